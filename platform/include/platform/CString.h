@@ -133,13 +133,11 @@ public:
     // -1 (with an empty result) when no token is left.
     CString Tokenize(const wchar_t* delimiters, int& start) const;
 
-    template <class... Args>
-    void Format(const wchar_t* format, const Args&... args)
+    template <class... Args> void Format(const wchar_t* format, const Args&... args)
     {
         m_text = platform::wfmt::FormatArgs(format, args...);
     }
-    template <class... Args>
-    void AppendFormat(const wchar_t* format, const Args&... args)
+    template <class... Args> void AppendFormat(const wchar_t* format, const Args&... args)
     {
         m_text += platform::wfmt::FormatArgs(format, args...);
     }
@@ -152,8 +150,10 @@ private:
     std::wstring m_text;
 };
 
-template <>
-struct std::hash<CString>
+template <> struct std::hash<CString>
 {
-    std::size_t operator()(const CString& s) const noexcept { return std::hash<std::wstring_view>()(s.View()); }
+    std::size_t operator()(const CString& s) const noexcept
+    {
+        return std::hash<std::wstring_view>()(s.View());
+    }
 };

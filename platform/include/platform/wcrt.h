@@ -31,8 +31,7 @@ struct FormatArg
         Pointer
     };
     Kind kind = Kind::None;
-    union
-    {
+    union {
         long long i;
         unsigned long long u;
         double d;
@@ -45,13 +44,17 @@ struct FormatArg
 };
 
 template <class T>
-concept WideStringObject = requires(const T& t) {
-    { t.GetString() } -> std::convertible_to<const wchar_t*>;
-    { t.GetLength() } -> std::convertible_to<int>;
+concept WideStringObject = requires(const T& t)
+{
+    {
+        t.GetString()
+        } -> std::convertible_to<const wchar_t*>;
+    {
+        t.GetLength()
+        } -> std::convertible_to<int>;
 };
 
-template <class T>
-FormatArg MakeFormatArg(const T& value)
+template <class T> FormatArg MakeFormatArg(const T& value)
 {
     using U = std::remove_cv_t<T>;
     FormatArg a;
@@ -110,8 +113,7 @@ std::wstring Format(const wchar_t* format, const FormatArg* args, std::size_t co
 // Formats reading the arguments from a va_list, by the sizes the format names.
 std::wstring FormatV(const wchar_t* format, va_list args);
 
-template <class... Args>
-std::wstring FormatArgs(const wchar_t* format, const Args&... args)
+template <class... Args> std::wstring FormatArgs(const wchar_t* format, const Args&... args)
 {
     const FormatArg list[] = {MakeFormatArg(args)..., FormatArg()};
     return Format(format, list, sizeof...(Args));

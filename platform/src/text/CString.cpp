@@ -272,7 +272,8 @@ CString CString::Mid(int first, int count) const
     const int len = GetLength();
     const int from = Clamp(first, 0, len);
     const int n = Clamp(std::min<long long>(count, static_cast<long long>(len) - from), 0, len);
-    return CString(std::wstring_view(m_text).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
+    return CString(
+        std::wstring_view(m_text).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
 }
 
 CString CString::Left(int count) const
@@ -373,7 +374,8 @@ CString& CString::TrimRight(wchar_t ch)
 CString& CString::TrimRight(const wchar_t* chars)
 {
     const std::wstring set(ViewOf(chars));
-    const auto it = std::find_if(m_text.rbegin(), m_text.rend(), [&](wchar_t c) { return !Contains(set, c); });
+    const auto it =
+        std::find_if(m_text.rbegin(), m_text.rend(), [&](wchar_t c) { return !Contains(set, c); });
     m_text.erase(it.base(), m_text.end());
     return *this;
 }

@@ -89,7 +89,10 @@ public:
             return 0;
         }
     }
-    unsigned long long Unsigned(Length length) override { return static_cast<unsigned long long>(Signed(length)); }
+    unsigned long long Unsigned(Length length) override
+    {
+        return static_cast<unsigned long long>(Signed(length));
+    }
     double Floating(Length) override
     {
         const FormatArg a = Next();
@@ -299,8 +302,8 @@ void EmitString(std::wstring& out, const Spec& spec, ArgSource& args)
     std::wstring narrowed;
     std::wstring_view field;
     if (t.wide != nullptr) {
-        const std::size_t n = t.length != std::wstring_view::npos ? std::min(t.length, limit)
-                                                                  : wcsnlen(t.wide, limit);
+        const std::size_t n =
+            t.length != std::wstring_view::npos ? std::min(t.length, limit) : wcsnlen(t.wide, limit);
         field = std::wstring_view(t.wide, n);
     } else if (t.narrow != nullptr) {
         const std::size_t n =

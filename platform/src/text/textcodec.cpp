@@ -40,8 +40,7 @@ int EncodeCp1252(char32_t c)
 // Calls f(codePoint, valid) for each character of wide text. A surrogate pair stored in two units
 // (text that came from UTF-16 unit by unit) counts as the one character it encodes; an unpaired
 // surrogate or a unit beyond U+10FFFF is invalid and arrives as U+FFFD.
-template <class F>
-void ForEachCodePoint(std::wstring_view text, F&& f)
+template <class F> void ForEachCodePoint(std::wstring_view text, F&& f)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text::CodePoint(text[i]);
@@ -174,8 +173,7 @@ bool DecodeUtf8(std::string_view bytes, std::wstring& out)
     return valid;
 }
 
-template <class Unit>
-void DecodeUtf16Units(std::size_t count, Unit unitAt, std::wstring& out)
+template <class Unit> void DecodeUtf16Units(std::size_t count, Unit unitAt, std::wstring& out)
 {
     out.reserve(out.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -191,8 +189,7 @@ void DecodeUtf16Units(std::size_t count, Unit unitAt, std::wstring& out)
     }
 }
 
-template <class Emit>
-void EncodeUtf16Units(std::wstring_view text, Emit emit)
+template <class Emit> void EncodeUtf16Units(std::wstring_view text, Emit emit)
 {
     ForEachCodePoint(text, [&](char32_t c, bool) {
         if (c >= 0x10000) {
@@ -261,7 +258,8 @@ std::u16string Utf16FromWide(std::wstring_view text)
 std::wstring WideFromUtf16(std::u16string_view text)
 {
     std::wstring out;
-    DecodeUtf16Units(text.size(), [&](std::size_t i) { return static_cast<char32_t>(text[i]); }, out);
+    DecodeUtf16Units(
+        text.size(), [&](std::size_t i) { return static_cast<char32_t>(text[i]); }, out);
     return out;
 }
 

@@ -34,8 +34,9 @@ long long ParseInteger(const wchar_t* text, long long minValue, long long maxVal
         const unsigned long long limit = static_cast<unsigned long long>(-(minValue + 1)) + 1;
         return overflow || magnitude >= limit ? minValue : -static_cast<long long>(magnitude);
     }
-    return overflow || magnitude > static_cast<unsigned long long>(maxValue) ? maxValue
-                                                                             : static_cast<long long>(magnitude);
+    return overflow || magnitude > static_cast<unsigned long long>(maxValue)
+               ? maxValue
+               : static_cast<long long>(magnitude);
 }
 
 wchar_t* WriteInteger(long long value, bool asUnsigned32, wchar_t* buffer, int radix)
