@@ -1,0 +1,5 @@
+#include <afx/CDWordArray.h>
+
+template class CArray<DWORD, DWORD>;
+
+IMPLEMENT_SERIAL(CDWordArray, CObject, 0)

@@ -1,0 +1,5 @@
+#include <afx/CMapPtrToPtr.h>
+
+template class CMap<void*, void*, void*, void*>;
+
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)

@@ -1,0 +1,5 @@
+#include <afx/CPtrList.h>
+
+template class CList<void*, void*>;
+
+IMPLEMENT_DYNAMIC(CPtrList, CObject)
