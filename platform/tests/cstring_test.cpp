@@ -150,9 +150,18 @@ TEST(CString, Comparisons)
         int noCase;
     };
     const Case cases[] = {
-        {L"abc", L"abc", 0, 0},  {L"abc", L"abd", -1, -1},      {L"abc", L"ab", 1, 1},
-        {L"ABC", L"abc", -1, 0}, {L"\u00C4", L"\u00E4", -1, 0}, {L"", L"", 0, 0},
-        {L"b", L"A", 1, 1},      {L"a", L"B", 1, -1},
+        {L"abc", L"abc", 0, 0},
+        {L"abc", L"abd", -1, -1},
+        {L"abc", L"ab", 1, 1},
+        {L"ABC", L"abc", -1, 0},
+        {L"\u00C4", L"\u00E4", -1, 0},
+        {L"", L"", 0, 0},
+        {L"b", L"A", 1, 1},
+        {L"a", L"B", 1, -1},
+        // UTF-16 order: a character above U+FFFF (a surrogate pair there) sorts before U+E000-U+FFFF.
+        {L"\uFF21", L"\U0001F600", 1, 1},
+        {L"\uD7FF", L"\U0001F600", -1, -1},
+        {L"\U0001F600", L"\U0001F601", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.a) + L" vs " + c.b));

@@ -113,10 +113,15 @@ TEST(Wcrt, CaseInsensitiveComparisonFoldsBeyondAscii)
         int sign;
     };
     const Case cases[] = {
-        {L"Hello", L"hELLO", 0}, {L"\u00C4rger", L"\u00E4RGER", 0},
-        {L"a", L"B", -1},        {L"B", L"a", 1},
-        {L"abc", L"abcd", -1},   {L"", L"", 0},
-        {nullptr, L"", 0},       {L"x", nullptr, 1},
+        {L"Hello", L"hELLO", 0},
+        {L"\u00C4rger", L"\u00E4RGER", 0},
+        {L"a", L"B", -1},
+        {L"B", L"a", 1},
+        {L"abc", L"abcd", -1},
+        {L"", L"", 0},
+        {nullptr, L"", 0},
+        {L"x", nullptr, 1},
+        {L"\uFF41", L"\U0001F600", 1}, // UTF-16 order
     };
     for (const Case& c : cases) {
         const int r = _wcsicmp(c.a, c.b);

@@ -75,7 +75,8 @@ public:
     friend CString operator+(const CString& a, wchar_t b);
     friend CString operator+(wchar_t a, const CString& b);
 
-    // Ordinal comparison by code point; a null pointer compares as empty text.
+    // Ordinal comparison in the order of UTF-16 code units, as the platform compares text: characters
+    // above U+FFFF sort after U+D7FF and before U+E000. A null pointer compares as empty text.
     int Compare(const wchar_t* text) const noexcept;
     int CompareNoCase(const wchar_t* text) const noexcept;
     int Collate(const wchar_t* text) const noexcept { return Compare(text); }
@@ -83,14 +84,8 @@ public:
 
     friend bool operator==(const CString& a, const CString& b) noexcept { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, const wchar_t* b) noexcept { return a.Compare(b) == 0; }
-    friend std::strong_ordering operator<=>(const CString& a, const CString& b) noexcept
-    {
-        return a.m_text.compare(b.m_text) <=> 0;
-    }
-    friend std::strong_ordering operator<=>(const CString& a, const wchar_t* b) noexcept
-    {
-        return a.Compare(b) <=> 0;
-    }
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) noexcept;
+    friend std::strong_ordering operator<=>(const CString& a, const wchar_t* b) noexcept;
 
     // Positions of the first match at or after start, or -1.
     int Find(wchar_t ch, int start = 0) const noexcept;
@@ -141,6 +136,7 @@ public:
     {
         m_text += platform::wfmt::FormatArgs(format, args...);
     }
+    // The va_list forms read %s as a plain pointer (LPCTSTR): pass GetString(), not a CString.
     void FormatV(const wchar_t* format, va_list args);
     void AppendFormatV(const wchar_t* format, va_list args);
 

@@ -2,6 +2,7 @@
 #include <platform/textcodec.h>
 
 #include "CaseMapping.h"
+#include "TextOrder.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -213,22 +214,22 @@ CString operator+(wchar_t a, const CString& b)
 
 int CString::Compare(const wchar_t* text) const noexcept
 {
-    const int c = std::wstring_view(m_text).compare(ViewOf(text));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return platform::text::CompareTexts(m_text, ViewOf(text), false);
 }
 
 int CString::CompareNoCase(const wchar_t* text) const noexcept
 {
-    const std::wstring_view a(m_text);
-    const std::wstring_view b = ViewOf(text);
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const wchar_t ca = platform::text::ToLower(a[i]);
-        const wchar_t cb = platform::text::ToLower(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return platform::text::CompareTexts(m_text, ViewOf(text), true);
+}
+
+std::strong_ordering operator<=>(const CString& a, const CString& b) noexcept
+{
+    return platform::text::CompareTexts(a.m_text, b.m_text, false) <=> 0;
+}
+
+std::strong_ordering operator<=>(const CString& a, const wchar_t* b) noexcept
+{
+    return a.Compare(b) <=> 0;
 }
 
 int CString::Find(wchar_t ch, int start) const noexcept

@@ -2,11 +2,13 @@
 
 #include "CLocaleScope.h"
 #include "CaseMapping.h"
+#include "TextOrder.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+#include <string_view>
 
 namespace {
 
@@ -73,20 +75,9 @@ wchar_t* WriteInteger(long long value, bool asUnsigned32, wchar_t* buffer, int r
 
 int CompareFolded(const wchar_t* a, const wchar_t* b, std::size_t count)
 {
-    static const wchar_t empty[] = L"";
-    if (a == nullptr)
-        a = empty;
-    if (b == nullptr)
-        b = empty;
-    for (std::size_t i = 0; i < count; ++i) {
-        const wchar_t ca = platform::text::ToLower(a[i]);
-        const wchar_t cb = platform::text::ToLower(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
-    }
-    return 0;
+    const std::wstring_view va = a != nullptr ? std::wstring_view(a, wcsnlen(a, count)) : std::wstring_view();
+    const std::wstring_view vb = b != nullptr ? std::wstring_view(b, wcsnlen(b, count)) : std::wstring_view();
+    return platform::text::CompareTexts(va, vb, true);
 }
 
 } // namespace
