@@ -476,6 +476,9 @@ TEST(CStringFormat, Conversions)
         {L"-5", F(L"%ld", longValue)},
         {L"0", F(L"%ld", 1L << 33)}, // long is 32 bits in these formats
         {L"4464", F(L"%hd", 70000)},
+        {L"-1 16777215 -1",
+         F(L"%ld %ld %d", static_cast<DWORD>(0xFFFFFFFF), RGB(255, 255, 255), ~0u)}, // 32 bits
+        {L" 7|1.500000", F(L"%2ld|%lf", 7L, 1.5)},
         {L"12", F(L"%I32d", 12)},
         {L"1.234568e+04 1.234568E+04", F(L"%e %E", 12345.678, 12345.678)},
         {L"3.141590|3.14|     3.142|3.1       |",

@@ -1,6 +1,6 @@
+#include <platform/system.h>
 #include <platform/textcodec.h>
 
-#include "TextLastError.h"
 #include "Unicode.h"
 
 #include <cstring>
@@ -225,7 +225,7 @@ CodePage ResolveCodePage(UINT codePage)
 
 int Fail(DWORD error)
 {
-    text::SetTextLastError(error);
+    ::SetLastError(error);
     return 0;
 }
 
