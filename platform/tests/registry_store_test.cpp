@@ -98,8 +98,7 @@ protected:
     void ReadAgainFromDisk() { platform::SetSettingsFolders(folders.UserFolder(), folders.MachineFolder()); }
 
     // Runs body in a child process and returns its exit status (0 = all well).
-    template <typename Body>
-    static int InChild(Body body)
+    template <typename Body> static int InChild(Body body)
     {
         const pid_t pid = ::fork();
         if (pid == 0)
@@ -141,7 +140,8 @@ TEST_F(SettingsStore, AFileCutShortReadsAsEveryValueBeforeTheCut)
     const int count = 12;
     for (int i = 0; i < count; ++i) {
         ASSERT_EQ(SetNumber(key, L"n" + std::to_wstring(i), 1000000 + i), ERROR_SUCCESS);
-        ASSERT_EQ(SetText(key, L"t" + std::to_wstring(i), L"text number " + std::to_wstring(i)), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(key, L"t" + std::to_wstring(i), L"text number " + std::to_wstring(i)),
+                  ERROR_SUCCESS);
     }
     const std::string path = platform::UserSettingsFile();
     const std::string whole = ReadFile(path);
@@ -166,8 +166,9 @@ TEST_F(SettingsStore, AFileCutShortReadsAsEveryValueBeforeTheCut)
                 << "cut at " << cut;
             std::wstring got;
             ASSERT_EQ(GetText(reopened, L"t" + std::to_wstring(i), got), textIntact) << "cut at " << cut;
-            if (textIntact)
+            if (textIntact) {
                 EXPECT_EQ(got, L"text number " + std::to_wstring(i));
+            }
         }
         RegCloseKey(reopened);
     }
@@ -203,24 +204,23 @@ TEST_F(SettingsStore, GarbageInTheFileLeavesTheIntactLinesReadable)
         {"nothing but nulls", std::string(5000, '\0')},
         {"a good key, then random bytes", good + noise},
         {"a very long line", good + std::string(1 << 20, 'x')},
-        {"broken lines among good ones",
-         "\"orphan\" = number:1\n" + good +
-             "\"bad escape\" = text:\"%G1\"\n"
-             "\"bad code\" = text:\"%{}\"\n"
-             "\"too big\" = number:4294967296\n"
-             "\"negative\" = number:-1\n"
-             "\"odd hex\" = binary:ABC\n"
-             "\"no kind\" = 12\n"
-             "\"unknown kind\" = float:1.5\n"
-             "\"open quote\" = text:\"abc\n"
-             "\"bad utf8\" = text:\"\xC3\x28\"\n"
-             "\"overlong\" = text:\"\xC0\xAF\"\n"
-             "\"no equals\" number:5\n"
-             "\"kept too\" = text:\"yes\"\n"
-             "[Software\\\\Bad]\n"
-             "\"under a bad key\" = number:9\n"
-             "[Software\\Good]\n"
-             "\"last\" = number:3\n"},
+        {"broken lines among good ones", "\"orphan\" = number:1\n" + good +
+                                             "\"bad escape\" = text:\"%G1\"\n"
+                                             "\"bad code\" = text:\"%{}\"\n"
+                                             "\"too big\" = number:4294967296\n"
+                                             "\"negative\" = number:-1\n"
+                                             "\"odd hex\" = binary:ABC\n"
+                                             "\"no kind\" = 12\n"
+                                             "\"unknown kind\" = float:1.5\n"
+                                             "\"open quote\" = text:\"abc\n"
+                                             "\"bad utf8\" = text:\"\xC3\x28\"\n"
+                                             "\"overlong\" = text:\"\xC0\xAF\"\n"
+                                             "\"no equals\" number:5\n"
+                                             "\"kept too\" = text:\"yes\"\n"
+                                             "[Software\\\\Bad]\n"
+                                             "\"under a bad key\" = number:9\n"
+                                             "[Software\\Good]\n"
+                                             "\"last\" = number:3\n"},
     };
     const std::string path = platform::UserSettingsFile();
     for (const Case& c : cases) {
@@ -273,9 +273,9 @@ TEST_F(SettingsStore, SomethingOtherThanAFileInItsPlaceIsAnErrorNotAHang)
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key), ERROR_CANTREAD);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                             nullptr),
-              ERROR_CANTREAD);
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, L"Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_CANTREAD);
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "must not be replaced by an empty store";
@@ -349,7 +349,8 @@ TEST_F(SettingsStore, ProcessesAndThreadsWritingAtOnceLoseNothing)
     int threadFailures[3] = {};
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
-        threads.emplace_back([&, t] { threadFailures[t] = writeSeries(L"thread" + std::to_wstring(t) + L"-"); });
+        threads.emplace_back(
+            [&, t] { threadFailures[t] = writeSeries(L"thread" + std::to_wstring(t) + L"-"); });
     for (std::thread& thread : threads)
         thread.join();
     int status = 0;
@@ -458,7 +459,8 @@ TEST_F(SettingsStore, AWriteCutOffHalfWayFailsAndLeavesTheOldFile)
     // A file size limit makes the new file's writing stop part of the way, as a full disk would.
     const int result = InChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(before.size() + 100), static_cast<rlim_t>(before.size() + 100)};
+        const rlimit limit{static_cast<rlim_t>(before.size() + 100),
+                           static_cast<rlim_t>(before.size() + 100)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 10;
         const std::vector<BYTE> big(5000, 0xAB);

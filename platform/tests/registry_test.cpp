@@ -10,8 +10,8 @@
 
 #include <cstring>
 #include <cwchar>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,9 +19,9 @@ namespace {
 HKEY CreateKey(HKEY parent, const wchar_t* path, DWORD* disposition = nullptr, REGSAM access = KEY_ALL_ACCESS)
 {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key,
-                             disposition),
-              ERROR_SUCCESS)
+    EXPECT_EQ(
+        RegCreateKeyEx(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, disposition),
+        ERROR_SUCCESS)
         << "creating " << testing::PrintToString(std::wstring(path));
     return key;
 }
@@ -95,7 +95,7 @@ std::vector<ValueCase> ValueCases()
     awkward.push_back(static_cast<wchar_t>(0x7F));
     awkward.push_back(static_cast<wchar_t>(1));
     std::wstring notUnicode = L"x";
-    notUnicode.push_back(static_cast<wchar_t>(0xD800));  // a lone surrogate
+    notUnicode.push_back(static_cast<wchar_t>(0xD800));   // a lone surrogate
     notUnicode.push_back(static_cast<wchar_t>(0x110000)); // beyond Unicode
     std::wstring embeddedNull(L"a\0b", 3);
     std::vector<BYTE> binary;
@@ -221,8 +221,8 @@ TEST_F(Registry, MissingKeysAndValuesAreReportedAsNotFound)
 TEST_F(Registry, CreateMakesEveryMissingKeyOnThePathAndSaysWhetherItWasNew)
 {
     DWORD disposition = 0;
-    HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Company\\Product\\3.9\\Quiltra\\Settings\\",
-                         &disposition);
+    HKEY key =
+        CreateKey(HKEY_CURRENT_USER, L"Software\\Company\\Product\\3.9\\Quiltra\\Settings\\", &disposition);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     RegCloseKey(key);
 
@@ -252,8 +252,9 @@ TEST_F(Registry, MalformedPathsAreRejected)
 {
     HKEY key = nullptr;
     for (const wchar_t* path : {L"\\Software", L"Software\\\\Company", L"\\"}) {
-        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_BAD_PATHNAME)
+        EXPECT_EQ(
+            RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_BAD_PATHNAME)
             << testing::PrintToString(path);
         EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, path, &key), ERROR_BAD_PATHNAME);
     }
@@ -466,8 +467,8 @@ TEST_F(Registry, ClassesRootAndUsersHoldNothing)
                   ERROR_ACCESS_DENIED);
         EXPECT_EQ(SetNumber(root, L"x", 1), ERROR_ACCESS_DENIED);
         DWORD subKeys = 9;
-        EXPECT_EQ(RegQueryInfoKey(root, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr),
+        EXPECT_EQ(RegQueryInfoKey(root, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr),
                   ERROR_SUCCESS);
         EXPECT_EQ(subKeys, 0u);
     }

@@ -13,7 +13,9 @@ typedef HKEY* PHKEY;
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 typedef FILETIME* PFILETIME;
-struct _SECURITY_ATTRIBUTES;
+// Defined in system.h; the registry calls take only null here.
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Predefined keys; sign-extended as on the platform's 64-bit builds.
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000000))))
@@ -34,20 +36,27 @@ struct _SECURITY_ATTRIBUTES;
 #define REG_QWORD 11
 #define REG_QWORD_LITTLE_ENDIAN 11
 
-// Access rights.
-#ifndef DELETE
-#define DELETE 0x00010000L
-#endif
+// Access rights. The general ones may also come from other platform headers.
+#ifndef READ_CONTROL
 #define READ_CONTROL 0x00020000L
+#endif
+#ifndef SYNCHRONIZE
+#define SYNCHRONIZE 0x00100000L
+#endif
+#ifndef STANDARD_RIGHTS_READ
 #define STANDARD_RIGHTS_READ READ_CONTROL
 #define STANDARD_RIGHTS_WRITE READ_CONTROL
 #define STANDARD_RIGHTS_ALL 0x001F0000L
-#define SYNCHRONIZE 0x00100000L
+#endif
+#ifndef MAXIMUM_ALLOWED
 #define MAXIMUM_ALLOWED 0x02000000L
+#endif
+#ifndef GENERIC_READ
 #define GENERIC_READ 0x80000000L
 #define GENERIC_WRITE 0x40000000L
 #define GENERIC_EXECUTE 0x20000000L
 #define GENERIC_ALL 0x10000000L
+#endif
 #define KEY_QUERY_VALUE 0x0001
 #define KEY_SET_VALUE 0x0002
 #define KEY_CREATE_SUB_KEY 0x0004
@@ -56,13 +65,11 @@ struct _SECURITY_ATTRIBUTES;
 #define KEY_CREATE_LINK 0x0020
 #define KEY_WOW64_64KEY 0x0100
 #define KEY_WOW64_32KEY 0x0200
-#define KEY_READ ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE)
-#define KEY_WRITE ((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & ~SYNCHRONIZE)
-#define KEY_EXECUTE (KEY_READ & ~SYNCHRONIZE)
-#define KEY_ALL_ACCESS                                                                                    \
-    ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS | \
-      KEY_NOTIFY | KEY_CREATE_LINK) &                                                                     \
-     ~SYNCHRONIZE)
+// Read: READ_CONTROL with query, enumerate and notify; write: READ_CONTROL with set and create.
+#define KEY_READ 0x00020019
+#define KEY_WRITE 0x00020006
+#define KEY_EXECUTE 0x00020019
+#define KEY_ALL_ACCESS 0x000F003F
 
 // Options and dispositions of RegCreateKeyEx.
 #define REG_OPTION_RESERVED 0x00000000L
@@ -97,7 +104,7 @@ struct _SECURITY_ATTRIBUTES;
 // Opens subKey below key, creating every missing key on the way. disposition (may be null) receives
 // REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY.
 LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPCWSTR keyClass, DWORD options, REGSAM access,
-                    _SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
+                    LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // Opens an existing key; ERROR_FILE_NOT_FOUND when it is missing. A null or empty subKey opens key again.
 LONG RegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
 LONG RegCloseKey(HKEY key);

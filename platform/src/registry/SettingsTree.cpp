@@ -22,8 +22,7 @@ SettingsKey::SettingsKey(std::wstring_view name) : m_name(name), m_folded(FoldNa
 
 namespace {
 
-template <typename Keys>
-auto LowerBound(Keys& keys, std::wstring_view folded)
+template <typename Keys> auto LowerBound(Keys& keys, std::wstring_view folded)
 {
     return std::lower_bound(keys.begin(), keys.end(), folded,
                             [](const SettingsKey& k, std::wstring_view f) { return k.Folded() < f; });

@@ -192,8 +192,7 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, REGSAM access, bool create, PHKEY re
 }
 
 // Runs a change on the key of a handle and writes the store.
-template <typename Edit>
-LONG ChangeKey(HKEY handle, REGSAM needed, Edit edit)
+template <typename Edit> LONG ChangeKey(HKEY handle, REGSAM needed, Edit edit)
 {
     SettingsStore& store = SettingsStore::Instance();
     std::lock_guard lock(store.Mutex());
@@ -216,7 +215,7 @@ LONG ChangeKey(HKEY handle, REGSAM needed, Edit edit)
 } // namespace
 
 LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD /*reserved*/, LPCWSTR /*keyClass*/, DWORD /*options*/,
-                    REGSAM access, _SECURITY_ATTRIBUTES* /*security*/, PHKEY result, LPDWORD disposition)
+                    REGSAM access, LPSECURITY_ATTRIBUTES /*security*/, PHKEY result, LPDWORD disposition)
 {
     return OpenOrCreate(key, subKey, access, true, result, disposition);
 }
@@ -230,7 +229,8 @@ LONG RegCloseKey(HKEY key)
 {
     SettingsStore& store = SettingsStore::Instance();
     std::lock_guard lock(store.Mutex());
-    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_USERS)
+    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE ||
+        key == HKEY_USERS)
         return ERROR_SUCCESS;
     return store.CloseHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
@@ -272,10 +272,11 @@ LONG RegSetValueEx(HKEY key, LPCWSTR valueName, DWORD /*reserved*/, DWORD type, 
 LONG RegDeleteValue(HKEY key, LPCWSTR valueName)
 {
     const std::wstring folded = FoldName(valueName ? valueName : L"");
-    return ChangeKey(key, KEY_SET_VALUE, [&](SettingsKey&, SettingsKey& at, const OpenKey&, bool& changed) {
-        changed = at.RemoveValue(folded);
-        return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    });
+    return ChangeKey(key, KEY_SET_VALUE,
+                     [&](SettingsKey&, SettingsKey& at, const OpenKey&, bool& changed) -> LONG {
+                         changed = at.RemoveValue(folded);
+                         return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+                     });
 }
 
 LONG RegDeleteKey(HKEY key, LPCWSTR subKey)
@@ -286,26 +287,27 @@ LONG RegDeleteKey(HKEY key, LPCWSTR subKey)
     std::vector<std::wstring> folded;
     if (const LONG rc = SplitPath(subKey, names, folded))
         return rc;
-    return ChangeKey(key, 0, [&](SettingsKey& root, SettingsKey&, const OpenKey& open, bool& changed) -> LONG {
-        // An empty subkey deletes the handle's own key; a root cannot be deleted.
-        std::vector<std::wstring> target = Joined(open.folded, folded);
-        if (target.empty())
-            return ERROR_ACCESS_DENIED;
-        const std::wstring last = target.back();
-        target.pop_back();
-        SettingsKey* parent = root.Find(target);
-        const SettingsKey* victim = parent ? parent->FindSubKey(last) : nullptr;
-        if (!victim)
-            return ERROR_FILE_NOT_FOUND;
-        if (!victim->SubKeys().empty())
-            return ERROR_ACCESS_DENIED;
-        changed = parent->RemoveSubKey(last);
-        return ERROR_SUCCESS;
-    });
+    return ChangeKey(key, 0,
+                     [&](SettingsKey& root, SettingsKey&, const OpenKey& open, bool& changed) -> LONG {
+                         // An empty subkey deletes the handle's own key; a root cannot be deleted.
+                         std::vector<std::wstring> target = Joined(open.folded, folded);
+                         if (target.empty())
+                             return ERROR_ACCESS_DENIED;
+                         const std::wstring last = target.back();
+                         target.pop_back();
+                         SettingsKey* parent = root.Find(target);
+                         const SettingsKey* victim = parent ? parent->FindSubKey(last) : nullptr;
+                         if (!victim)
+                             return ERROR_FILE_NOT_FOUND;
+                         if (!victim->SubKeys().empty())
+                             return ERROR_ACCESS_DENIED;
+                         changed = parent->RemoveSubKey(last);
+                         return ERROR_SUCCESS;
+                     });
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD /*reserved*/, LPWSTR keyClass,
-                  LPDWORD classChars, PFILETIME lastWriteTime)
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD /*reserved*/,
+                  LPWSTR keyClass, LPDWORD classChars, PFILETIME lastWriteTime)
 {
     if (!name || !nameChars)
         return ERROR_INVALID_PARAMETER;
