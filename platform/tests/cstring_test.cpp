@@ -123,6 +123,10 @@ TEST(CString, ConcatenationIncludingItself)
     EXPECT_EQ(W(s), L"xyxy");
     s += s.GetString() + 1; // text inside the string itself
     EXPECT_EQ(W(s), L"xyxyyxy");
+    CString big(L'a', 1000);
+    big.FreeExtra();
+    big += big.GetString(); // grows while reading from the old buffer
+    EXPECT_EQ(W(big), std::wstring(2000, L'a'));
     s += "\x80";
     EXPECT_EQ(W(s), L"xyxyyxy\u20AC");
 }

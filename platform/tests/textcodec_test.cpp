@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace platform;
@@ -293,4 +294,38 @@ TEST(WideCharToMultiByte, SizeQueriesTerminatorsAndTooSmallBuffers)
     const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xD800)};
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, lone, 2, out, 8, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST(Unicode, EveryCharacterSurvivesUtf8AndUtf16)
+{
+    std::wstring all;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c < 0xD800 || c > 0xDFFF)
+            all.push_back(static_cast<wchar_t>(c));
+    }
+    EXPECT_EQ(WideFromUtf8(Utf8FromWide(all)), all);
+    EXPECT_EQ(WideFromUtf16(Utf16FromWide(all)), all);
+    EXPECT_EQ(WideFromUtf16LEBytes(Utf16LEBytesFromWide(all)), all);
+    EXPECT_EQ(Utf16FromWide(all).size(), all.size() + (0x10FFFF - 0xFFFF));
+}
+
+TEST(Unicode, ArbitraryBytesDecodeToTextThatEncodesCleanly)
+{
+    // Whatever arrives from a file, decoding gives valid characters, and their encoding decodes to
+    // the same text.
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int n = round % 37;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes.push_back(static_cast<char>(state >> 16));
+        }
+        const std::wstring fromUtf8 = WideFromUtf8(bytes);
+        EXPECT_EQ(WideFromUtf8(Utf8FromWide(fromUtf8)), fromUtf8);
+        const std::wstring fromUtf16 = WideFromUtf16LEBytes(bytes);
+        EXPECT_EQ(WideFromUtf16LEBytes(Utf16LEBytesFromWide(fromUtf16)), fromUtf16);
+        for (wchar_t c : fromUtf8 + fromUtf16)
+            ASSERT_TRUE(c > 0 ? (c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF)) : c == 0) << int(c);
+    }
 }

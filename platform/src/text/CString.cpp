@@ -156,7 +156,7 @@ CString& CString::operator+=(const CString& text)
 
 CString& CString::operator+=(const wchar_t* text)
 {
-    m_text += std::wstring(ViewOf(text)); // the text may point into this string
+    m_text.append(ViewOf(text)); // append copes with text inside this string
     return *this;
 }
 
@@ -174,7 +174,7 @@ CString& CString::operator+=(const char* ansi)
 
 void CString::Append(const wchar_t* text, int length)
 {
-    m_text += std::wstring(ViewOf(text, length));
+    m_text.append(ViewOf(text, length));
 }
 
 CString operator+(const CString& a, const CString& b)
