@@ -77,7 +77,8 @@ TEST(Exceptions, ThrowHelpersThrowTheirClasses)
         {[] { AfxThrowMemoryException(); }, RUNTIME_CLASS(CMemoryException)},
         {[] { AfxThrowNotSupportedException(); }, RUNTIME_CLASS(CNotSupportedException)},
         {[] { AfxThrowInvalidArgException(); }, RUNTIME_CLASS(CInvalidArgException)},
-        {[] { AfxThrowArchiveException(CArchiveException::endOfFile, L"a"); }, RUNTIME_CLASS(CArchiveException)},
+        {[] { AfxThrowArchiveException(CArchiveException::endOfFile, L"a"); },
+         RUNTIME_CLASS(CArchiveException)},
         {[] { CFileException::ThrowErrno(ENOENT, L"x"); }, RUNTIME_CLASS(CFileException)},
         {[] { CFileException::ThrowOsError(EACCES, L"x"); }, RUNTIME_CLASS(CFileException)},
     };
@@ -181,7 +182,7 @@ TEST(ExceptionMessage, TruncatesToTheBuffer)
     wchar_t buffer[8];
     std::wmemset(buffer, L'#', 8);
     EXPECT_TRUE(e.GetErrorMessage(buffer, 5));
-    EXPECT_EQ(std::wstring(buffer), L"Out ");
+    EXPECT_STREQ(buffer, L"Out ");
     EXPECT_EQ(buffer[5], L'#');
 }
 
@@ -242,27 +243,23 @@ TEST_F(CatchMacros, ThrowLastPassesTheSameExceptionOn)
 {
     CException* inner = nullptr;
     CException* outer = nullptr;
-    TRY
-    {
-        TRY
-        {
-            THROW(new CCountedException);
-        }
-        CATCH_ALL(e)
-        {
-            inner = e;
-            THROW_LAST();
-        }
-        END_CATCH_ALL
-    }
-    CATCH_ALL(e)
-    {
-        outer = e;
-        EXPECT_EQ(destroyed, 0);
-    }
-    END_CATCH_ALL
-    EXPECT_EQ(inner, outer);
-    EXPECT_EQ(destroyed, 1);
+    TRY{TRY{THROW(new CCountedException);
+}
+CATCH_ALL(e)
+{
+    inner = e;
+    THROW_LAST();
+}
+END_CATCH_ALL
+} // namespace
+CATCH_ALL(e)
+{
+    outer = e;
+    EXPECT_EQ(destroyed, 0);
+}
+END_CATCH_ALL
+EXPECT_EQ(inner, outer);
+EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(CatchMacros, ThrowingTheCaughtPointerAgainKeepsIt)

@@ -71,8 +71,8 @@ TEST(RuntimeClass, RecordsNameSizeSchemaBaseAndCreation)
         {RUNTIME_CLASS(CPuppy), "CPuppy", static_cast<int>(sizeof(CPuppy)), 3, RUNTIME_CLASS(CDog), true},
         {RUNTIME_CLASS(CPlant), "CPlant", static_cast<int>(sizeof(CPlant)), VERSIONABLE_SCHEMA | 2,
          RUNTIME_CLASS(CObject), true},
-        {RUNTIME_CLASS(CMemFile), "CMemFile", static_cast<int>(sizeof(CMemFile)), 0xFFFF, RUNTIME_CLASS(CFile),
-         false},
+        {RUNTIME_CLASS(CMemFile), "CMemFile", static_cast<int>(sizeof(CMemFile)), 0xFFFF,
+         RUNTIME_CLASS(CFile), false},
         {RUNTIME_CLASS(CFileException), "CFileException", static_cast<int>(sizeof(CFileException)), 0xFFFF,
          RUNTIME_CLASS(CException), false},
     };
@@ -110,9 +110,9 @@ TEST(RuntimeClass, KindTestsFollowTheBaseChain)
         CRuntimeClass* cls;
         bool kind;
     } cases[] = {
-        {&puppy, RUNTIME_CLASS(CPuppy), true},  {&puppy, RUNTIME_CLASS(CDog), true},
-        {&puppy, RUNTIME_CLASS(CAnimal), true}, {&puppy, RUNTIME_CLASS(CObject), true},
-        {&dog, RUNTIME_CLASS(CPuppy), false},   {&animal, RUNTIME_CLASS(CDog), false},
+        {&puppy, RUNTIME_CLASS(CPuppy), true},   {&puppy, RUNTIME_CLASS(CDog), true},
+        {&puppy, RUNTIME_CLASS(CAnimal), true},  {&puppy, RUNTIME_CLASS(CObject), true},
+        {&dog, RUNTIME_CLASS(CPuppy), false},    {&animal, RUNTIME_CLASS(CDog), false},
         {&plant, RUNTIME_CLASS(CAnimal), false}, {&animal, nullptr, false},
     };
     for (const Case& c : cases) {

@@ -161,10 +161,10 @@ template <class T> T* Throwing(T* e)
 } // namespace quiltra_afx
 
 #define TRY try {
-#define CATCH(class_name, e)    \
-    }                           \
-    catch (class_name * e)      \
-    {                           \
+#define CATCH(class_name, e)                                                                                 \
+    }                                                                                                        \
+    catch (class_name * e)                                                                                   \
+    {                                                                                                        \
         ::quiltra_afx::CatchScope quiltraCatchScope_(e);
 #define AND_CATCH(class_name, e) CATCH(class_name, e)
 #define END_CATCH }
@@ -172,8 +172,8 @@ template <class T> T* Throwing(T* e)
 #define AND_CATCH_ALL(e) CATCH(CException, e)
 #define END_CATCH_ALL }
 #define THROW(e) throw ::quiltra_afx::Throwing(e)
-#define THROW_LAST()                      \
-    do {                                  \
-        ::quiltra_afx::KeepCurrent();     \
-        throw;                            \
+#define THROW_LAST()                                                                                         \
+    do {                                                                                                     \
+        ::quiltra_afx::KeepCurrent();                                                                        \
+        throw;                                                                                               \
     } while (false)

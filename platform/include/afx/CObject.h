@@ -79,56 +79,56 @@ CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject);
 const CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, const CObject* pObject);
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
-#define DYNAMIC_DOWNCAST(class_name, object) \
+#define DYNAMIC_DOWNCAST(class_name, object)                                                                 \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
 
-#define DECLARE_DYNAMIC(class_name)                       \
-public:                                                   \
-    static CRuntimeClass class##class_name;               \
-    static CRuntimeClass* GetThisClass();                 \
+#define DECLARE_DYNAMIC(class_name)                                                                          \
+public:                                                                                                      \
+    static CRuntimeClass class##class_name;                                                                  \
+    static CRuntimeClass* GetThisClass();                                                                    \
     virtual CRuntimeClass* GetRuntimeClass() const;
 
-#define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name)       \
+#define DECLARE_DYNCREATE(class_name)                                                                        \
+    DECLARE_DYNAMIC(class_name)                                                                              \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name)  \
-    DECLARE_DYNCREATE(class_name)   \
+#define DECLARE_SERIAL(class_name)                                                                           \
+    DECLARE_DYNCREATE(class_name)                                                                            \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                      \
-    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)),      \
-                                                   static_cast<UINT>(wSchema), pfnNew,                    \
-                                                   &base_class_name::class##base_class_name};             \
-    CRuntimeClass* class_name::GetThisClass()                                                             \
-    {                                                                                                     \
-        return &class_name::class##class_name;                                                            \
-    }                                                                                                     \
-    CRuntimeClass* class_name::GetRuntimeClass() const                                                    \
-    {                                                                                                     \
-        return &class_name::class##class_name;                                                            \
-    }                                                                                                     \
+#define QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                         \
+    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)),        \
+                                                   static_cast<UINT>(wSchema), pfnNew,                       \
+                                                   &base_class_name::class##base_class_name};                \
+    CRuntimeClass* class_name::GetThisClass()                                                                \
+    {                                                                                                        \
+        return &class_name::class##class_name;                                                               \
+    }                                                                                                        \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                       \
+    {                                                                                                        \
+        return &class_name::class##class_name;                                                               \
+    }                                                                                                        \
     static const CRuntimeClassRegistration quiltraRegistration_##class_name(&class_name::class##class_name);
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                       \
     QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                  \
-    CObject* class_name::CreateObject()                                                  \
-    {                                                                                    \
-        return new class_name;                                                           \
-    }                                                                                    \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                     \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new class_name;                                                                               \
+    }                                                                                                        \
     QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                            \
-    CObject* class_name::CreateObject()                                                  \
-    {                                                                                    \
-        return new class_name;                                                           \
-    }                                                                                    \
-    QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
-    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                \
-    {                                                                                    \
-        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));        \
-        return ar;                                                                       \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                               \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new class_name;                                                                               \
+    }                                                                                                        \
+    QUILTRA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)           \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                                    \
+    {                                                                                                        \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                            \
+        return ar;                                                                                           \
     }

@@ -178,7 +178,8 @@ void CFileException::ThrowErrno(int nErrno, LPCTSTR lpszFileName)
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
 {
-    const CString name = m_strFileName.IsEmpty() ? CString(L"an unnamed file") : L"\"" + m_strFileName + L"\"";
+    const CString name =
+        m_strFileName.IsEmpty() ? CString(L"an unnamed file") : L"\"" + m_strFileName + L"\"";
     CString text;
     switch (m_cause) {
     case none:
@@ -242,7 +243,8 @@ CArchiveException::CArchiveException(int cause, LPCTSTR lpszArchiveName)
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
 {
-    const CString name = m_strFileName.IsEmpty() ? CString(L"an unnamed file") : L"\"" + m_strFileName + L"\"";
+    const CString name =
+        m_strFileName.IsEmpty() ? CString(L"an unnamed file") : L"\"" + m_strFileName + L"\"";
     CString text;
     switch (m_cause) {
     case none:

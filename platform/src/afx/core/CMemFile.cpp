@@ -182,9 +182,7 @@ ULONGLONG CMemFile::GetPosition() const
     return m_nPosition;
 }
 
-void CMemFile::Flush()
-{
-}
+void CMemFile::Flush() {}
 
 void CMemFile::Close()
 {

@@ -148,7 +148,8 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
     return FromName(name.c_str());
 }
 
-CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr,
+                                       nullptr};
 static const CRuntimeClassRegistration quiltraRegistration_CObject(&CObject::classCObject);
 
 CRuntimeClass* CObject::GetThisClass()
@@ -171,9 +172,7 @@ BOOL CObject::IsSerializable() const
     return GetRuntimeClass()->m_wSchema != 0xFFFF ? TRUE : FALSE;
 }
 
-void CObject::Serialize(CArchive&)
-{
-}
+void CObject::Serialize(CArchive&) {}
 
 CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject)
 {
