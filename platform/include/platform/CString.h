@@ -22,6 +22,7 @@ public:
     CString(const wchar_t* text);
     CString(const wchar_t* text, int length);
     CString(wchar_t ch, int repeat = 1);
+    // Narrow text is Windows-1252.
     CString(const char* ansi);
     CString(const char* ansi, int length);
     CString(const unsigned char* ansi);
@@ -49,7 +50,7 @@ public:
     wchar_t operator[](int index) const noexcept { return GetAt(index); }
 
     // The buffer holds at least minLength characters and a terminator until ReleaseBuffer, which takes
-    // the new length (-1: up to the first zero).
+    // the new length (-1: up to the first zero). Until then GetLength counts the whole buffer.
     wchar_t* GetBuffer();
     wchar_t* GetBuffer(int minLength);
     wchar_t* GetBufferSetLength(int length);
@@ -140,6 +141,7 @@ public:
     void FormatV(const wchar_t* format, va_list args);
     void AppendFormatV(const wchar_t* format, va_list args);
 
+    // The whole text, embedded zeros included.
     std::wstring_view View() const noexcept { return m_text; }
 
 private:
