@@ -1,0 +1,3 @@
+#include <qkernel/CQfmDrawEngine.h>
+
+CQfmDrawEngine::~CQfmDrawEngine() = default;

@@ -1,0 +1,20 @@
+#pragma once
+// Reads .wmf (with or without the placeable header) and .emf files into a QdeMetafile. Every size and
+// count is checked against the bytes that are there: a missing, truncated or damaged file gives false
+// and an empty picture.
+
+#include "QdeMetafile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qde {
+
+bool ReadMetafile(const std::uint8_t* data, std::size_t size, QdeMetafile& picture);
+bool LoadMetafile(const wchar_t* path, QdeMetafile& picture);
+
+// Per-format readers behind ReadMetafile.
+bool ReadWmf(const std::uint8_t* data, std::size_t size, QdeMetafile& picture);
+bool ReadEmf(const std::uint8_t* data, std::size_t size, QdeMetafile& picture);
+
+} // namespace qde

@@ -1,0 +1,320 @@
+#include "CQdeQtEngine.h"
+
+#include <qkernel/CQdeFont.h>
+
+#include "../draw/QdeMatrix.h"
+#include "../draw/QdeMetafileReader.h"
+#include "QdeFontImpl.h"
+#include "QdeMetafilePainter.h"
+#include "QdeQtPath.h"
+
+#include <cmath>
+
+namespace {
+
+// Beyond this the rasteriser's fixed-point arithmetic breaks down; such shapes are bad input.
+constexpr double kMaxDeviceCoordinate = 1.0e7;
+
+QColor Color(COLORREF c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QTransform ToQt(const MatrixQde& m)
+{
+    return QTransform(m.m11, m.m12, m.m21, m.m22, m.dx, m.dy);
+}
+
+bool Fillable(const BrushQde* brush)
+{
+    return brush && brush->style != QDE_BS_NULL;
+}
+
+bool Strokable(const PenQde* pen)
+{
+    return pen && pen->style != QDE_PS_NULL;
+}
+
+QPen MakePen(const PenQde& pen)
+{
+    const double w = std::isfinite(pen.width) && pen.width > 0 ? pen.width : 0.0;
+    QPen qpen(Color(pen.color), w);
+    qpen.setCosmetic(w == 0.0); // the thinnest line the device shows
+    qpen.setCapStyle(Qt::FlatCap);
+    qpen.setJoinStyle(Qt::MiterJoin);
+    return qpen;
+}
+
+bool PositiveSize(double w, double h)
+{
+    return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
+}
+
+} // namespace
+
+CQdeQtEngine::CQdeQtEngine(QPaintDevice* device)
+{
+    if (device && m_painter.begin(device))
+        m_painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                                 QPainter::TextAntialiasing);
+}
+
+CQdeQtEngine::~CQdeQtEngine()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void CQdeQtEngine::SetOption(long option, long value)
+{
+    for (auto& o : m_options) {
+        if (o.first == option) {
+            o.second = value;
+            return;
+        }
+    }
+    m_options.emplace_back(option, value);
+}
+
+long CQdeQtEngine::GetOption(long option) const
+{
+    for (const auto& o : m_options)
+        if (o.first == option)
+            return o.second;
+    return 0;
+}
+
+void CQdeQtEngine::SaveState()
+{
+    if (!IsActive())
+        return;
+    m_painter.save();
+    m_saved.push_back(m_transform);
+}
+
+bool CQdeQtEngine::RestoreState()
+{
+    if (!IsActive() || m_saved.empty())
+        return false;
+    m_painter.restore();
+    m_transform = m_saved.back();
+    m_saved.pop_back();
+    return true;
+}
+
+void CQdeQtEngine::ApplyTransform(const MatrixQde& first)
+{
+    if (!qde::IsFinite(first))
+        return;
+    const MatrixQde combined = qde::Multiply(first, m_transform);
+    if (!qde::IsFinite(combined))
+        return;
+    m_transform = combined;
+    if (IsActive())
+        m_painter.setWorldTransform(ToQt(m_transform));
+}
+
+void CQdeQtEngine::Translate(double dx, double dy)
+{
+    ApplyTransform(qde::TranslationMatrix(dx, dy));
+}
+
+void CQdeQtEngine::Scale(double sx, double sy)
+{
+    ApplyTransform(qde::ScalingMatrix(sx, sy));
+}
+
+void CQdeQtEngine::Rotate(double degrees)
+{
+    if (std::isfinite(degrees))
+        ApplyTransform(qde::RotationMatrix(degrees));
+}
+
+void CQdeQtEngine::Transform(const MatrixQde& matrix)
+{
+    ApplyTransform(matrix);
+}
+
+void CQdeQtEngine::ClipRect(const RectQde& r)
+{
+    if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
+        return;
+    // An empty or inverted rectangle leaves nothing to draw in.
+    const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
+                                                             : QRectF(r.left, r.top, 0, 0);
+    QPainterPath path;
+    path.addRect(rect);
+    m_painter.setClipPath(path, Qt::IntersectClip);
+}
+
+void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
+{
+    if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
+        return;
+    const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
+                                                             : QRectF(r.left, r.top, 0, 0);
+    m_painter.resetTransform();
+    QPainterPath path;
+    path.addRect(rect);
+    m_painter.setClipPath(path, Qt::IntersectClip);
+    m_painter.setWorldTransform(ToQt(m_transform));
+}
+
+bool CQdeQtEngine::Stroke(const QPainterPath& path, const PenQde* pen)
+{
+    if (!Strokable(pen))
+        return false;
+    m_painter.strokePath(path, MakePen(*pen));
+    return true;
+}
+
+namespace {
+
+// A shape whose device box is out of all proportion draws nothing.
+bool Reasonable(const QPainter& painter, const QRectF& box)
+{
+    const QRectF d = painter.worldTransform().mapRect(box);
+    return std::isfinite(d.left()) && std::isfinite(d.top()) && std::isfinite(d.right()) &&
+           std::isfinite(d.bottom()) && std::abs(d.left()) < kMaxDeviceCoordinate &&
+           std::abs(d.right()) < kMaxDeviceCoordinate && std::abs(d.top()) < kMaxDeviceCoordinate &&
+           std::abs(d.bottom()) < kMaxDeviceCoordinate;
+}
+
+} // namespace
+
+void CQdeQtEngine::FillRect(double x, double y, double width, double height, const BrushQde* brush)
+{
+    if (!IsActive() || !Fillable(brush) || !qde::AllFinite({x, y}) || !PositiveSize(width, height))
+        return;
+    const QRectF rect(x, y, width, height);
+    if (!Reasonable(m_painter, rect))
+        return;
+    QPainterPath path;
+    path.addRect(rect);
+    m_painter.fillPath(path, Color(brush->color));
+}
+
+void CQdeQtEngine::FrameRect(double x, double y, double width, double height, const PenQde* pen)
+{
+    if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x, y}) || !PositiveSize(width, height))
+        return;
+    const QRectF rect(x, y, width, height);
+    if (!Reasonable(m_painter, rect))
+        return;
+    QPainterPath path;
+    path.addRect(rect);
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::Ellipse(double x1, double y1, double x2, double y2, const PenQde* pen)
+{
+    if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x1, y1, x2, y2}))
+        return;
+    const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    if (!PositiveSize(rect.width(), rect.height()) || !Reasonable(m_painter, rect))
+        return;
+    QPainterPath path;
+    path.addEllipse(rect);
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::Line(double x1, double y1, double x2, double y2, const PenQde* pen)
+{
+    if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x1, y1, x2, y2}))
+        return;
+    if (!Reasonable(m_painter, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized()))
+        return;
+    QPainterPath path(QPointF(x1, y1));
+    path.lineTo(x2, y2);
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::Arc(double x, double y, double width, double height, double startAngle, double sweepAngle,
+                       const PenQde* pen)
+{
+    if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x, y, startAngle, sweepAngle}) ||
+        !PositiveSize(width, height) || sweepAngle == 0.0)
+        return;
+    const QRectF rect(x, y, width, height);
+    if (!Reasonable(m_painter, rect))
+        return;
+    const double sweep = std::clamp(sweepAngle, -360.0, 360.0);
+    const double start = std::fmod(startAngle, 360.0);
+    // Qt counts angles counter-clockwise; ours run clockwise on the page.
+    QPainterPath path;
+    path.arcMoveTo(rect, -start);
+    path.arcTo(rect, -start, -sweep);
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::Path(const PointQde* points, const BYTE* types, int count, const PenQde* pen)
+{
+    QPainterPath path;
+    if (!IsActive() || !Strokable(pen) || !qde::BuildQtPath(points, types, count, path) ||
+        !Reasonable(m_painter, path.boundingRect()))
+        return;
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::FillPath(const PointQde* points, const BYTE* types, int count, const PenQde* pen,
+                            const BrushQde* brush)
+{
+    QPainterPath path;
+    if (!IsActive() || !qde::BuildQtPath(points, types, count, path) || !Reasonable(m_painter, path.boundingRect()))
+        return;
+    if (Fillable(brush))
+        m_painter.fillPath(path, Color(brush->color));
+    Stroke(path, pen);
+}
+
+void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, double x, double y,
+                                COLORREF color)
+{
+    const CQdeFont::Impl* impl = font.GetImpl();
+    if (!IsActive() || !impl || run.glyphs.empty() || !qde::AllFinite({x, y}))
+        return;
+    const double k = impl->Scale();
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (const QdeGlyph& g : run.glyphs) {
+        if (!qde::AllFinite({g.x, g.y}))
+            continue;
+        const QPainterPath outline = impl->face->Outline(g.id);
+        if (outline.isEmpty())
+            continue;
+        all.addPath(QTransform(k, 0, 0, k, x + g.x, y + g.y).map(outline));
+    }
+    if (all.isEmpty() || !Reasonable(m_painter, all.boundingRect()))
+        return;
+    m_painter.fillPath(all, Color(color));
+}
+
+void CQdeQtEngine::EndDraw()
+{
+    if (IsActive())
+        m_painter.end();
+}
+
+bool CQdeQtEngine::OpenBackground(const wchar_t* path)
+{
+    m_backgroundOpen = qde::LoadMetafile(path, m_background);
+    return m_backgroundOpen;
+}
+
+bool CQdeQtEngine::DrawBackground(const RectQde& r)
+{
+    if (!IsActive() || !m_backgroundOpen || !qde::AllFinite({r.left, r.top, r.right, r.bottom}) ||
+        !PositiveSize(r.Width(), r.Height()))
+        return false;
+    const QRectF rect(r.left, r.top, r.Width(), r.Height());
+    if (!Reasonable(m_painter, rect))
+        return false;
+    qde::PaintMetafile(m_painter, m_background, r);
+    return true;
+}
+
+void CQdeQtEngine::CloseBackground(const wchar_t*)
+{
+    m_backgroundOpen = false;
+    m_background = QdeMetafile{};
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The drawing back end: antialiased QPainter drawing onto a Qt paint device.
+
+#include <qkernel/CQfmDrawEngine.h>
+
+#include "../draw/QdeMetafile.h"
+
+#include <QPainter>
+
+#include <utility>
+#include <vector>
+
+class CQdeQtEngine final : public CQfmDrawEngine
+{
+public:
+    explicit CQdeQtEngine(QPaintDevice* device);
+    ~CQdeQtEngine() override;
+
+    bool IsActive() const { return m_painter.isActive(); }
+
+    void SetPrinting(bool printing) override { m_printing = printing; }
+    bool IsPrinting() const override { return m_printing; }
+    void SetOption(long option, long value) override;
+    long GetOption(long option) const override;
+
+    void SaveState() override;
+    bool RestoreState() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy) override;
+    void Rotate(double degrees) override;
+    void Transform(const MatrixQde& matrix) override;
+    MatrixQde GetTransform() const override { return m_transform; }
+    void ClipRect(const RectQde& rect) override;
+    void ClipDeviceRect(const RectQde& rect) override;
+
+    void FillRect(double x, double y, double width, double height, const BrushQde* brush) override;
+    void FrameRect(double x, double y, double width, double height, const PenQde* pen) override;
+    void Ellipse(double x1, double y1, double x2, double y2, const PenQde* pen) override;
+    void Line(double x1, double y1, double x2, double y2, const PenQde* pen) override;
+    void Arc(double x, double y, double width, double height, double startAngle, double sweepAngle,
+             const PenQde* pen) override;
+    void Path(const PointQde* points, const BYTE* types, int count, const PenQde* pen) override;
+    void FillPath(const PointQde* points, const BYTE* types, int count, const PenQde* pen,
+                  const BrushQde* brush) override;
+    void DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, double x, double y,
+                      COLORREF color) override;
+    void EndDraw() override;
+
+    bool OpenBackground(const wchar_t* path) override;
+    bool DrawBackground(const RectQde& rect) override;
+    void CloseBackground(const wchar_t* path) override;
+
+private:
+    void ApplyTransform(const MatrixQde& first);
+    bool Stroke(const QPainterPath& path, const PenQde* pen);
+
+    QPainter m_painter;
+    MatrixQde m_transform;
+    std::vector<MatrixQde> m_saved;
+    std::vector<std::pair<long, long>> m_options;
+    bool m_printing = false;
+    bool m_backgroundOpen = false;
+    QdeMetafile m_background;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// One loaded font face, shared by every CQdeFont of that family, weight and slant: Qt finds the font
+// among the installed ones and hands its tables to HarfBuzz, which shapes, measures, reads the MATH
+// table and gives the outlines. All numbers here are in font units (y up, as the font has them).
+
+#include <QPainterPath>
+#include <QRawFont>
+
+#include <hb.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace qde {
+
+class QdeFontFace
+{
+public:
+    ~QdeFontFace();
+    QdeFontFace(const QdeFontFace&) = delete;
+    QdeFontFace& operator=(const QdeFontFace&) = delete;
+
+    // The face for a family (with fallback), weight and slant; null when no font can be loaded.
+    static std::shared_ptr<QdeFontFace> Get(const std::wstring& family, int weight, bool italic);
+    // Drops the cache; faces still held by fonts stay alive.
+    static void ClearCache();
+
+    hb_font_t* Font() const { return m_font; }
+    hb_face_t* Face() const { return m_face; }
+    unsigned Upem() const { return m_upem; }
+    const std::wstring& Family() const { return m_family; }
+    bool HasMath() const { return m_hasMath; }
+    // Outline of a glyph in font units with y downwards, ready to be scaled onto the page.
+    QPainterPath Outline(unsigned glyph) const;
+
+private:
+    QdeFontFace() = default;
+    static hb_blob_t* ReferenceTable(hb_face_t* face, hb_tag_t tag, void* user);
+
+    QRawFont m_raw;
+    mutable std::mutex m_rawMutex;
+    hb_face_t* m_face = nullptr;
+    hb_font_t* m_font = nullptr;
+    unsigned m_upem = 1000;
+    std::wstring m_family;
+    bool m_hasMath = false;
+    mutable std::mutex m_outlineMutex;
+    mutable std::unordered_map<unsigned, QPainterPath> m_outlines;
+};
+
+} // namespace qde

@@ -1,0 +1,12 @@
+#pragma once
+// Fonts need Qt's GUI application. The program makes its own; a process without one (a test, a tool)
+// gets one made here when the engine starts. It is kept to the end of the process, because fonts
+// handed out may outlive the engine.
+
+namespace qde {
+
+// True when a GUI application exists (made here or by the program).
+bool EnsureGuiApplication();
+bool HaveGuiApplication();
+
+} // namespace qde

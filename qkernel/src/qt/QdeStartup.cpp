@@ -1,0 +1,49 @@
+#include <qkernel/QdeStartup.h>
+
+#include <qkernel/CQdeImage.h>
+
+#include "CQdeQtEngine.h"
+#include "QdeFontFace.h"
+#include "QdeGuiApplication.h"
+#include "QdeImageImpl.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_started{0};
+
+} // namespace
+
+BOOL StartUpQDE(int kind)
+{
+    if (kind != 2)
+        return FALSE;
+    if (!qde::EnsureGuiApplication())
+        return FALSE;
+    ++g_started;
+    return TRUE;
+}
+
+void ShutDownQDE()
+{
+    if (g_started > 0 && --g_started == 0)
+        qde::QdeFontFace::ClearCache();
+}
+
+CQfmDrawEngine* CreateQDE(CQdeImage* image)
+{
+    if (!image || !image->IsValid())
+        return nullptr;
+    auto* engine = new CQdeQtEngine(&image->GetImpl()->image);
+    if (!engine->IsActive()) {
+        delete engine;
+        return nullptr;
+    }
+    return engine;
+}
+
+void DeleteQDE(CQfmDrawEngine* engine)
+{
+    delete engine;
+}
