@@ -125,17 +125,23 @@ LONG SettingsFile::StatFile(const std::string& path, Identity& identity)
     return ERROR_SUCCESS;
 }
 
-LONG SettingsFile::Refresh()
+void SettingsFile::SetEmpty(const Identity& seen)
+{
+    m_root = SettingsKey();
+    m_text.clear();
+    m_identity = seen;
+    m_loaded = true;
+}
+
+LONG SettingsFile::Refresh(bool checkContent)
 {
     Identity seen;
     if (const LONG rc = StatFile(m_path, seen))
         return rc;
-    if (m_loaded && seen == m_identity)
+    if (m_loaded && seen == m_identity && !checkContent)
         return ERROR_SUCCESS;
     if (!seen.exists) {
-        m_root = SettingsKey();
-        m_identity = seen;
-        m_loaded = true;
+        SetEmpty(seen);
         return ERROR_SUCCESS;
     }
     return ReadFile(seen);
@@ -147,9 +153,7 @@ LONG SettingsFile::ReadFile(const Identity& seen)
     FileDescriptor fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno == ENOENT) {
-            m_root = SettingsKey();
-            m_identity = Identity{};
-            m_loaded = true;
+            SetEmpty(Identity{});
             return ERROR_SUCCESS;
         }
         return ErrorFromErrno(errno, ERROR_CANTREAD);
@@ -170,7 +174,10 @@ LONG SettingsFile::ReadFile(const Identity& seen)
             break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    m_root = ParseSettingsText(text);
+    if (!m_loaded || text != m_text) {
+        m_root = ParseSettingsText(text);
+        m_text = std::move(text);
+    }
     // The identity of what was read, not of what stat saw before: a writer may have replaced it between.
     m_identity = seen;
     m_identity.device = st.st_dev;
@@ -219,7 +226,7 @@ LONG SettingsFile::Update(const Change& change)
             return ErrorFromErrno(errno, ERROR_CANTWRITE);
     }
 
-    if (const LONG rc = Refresh())
+    if (const LONG rc = Refresh(true))
         return rc;
     SettingsKey edited = m_root;
     bool changed = false;
@@ -227,10 +234,12 @@ LONG SettingsFile::Update(const Change& change)
         return rc;
     if (!changed)
         return ERROR_SUCCESS;
-    if (const LONG rc = WriteFile(FormatSettingsText(edited)))
+    std::string text = FormatSettingsText(edited);
+    if (const LONG rc = WriteFile(text))
         return rc;
 
     m_root = std::move(edited);
+    m_text = std::move(text);
     StatFile(m_path, m_identity);
     m_loaded = m_identity.exists;
     return ERROR_SUCCESS;

@@ -24,7 +24,9 @@ public:
 
     // Brings the content up to date. A missing file is an empty store; ERROR_ACCESS_DENIED or
     // ERROR_CANTREAD when the file is there but cannot be read.
-    LONG Refresh();
+    // checkContent: compare the bytes too, not only the file's identity and times, which a quick
+    // rewrite by another process could leave looking the same.
+    LONG Refresh(bool checkContent = false);
     // The content as of the last successful Refresh or Update.
     const SettingsKey& Root() const { return m_root; }
     // When the file was last replaced (zero when there is none).
@@ -50,6 +52,7 @@ private:
 
     LONG ReadFile(const Identity& seen);
     LONG WriteFile(const std::string& text);
+    void SetEmpty(const Identity& seen);
     static LONG StatFile(const std::string& path, Identity& identity);
 
     std::string m_path;
@@ -57,6 +60,7 @@ private:
     bool m_private;
     bool m_loaded = false;
     Identity m_identity;
+    std::string m_text; // the bytes m_root was read from or written as
     SettingsKey m_root;
 };
 
