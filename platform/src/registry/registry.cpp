@@ -28,7 +28,7 @@ REGSAM EffectiveAccess(REGSAM access)
     return rights;
 }
 
-// Splits a subkey path into folded names. A trailing '\' is allowed; an empty name elsewhere is not.
+// Splits a subkey path into its names and their folded forms. A trailing '\' is allowed; an empty name elsewhere is not.
 LONG SplitPath(LPCWSTR subKey, std::vector<std::wstring>& names, std::vector<std::wstring>& folded)
 {
     names.clear();
