@@ -436,6 +436,13 @@ TEST_F(SettingsStore, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFile)
             return 2;
         if (RegDeleteValue(key, L"old") != ERROR_ACCESS_DENIED)
             return 3;
+        // Opening what exists writes nothing, so it still works.
+        DWORD disposition = 0;
+        if (RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Locked", 0, nullptr, 0, KEY_READ, nullptr, &sub,
+                           &disposition) != ERROR_SUCCESS ||
+            disposition != REG_OPENED_EXISTING_KEY)
+            return 5;
+        RegCloseKey(sub);
         // What failed is not pretended to be there; what was there still is.
         if (GetNumber(key, L"new") != -1 || GetNumber(key, L"old") != 1)
             return 4;
@@ -530,4 +537,25 @@ TEST_F(SettingsStore, FoldersComeFromTheEnvironmentUnlessSet)
     EXPECT_EQ(homeUser.rfind(std::string(home) + "/.config/quiltra/", 0), 0u) << homeUser;
     EXPECT_EQ(defaultMachine.rfind("/etc/xdg/quiltra/", 0), 0u) << defaultMachine;
     EXPECT_EQ(relativeIgnored, homeUser);
+}
+
+TEST(ScopedSettingsFoldersTest, PutsThePreviousFoldersBackAndRemovesItsOwn)
+{
+    const platform::SettingsFolders before = platform::GetSettingsFolders();
+    std::string inner;
+    {
+        ScopedSettingsFolders folders;
+        inner = platform::NativePath(folders.UserFolder());
+        EXPECT_EQ(platform::GetSettingsFolders().user, folders.UserFolder());
+        EXPECT_EQ(platform::GetSettingsFolders().machine, folders.MachineFolder());
+        EXPECT_NE(folders.UserFolder(), folders.MachineFolder());
+        HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Scoped");
+        ASSERT_EQ(SetNumber(key, L"x", 1), ERROR_SUCCESS);
+        RegCloseKey(key);
+        ASSERT_EQ(::chmod(inner.c_str(), 0500), 0); // a test that leaves a folder read-only
+    }
+    EXPECT_EQ(platform::GetSettingsFolders().user, before.user);
+    EXPECT_EQ(platform::GetSettingsFolders().machine, before.machine);
+    EXPECT_FALSE(Exists(inner));
+    EXPECT_FALSE(Exists(inner.substr(0, inner.rfind('/'))));
 }
