@@ -92,8 +92,9 @@ TEST_P(ArraySetSize, KeepsThePrefixAndZeroesNewElements)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArraySetSize,
-                         ::testing::Values(SetSizeCase{0, 0, -1}, SetSizeCase{0, 5, -1}, SetSizeCase{5, 2, -1},
-                                           SetSizeCase{5, 0, -1}, SetSizeCase{3, 40, 0}, SetSizeCase{3, 40, 1},
+                         ::testing::Values(SetSizeCase{0, 0, -1}, SetSizeCase{0, 5, -1},
+                                           SetSizeCase{5, 2, -1}, SetSizeCase{5, 0, -1},
+                                           SetSizeCase{3, 40, 0}, SetSizeCase{3, 40, 1},
                                            SetSizeCase{3, 40, 100}, SetSizeCase{50, 49, 7},
                                            SetSizeCase{10, 10, 4}));
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"SetAtGrowBeyond", [](auto& a) { a.SetAtGrow(8, 9); }, {0, 1, 2, 3, 4, 0, 0, 0, 9}},
         EditCase{"AppendSelf", [](auto& a) { EXPECT_EQ(a.Append(a), 5); }, {0, 1, 2, 3, 4, 0, 1, 2, 3, 4}},
         EditCase{"InsertSelfInMiddle", [](auto& a) { a.InsertAt(1, &a); }, {0, 0, 1, 2, 3, 4, 1, 2, 3, 4}},
-        EditCase{"InsertSelfBeyondEnd", [](auto& a) { a.InsertAt(6, &a); }, {0, 1, 2, 3, 4, 0, 0, 1, 2, 3, 4}},
+        EditCase{"InsertSelfPastEnd", [](auto& a) { a.InsertAt(6, &a); }, {0, 1, 2, 3, 4, 0, 0, 1, 2, 3, 4}},
         EditCase{"AddOwnElementWhileGrowing",
                  [](auto& a) {
                      a.FreeExtra();

@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListEditCase{"AddTail", [](auto& l) { l.AddTail(5); }, {1, 2, 3, 4, 5}},
         ListEditCase{"RemoveHead", [](auto& l) { EXPECT_EQ(l.RemoveHead(), 1); }, {2, 3, 4}},
         ListEditCase{"RemoveTail", [](auto& l) { EXPECT_EQ(l.RemoveTail(), 4); }, {1, 2, 3}},
-        ListEditCase{"InsertBeforeHead", [](auto& l) { l.InsertBefore(l.GetHeadPosition(), 0); }, {0, 1, 2, 3, 4}},
-        ListEditCase{"InsertAfterTail", [](auto& l) { l.InsertAfter(l.GetTailPosition(), 5); }, {1, 2, 3, 4, 5}},
+        ListEditCase{
+            "InsertBeforeHead", [](auto& l) { l.InsertBefore(l.GetHeadPosition(), 0); }, {0, 1, 2, 3, 4}},
+        ListEditCase{
+            "InsertAfterTail", [](auto& l) { l.InsertAfter(l.GetTailPosition(), 5); }, {1, 2, 3, 4, 5}},
         ListEditCase{"InsertBeforeNull", [](auto& l) { l.InsertBefore(nullptr, 0); }, {0, 1, 2, 3, 4}},
         ListEditCase{"InsertAfterNull", [](auto& l) { l.InsertAfter(nullptr, 5); }, {1, 2, 3, 4, 5}},
         ListEditCase{"InsertInMiddle",
@@ -186,12 +188,13 @@ TEST_P(ListRemovalDuringWalk, RemovesTheElementJustReturned)
     EXPECT_EQ(Forwards(list), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ListRemovalDuringWalk,
-                         ::testing::Values(RemovalCase{"Evens", [](int v) { return v % 2 == 0; }, {1, 3, 5}},
-                                           RemovalCase{"Ends", [](int v) { return v == 1 || v == 6; }, {2, 3, 4, 5}},
-                                           RemovalCase{"All", [](int) { return true; }, {}},
-                                           RemovalCase{"None", [](int) { return false; }, {1, 2, 3, 4, 5, 6}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListRemovalDuringWalk,
+    ::testing::Values(RemovalCase{"Evens", [](int v) { return v % 2 == 0; }, {1, 3, 5}},
+                      RemovalCase{"Ends", [](int v) { return v == 1 || v == 6; }, {2, 3, 4, 5}},
+                      RemovalCase{"All", [](int) { return true; }, {}},
+                      RemovalCase{"None", [](int) { return false; }, {1, 2, 3, 4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(List, FindStartsAfterTheGivenPosition)
 {

@@ -316,13 +316,29 @@ TEST(CollectionArchive, DamagedCountEndsAtTheEndOfTheFile)
 {
     // A count of 0x7FFFFFFF elements followed by three bytes.
     const Bytes damaged{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
-    EXPECT_EQ(ArchiveCause(damaged, [](CArchive& ar) { CByteArray a; a.Serialize(ar); }),
+    EXPECT_EQ(ArchiveCause(damaged,
+                           [](CArchive& ar) {
+                               CByteArray a;
+                               a.Serialize(ar);
+                           }),
               CArchiveException::endOfFile);
-    EXPECT_EQ(ArchiveCause(damaged, [](CArchive& ar) { CArray<double, double> a; a.Serialize(ar); }),
+    EXPECT_EQ(ArchiveCause(damaged,
+                           [](CArchive& ar) {
+                               CArray<double, double> a;
+                               a.Serialize(ar);
+                           }),
               CArchiveException::endOfFile);
-    EXPECT_EQ(ArchiveCause(damaged, [](CArchive& ar) { CStringList l; l.Serialize(ar); }),
+    EXPECT_EQ(ArchiveCause(damaged,
+                           [](CArchive& ar) {
+                               CStringList l;
+                               l.Serialize(ar);
+                           }),
               CArchiveException::endOfFile);
-    EXPECT_EQ(ArchiveCause(damaged, [](CArchive& ar) { CMapStringToString m; m.Serialize(ar); }),
+    EXPECT_EQ(ArchiveCause(damaged,
+                           [](CArchive& ar) {
+                               CMapStringToString m;
+                               m.Serialize(ar);
+                           }),
               CArchiveException::endOfFile);
 }
 

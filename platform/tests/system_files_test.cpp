@@ -141,7 +141,8 @@ TEST_F(SystemFiles, TempFileNameCreatesANewEmptyFileEachTime)
     ASSERT_NE(n2, 0u);
     EXPECT_NE(n1, n2);
     EXPECT_NE(std::wstring(first), std::wstring(second));
-    for (const auto& [name, number] : {std::pair{std::wstring(first), n1}, std::pair{std::wstring(second), n2}}) {
+    for (const auto& [name, number] :
+         {std::pair{std::wstring(first), n1}, std::pair{std::wstring(second), n2}}) {
         const fs::path path(platform::NativePath(name));
         EXPECT_EQ(path.parent_path(), m_dir);
         wchar_t hex[16];
@@ -225,11 +226,13 @@ TEST_F(SystemFiles, DeleteFileKeepsReadOnlyFilesAndFolders)
 
     EXPECT_TRUE(DeleteFile(Backslashed("a.txt").c_str()));
     EXPECT_FALSE(Exists("a.txt"));
-    EXPECT_EQ(Failure([&] { return DeleteFile(Wide("a.txt").c_str()); }), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(Failure([&] { return DeleteFile(Wide("a.txt").c_str()); }),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Failure([&] { return DeleteFile(Wide("locked.txt").c_str()); }),
               static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(Exists("locked.txt"));
-    EXPECT_EQ(Failure([&] { return DeleteFile(Wide("folder").c_str()); }), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Failure([&] { return DeleteFile(Wide("folder").c_str()); }),
+              static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(Exists("folder"));
     EXPECT_EQ(Failure([&] { return DeleteFile(L""); }), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
@@ -270,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"NewTarget", false, 0, TRUE, 0},
                       MoveCase{"NewTargetWithReplace", false, MOVEFILE_REPLACE_EXISTING, TRUE, 0},
                       MoveCase{"ExistingTarget", true, 0, FALSE, ERROR_ALREADY_EXISTS},
-                      MoveCase{"ExistingTargetCopyAllowed", true, MOVEFILE_COPY_ALLOWED, FALSE, ERROR_ALREADY_EXISTS},
+                      MoveCase{"ExistingTargetCopyAllowed", true, MOVEFILE_COPY_ALLOWED, FALSE,
+                               ERROR_ALREADY_EXISTS},
                       MoveCase{"ExistingTargetReplaced", true, MOVEFILE_REPLACE_EXISTING, TRUE, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -284,7 +288,8 @@ TEST_F(SystemFiles, MoveFailuresNameTheirCause)
     EXPECT_EQ(Failure([&] { return MoveFile(Wide("from.txt").c_str(), Wide("nowhere/x").c_str()); }),
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(Failure([&] {
-                  return MoveFileEx(Wide("from.txt").c_str(), Wide("locked.txt").c_str(), MOVEFILE_REPLACE_EXISTING);
+                  return MoveFileEx(Wide("from.txt").c_str(), Wide("locked.txt").c_str(),
+                                    MOVEFILE_REPLACE_EXISTING);
               }),
               static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Read("locked.txt"), "b");
@@ -346,8 +351,9 @@ TEST_F(SystemFiles, CopyFileFailures)
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(Failure([&] { return CopyFile(Wide("source.txt").c_str(), Wide("nowhere/t").c_str(), TRUE); }),
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(Failure([&] { return CopyFile(Wide("source.txt").c_str(), Wide("source.txt").c_str(), FALSE); }),
-              static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(
+        Failure([&] { return CopyFile(Wide("source.txt").c_str(), Wide("source.txt").c_str(), FALSE); }),
+        static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(Read("source.txt"), "x");
     EXPECT_EQ(Names(), (std::vector<std::string>{"source.txt"}));
 }
@@ -363,7 +369,8 @@ TEST_F(SystemFiles, FoldersAreCreatedAndRemoved)
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 
     Write("a/file.txt", "x");
-    EXPECT_EQ(Failure([&] { return RemoveDirectory(Wide("a").c_str()); }), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_EQ(Failure([&] { return RemoveDirectory(Wide("a").c_str()); }),
+              static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
     EXPECT_EQ(Failure([&] { return RemoveDirectory(Wide("a/file.txt").c_str()); }),
               static_cast<DWORD>(ERROR_DIRECTORY));
     EXPECT_EQ(Failure([&] { return RemoveDirectory(Wide("missing").c_str()); }),

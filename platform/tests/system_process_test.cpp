@@ -75,7 +75,8 @@ TEST(SystemProcess, ProcessId)
 
 TEST(SystemProcess, ModuleFileNameIsTheRunningProgram)
 {
-    const std::wstring expected = platform::WidePath(std::filesystem::read_symlink("/proc/self/exe").string());
+    const std::wstring expected =
+        platform::WidePath(std::filesystem::read_symlink("/proc/self/exe").string());
     ASSERT_GT(expected.size(), 5u);
     wchar_t buffer[MAX_PATH + 1];
     SetLastError(0);

@@ -117,9 +117,9 @@ TEST(SystemTime, KnownDateAsTwoFileTimeWords)
 TEST(SystemTime, InvalidFieldsAreRejected)
 {
     const SYSTEMTIME invalid[] = {
-        Make(2026, 13, 1, 0, 0, 0, 0), Make(2026, 0, 1, 0, 0, 0, 0),    Make(2100, 2, 29, 0, 0, 0, 0),
-        Make(2026, 4, 31, 0, 0, 0, 0), Make(2026, 1, 0, 0, 0, 0, 0),    Make(2026, 1, 1, 24, 0, 0, 0),
-        Make(2026, 1, 1, 0, 60, 0, 0), Make(2026, 1, 1, 0, 0, 60, 0),   Make(2026, 1, 1, 0, 0, 0, 1000),
+        Make(2026, 13, 1, 0, 0, 0, 0),  Make(2026, 0, 1, 0, 0, 0, 0),  Make(2100, 2, 29, 0, 0, 0, 0),
+        Make(2026, 4, 31, 0, 0, 0, 0),  Make(2026, 1, 0, 0, 0, 0, 0),  Make(2026, 1, 1, 24, 0, 0, 0),
+        Make(2026, 1, 1, 0, 60, 0, 0),  Make(2026, 1, 1, 0, 0, 60, 0), Make(2026, 1, 1, 0, 0, 0, 1000),
         Make(1600, 12, 31, 0, 0, 0, 0), Make(30828, 1, 1, 0, 0, 0, 0),
     };
     for (const SYSTEMTIME& st : invalid) {

@@ -8,8 +8,7 @@
 
 #include <utility>
 
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CList : public CObject
+template <class TYPE, class ARG_TYPE = const TYPE&> class CList : public CObject
 {
 protected:
     struct CNode
@@ -90,8 +89,7 @@ private:
     void Unlink(CNode* pNode);
 };
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::Unlink(CNode* pNode)
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::Unlink(CNode* pNode)
 {
     if (pNode->pPrev)
         pNode->pPrev->pNext = pNode->pNext;
@@ -104,8 +102,7 @@ void CList<TYPE, ARG_TYPE>::Unlink(CNode* pNode)
     --m_nCount;
 }
 
-template <class TYPE, class ARG_TYPE>
-TYPE CList<TYPE, ARG_TYPE>::RemoveHead()
+template <class TYPE, class ARG_TYPE> TYPE CList<TYPE, ARG_TYPE>::RemoveHead()
 {
     CNode* pNode = Checked(m_pNodeHead);
     TYPE value(std::move(pNode->data));
@@ -114,8 +111,7 @@ TYPE CList<TYPE, ARG_TYPE>::RemoveHead()
     return value;
 }
 
-template <class TYPE, class ARG_TYPE>
-TYPE CList<TYPE, ARG_TYPE>::RemoveTail()
+template <class TYPE, class ARG_TYPE> TYPE CList<TYPE, ARG_TYPE>::RemoveTail()
 {
     CNode* pNode = Checked(m_pNodeTail);
     TYPE value(std::move(pNode->data));
@@ -124,8 +120,7 @@ TYPE CList<TYPE, ARG_TYPE>::RemoveTail()
     return value;
 }
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::AddHead(CList* pNewList)
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::AddHead(CList* pNewList)
 {
     if (!pNewList)
         AfxThrowInvalidArgException();
@@ -136,8 +131,7 @@ void CList<TYPE, ARG_TYPE>::AddHead(CList* pNewList)
         AddHead(pNode->data);
 }
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::AddTail(CList* pNewList)
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::AddTail(CList* pNewList)
 {
     if (!pNewList)
         AfxThrowInvalidArgException();
@@ -147,8 +141,7 @@ void CList<TYPE, ARG_TYPE>::AddTail(CList* pNewList)
         AddTail(pNode->data);
 }
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::RemoveAll()
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::RemoveAll()
 {
     CNode* pNode = m_pNodeHead;
     while (pNode) {
@@ -160,8 +153,7 @@ void CList<TYPE, ARG_TYPE>::RemoveAll()
     m_nCount = 0;
 }
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::RemoveAt(POSITION position)
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::RemoveAt(POSITION position)
 {
     CNode* pNode = Checked(FromPosition(position));
     Unlink(pNode);
@@ -217,8 +209,7 @@ POSITION CList<TYPE, ARG_TYPE>::Find(ARG_TYPE searchValue, POSITION startAfter) 
     return nullptr;
 }
 
-template <class TYPE, class ARG_TYPE>
-POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const
+template <class TYPE, class ARG_TYPE> POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const
 {
     if (nIndex < 0 || nIndex >= m_nCount)
         return nullptr;
@@ -228,8 +219,7 @@ POSITION CList<TYPE, ARG_TYPE>::FindIndex(INT_PTR nIndex) const
     return ToPosition(pNode);
 }
 
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
+template <class TYPE, class ARG_TYPE> void CList<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
     if (ar.IsStoring()) {

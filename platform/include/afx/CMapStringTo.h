@@ -19,12 +19,17 @@ class CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*>
 {
     DECLARE_SERIAL(CMapStringToOb)
 public:
-    explicit CMapStringToOb(INT_PTR nBlockSize = 10) : CMap<CString, LPCTSTR, CObject*, CObject*>(nBlockSize) {}
+    explicit CMapStringToOb(INT_PTR nBlockSize = 10) : CMap<CString, LPCTSTR, CObject*, CObject*>(nBlockSize)
+    {
+    }
 };
 
 class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR>
 {
     DECLARE_SERIAL(CMapStringToString)
 public:
-    explicit CMapStringToString(INT_PTR nBlockSize = 10) : CMap<CString, LPCTSTR, CString, LPCTSTR>(nBlockSize) {}
+    explicit CMapStringToString(INT_PTR nBlockSize = 10)
+        : CMap<CString, LPCTSTR, CString, LPCTSTR>(nBlockSize)
+    {
+    }
 };

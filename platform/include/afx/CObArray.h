@@ -1,5 +1,6 @@
 #pragma once
-// An array of framework objects (not owned: removing an element does not delete it). Stored as archive objects.
+// An array of framework objects (not owned: removing an element does not delete it). Stored as archive
+// objects.
 
 #include <afx/CArray.h>
 

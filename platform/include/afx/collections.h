@@ -50,8 +50,7 @@ inline UINT HashBytes(const char* text)
 
 // The hash of a map key: text hashes its characters (CString and a wide string of the same text hash
 // alike), numbers their value, pointers their address.
-template <class ARG_KEY>
-inline UINT HashKey(ARG_KEY key)
+template <class ARG_KEY> inline UINT HashKey(ARG_KEY key)
 {
     using K = std::remove_cvref_t<ARG_KEY>;
     if constexpr (std::is_same_v<K, CString>) {
@@ -75,8 +74,8 @@ namespace quiltra_coll {
 
 // Numbers whose size here differs from their size in the files; the archive converts them one by one.
 template <class T>
-inline constexpr bool kArchiveConverts =
-    std::is_same_v<T, long> || std::is_same_v<T, unsigned long> || std::is_same_v<T, wchar_t> || std::is_same_v<T, bool>;
+inline constexpr bool kArchiveConverts = std::is_same_v<T, long> || std::is_same_v<T, unsigned long> ||
+                                         std::is_same_v<T, wchar_t> || std::is_same_v<T, bool>;
 
 inline void WriteRaw(CArchive& ar, const void* data, std::size_t bytes)
 {
@@ -107,8 +106,7 @@ inline void ReadRaw(CArchive& ar, void* data, std::size_t bytes)
 // classes derived from CObject) as archive objects, numbers and plain records as their bytes in
 // little-endian order. Other element types need a specialisation; without one the archive operation
 // throws CNotSupportedException (a pointer cannot be stored).
-template <class TYPE>
-void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
+template <class TYPE> void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
 {
     if (nCount <= 0)
         return;
@@ -120,7 +118,8 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
             else
                 ar >> pElements[i];
         }
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
         for (INT_PTR i = 0; i < nCount; ++i) {
             if (ar.IsStoring()) {
                 ar << static_cast<const CObject*>(pElements[i]);
@@ -133,7 +132,8 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount)
                 pElements[i] = pTyped;
             }
         }
-    } else if constexpr (std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> && !std::is_member_pointer_v<T>) {
+    } else if constexpr (std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> &&
+                         !std::is_member_pointer_v<T>) {
         if (ar.IsStoring())
             quiltra_coll::WriteRaw(ar, pElements, static_cast<std::size_t>(nCount) * sizeof(T));
         else

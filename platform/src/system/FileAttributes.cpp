@@ -36,7 +36,8 @@ BOOL SetFileAttributes(LPCWSTR path, DWORD attributes)
     if (S_ISDIR(st.st_mode))
         return TRUE; // a folder's read-only attribute has no effect on the platform either
     const mode_t mode = st.st_mode & 07777;
-    const mode_t wanted = (attributes & FILE_ATTRIBUTE_READONLY) ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
+    const mode_t wanted =
+        (attributes & FILE_ATTRIBUTE_READONLY) ? mode & ~static_cast<mode_t>(0222) : mode | S_IWUSR;
     if (wanted != mode && ::chmod(native.c_str(), wanted) != 0)
         return FailForPath(errno, native);
     return TRUE;

@@ -62,7 +62,8 @@ BOOL MoveFileEx(LPCWSTR existing, LPCWSTR target, DWORD flags)
         }
         if (!replace)
             return Fail(ERROR_ALREADY_EXISTS);
-        if (S_ISDIR(toStat.st_mode) || S_ISDIR(fromStat.st_mode) || (S_ISREG(toStat.st_mode) && WriteDenied(toStat)))
+        if (S_ISDIR(toStat.st_mode) || S_ISDIR(fromStat.st_mode) ||
+            (S_ISREG(toStat.st_mode) && WriteDenied(toStat)))
             return Fail(ERROR_ACCESS_DENIED);
     }
 

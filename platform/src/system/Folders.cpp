@@ -29,6 +29,7 @@ BOOL RemoveDirectory(LPCWSTR path)
     if (!S_ISDIR(st.st_mode))
         return Fail(ERROR_DIRECTORY);
     if (::rmdir(native.c_str()) != 0)
-        return Fail(errno == EEXIST || errno == ENOTEMPTY ? ERROR_DIR_NOT_EMPTY : platform::ErrorFromErrno(errno));
+        return Fail(errno == EEXIST || errno == ENOTEMPTY ? ERROR_DIR_NOT_EMPTY
+                                                          : platform::ErrorFromErrno(errno));
     return TRUE;
 }

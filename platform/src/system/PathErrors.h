@@ -1,6 +1,7 @@
 #pragma once
-// The path argument of the file calls and the platform's error for a failed call on a path, told apart the way the platform does: a missing
-// file in an existing folder is ERROR_FILE_NOT_FOUND, a missing folder on the way ERROR_PATH_NOT_FOUND.
+// The path argument of the file calls and the platform's error for a failed call on a path, told apart the
+// way the platform does: a missing file in an existing folder is ERROR_FILE_NOT_FOUND, a missing folder on
+// the way ERROR_PATH_NOT_FOUND.
 
 #include <platform/wintypes.h>
 

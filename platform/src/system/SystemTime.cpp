@@ -166,8 +166,8 @@ void GetSystemTimeAsFileTime(FILETIME* time)
     if (!time)
         return;
     const timespec ts = Now(CLOCK_REALTIME);
-    const std::int64_t ticks = (static_cast<std::int64_t>(ts.tv_sec) + kEpochDifferenceSeconds) * kTicksPerSecond +
-                               ts.tv_nsec / 100;
+    const std::int64_t ticks =
+        (static_cast<std::int64_t>(ts.tv_sec) + kEpochDifferenceSeconds) * kTicksPerSecond + ts.tv_nsec / 100;
     *time = ToFileTime(static_cast<std::uint64_t>(ticks));
 }
 
