@@ -6,6 +6,7 @@
 
 #include <afx/collections.h>
 
+#include <new>
 #include <utility>
 
 template <class TYPE, class ARG_TYPE = const TYPE&> class CList : public CObject
@@ -20,7 +21,7 @@ protected:
 
 public:
     // Nodes are allocated one by one; the block size of the framework's pool is accepted and not needed.
-    explicit CList(INT_PTR nBlockSize = 10) {}
+    explicit CList(INT_PTR /*nBlockSize*/ = 10) {}
     ~CList() override { RemoveAll(); }
 
     INT_PTR GetCount() const { return m_nCount; }
@@ -84,6 +85,13 @@ private:
     {
         CNode* pNode = Checked(FromPosition(rPosition));
         rPosition = ToPosition(bForward ? pNode->pNext : pNode->pPrev);
+        return pNode;
+    }
+    static CNode* NewNode(CNode* pNext, CNode* pPrev, ARG_TYPE newElement)
+    {
+        CNode* pNode = new (std::nothrow) CNode{pNext, pPrev, TYPE(newElement)};
+        if (!pNode)
+            AfxThrowMemoryException();
         return pNode;
     }
     void Unlink(CNode* pNode);
@@ -166,7 +174,7 @@ POSITION CList<TYPE, ARG_TYPE>::InsertBefore(POSITION position, ARG_TYPE newElem
     CNode* pAt = FromPosition(position);
     if (!pAt)
         pAt = m_pNodeHead;
-    CNode* pNode = new CNode{pAt, pAt ? pAt->pPrev : nullptr, TYPE(newElement)};
+    CNode* pNode = NewNode(pAt, pAt ? pAt->pPrev : nullptr, newElement);
     if (pNode->pPrev)
         pNode->pPrev->pNext = pNode;
     else
@@ -185,7 +193,7 @@ POSITION CList<TYPE, ARG_TYPE>::InsertAfter(POSITION position, ARG_TYPE newEleme
     CNode* pAt = FromPosition(position);
     if (!pAt)
         pAt = m_pNodeTail;
-    CNode* pNode = new CNode{pAt ? pAt->pNext : nullptr, pAt, TYPE(newElement)};
+    CNode* pNode = NewNode(pAt ? pAt->pNext : nullptr, pAt, newElement);
     if (pNode->pNext)
         pNode->pNext->pPrev = pNode;
     else

@@ -6,6 +6,7 @@
 
 #include <afx/collections.h>
 
+#include <new>
 #include <utility>
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap : public CObject
@@ -32,7 +33,7 @@ protected:
 
 public:
     // Entries are allocated one by one; the block size of the framework's pool is accepted and not needed.
-    explicit CMap(INT_PTR nBlockSize = 10) {}
+    explicit CMap(INT_PTR /*nBlockSize*/ = 10) {}
     ~CMap() override
     {
         RemoveAll();
@@ -79,7 +80,9 @@ private:
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::AllocTable()
 {
-    m_pHashTable = new CAssoc*[m_nHashTableSize]();
+    m_pHashTable = new (std::nothrow) CAssoc*[m_nHashTableSize]();
+    if (!m_pHashTable)
+        AfxThrowMemoryException();
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -114,7 +117,9 @@ VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key)
     if (!m_pHashTable)
         AllocTable();
     const UINT nHash = HashKey<ARG_KEY>(key);
-    auto* pAssoc = new CAssoc(key, nHash);
+    auto* pAssoc = new (std::nothrow) CAssoc(key, nHash);
+    if (!pAssoc)
+        AfxThrowMemoryException();
     CAssoc*& rBucket = m_pHashTable[nHash % m_nHashTableSize];
     pAssoc->pNext = rBucket;
     rBucket = pAssoc;
@@ -193,10 +198,15 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::InitHashTable(UINT hashSize, BOOL bAl
         AfxThrowInvalidArgException();
     CAssoc** pOld = m_pHashTable;
     const UINT nOldSize = m_nHashTableSize;
-    m_pHashTable = nullptr;
+    CAssoc** pNew = nullptr;
+    if (bAllocNow || m_nCount > 0) {
+        // The new table first, so that a failed allocation leaves the map as it was.
+        pNew = new (std::nothrow) CAssoc*[hashSize]();
+        if (!pNew)
+            AfxThrowMemoryException();
+    }
+    m_pHashTable = pNew;
     m_nHashTableSize = hashSize;
-    if (bAllocNow || m_nCount > 0)
-        AllocTable();
     if (pOld) {
         for (UINT i = 0; i < nOldSize; ++i) {
             CAssoc* pAssoc = pOld[i];
