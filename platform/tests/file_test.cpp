@@ -280,6 +280,13 @@ TEST_F(FileTest, UsingAFileAgainstItsModeIsDenied)
         EXPECT_EQ(e->m_cause, CFileException::accessDenied);
         e->Delete();
     }
+    try {
+        file.SetLength(1);
+        FAIL() << "truncated a file opened for reading";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::accessDenied);
+        e->Delete();
+    }
     EXPECT_EQ(Slurp(Native("r.bin")), "abc");
 }
 

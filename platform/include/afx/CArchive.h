@@ -12,8 +12,6 @@
 #include <platform/CString.h>
 
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 

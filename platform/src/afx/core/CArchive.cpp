@@ -5,6 +5,8 @@
 #include <platform/textcodec.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {

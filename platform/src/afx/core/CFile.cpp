@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,12 +214,20 @@ ULONGLONG CFile::GetLength() const
 
 void CFile::SetLength(ULONGLONG dwNewLen)
 {
+    if (dwNewLen > static_cast<ULONGLONG>(std::numeric_limits<off_t>::max())) {
+        throw new CFileException(CFileException::genericException, EINVAL, m_strFileName);
+    }
     int rc;
     do {
         rc = ::ftruncate(Descriptor(), static_cast<off_t>(dwNewLen));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
-        ThrowLastError(errno);
+        const int nErrno = errno;
+        if (nErrno == EINVAL && m_hFile != hFileNull) {
+            // This system's answer for a file that is not open for writing.
+            throw new CFileException(CFileException::accessDenied, nErrno, m_strFileName);
+        }
+        ThrowLastError(nErrno);
     }
 }
 
