@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -434,4 +436,40 @@ TEST(ToolBarSetReader, ASuccessfulLoadReplacesTheSetAndForgetsThePick)
     EXPECT_EQ(set.getToolBar(0)->getName(), L"C");
     EXPECT_EQ(set.getCurrentToolBarID(), -1);
     EXPECT_EQ(set.getCurrentButtonIndex(), -1);
+}
+
+TEST(ToolBarSetReader, DamagedCopiesOfTheExampleAreEitherReadWholeOrRefusedWithMessages)
+{
+    const std::wstring path = sourceDir() + L"/data/toolbars/example.qtbs";
+    std::ifstream file(platform::NativePath(path), std::ios::binary);
+    const std::string example((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(example.size(), 100u);
+
+    std::vector<std::string> damaged;
+    for (size_t cut = 0; cut < example.size(); cut += 7)
+        damaged.push_back(example.substr(0, cut));
+    for (size_t at = 0; at < example.size(); at += 5) {
+        for (char replacement : {'\0', '\n', ' ', '#', '\xFF', 'x'}) {
+            std::string copy = example;
+            copy[at] = replacement;
+            damaged.push_back(copy);
+        }
+    }
+    for (const std::string& description : damaged) {
+        QKToolBarSet set;
+        set.addToolBar(QKToolBar(L"kept"));
+        DRMessageManager messages;
+        const int result = set.LoadText(L"d", description, messages, 0);
+        if (result == 0) {
+            EXPECT_EQ(messages.getCount(), 0);
+            ASSERT_GE(set.getToolBarCount(), 1);
+            for (long i = 0; i < set.getToolBarCount(); ++i)
+                EXPECT_FALSE(set.getToolBar(i)->getGroup().empty());
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_GE(messages.getCount(), 1);
+            ASSERT_EQ(set.getToolBarCount(), 1);
+            EXPECT_EQ(set.getToolBar(0)->getName(), L"kept");
+        }
+    }
 }

@@ -192,7 +192,34 @@ struct QKToolBarSetKeyword
     long max;
 };
 
-static const QKToolBarSetKeyword* findKeyword(const std::wstring& name);
+static const QKToolBarSetKeyword kKeywords[] = {
+    {L"group", Scope::toolbar, Kind::text, Slot::group, 0, 0},
+    {L"title", Scope::toolbar, Kind::text, Slot::title, 0, 0},
+    {L"id", Scope::toolbar, Kind::number, Slot::id, 1, 2147483647},
+    {L"in-use", Scope::toolbar, Kind::flag, Slot::inUse, 0, 1},
+    {L"rows", Scope::toolbar, Kind::number, Slot::rows, 0, 128},
+    {L"columns", Scope::toolbar, Kind::number, Slot::columns, 0, 128},
+    {L"enabled", Scope::either, Kind::flag, Slot::enabled, 0, 1},
+    {L"visible", Scope::either, Kind::flag, Slot::visible, 0, 1},
+    {L"strip", Scope::toolbar, Kind::file, Slot::strip, 0, 0},
+    {L"strip-hot", Scope::toolbar, Kind::file, Slot::stripHot, 0, 0},
+    {L"strip-disabled", Scope::toolbar, Kind::file, Slot::stripDisabled, 0, 0},
+    {L"icon", Scope::toolbar, Kind::file, Slot::icon, 0, 0},
+    {L"icon-hot", Scope::toolbar, Kind::file, Slot::iconHot, 0, 0},
+    {L"icon-disabled", Scope::toolbar, Kind::file, Slot::iconDisabled, 0, 0},
+    {L"tip", Scope::button, Kind::text, Slot::tip, 0, 0},
+    {L"mathml", Scope::button, Kind::text, Slot::mathml, 0, 0},
+    {L"image", Scope::button, Kind::file, Slot::image, 0, 0},
+};
+
+static const QKToolBarSetKeyword* findKeyword(const std::wstring& name)
+{
+    for (const auto& keyword : kKeywords) {
+        if (name == keyword.name)
+            return &keyword;
+    }
+    return nullptr;
+}
 
 QKToolBarSetReader::QKToolBarSetReader(std::wstring source, const wchar_t* imagesFolder,
                                        DRMessageManager& messages, long level)
@@ -519,33 +546,4 @@ void QKToolBarSetReader::assignIdentifiers()
             }
         }
     }
-}
-
-static const QKToolBarSetKeyword kKeywords[] = {
-    {L"group", Scope::toolbar, Kind::text, Slot::group, 0, 0},
-    {L"title", Scope::toolbar, Kind::text, Slot::title, 0, 0},
-    {L"id", Scope::toolbar, Kind::number, Slot::id, 1, 2147483647},
-    {L"in-use", Scope::toolbar, Kind::flag, Slot::inUse, 0, 1},
-    {L"rows", Scope::toolbar, Kind::number, Slot::rows, 0, 128},
-    {L"columns", Scope::toolbar, Kind::number, Slot::columns, 0, 128},
-    {L"enabled", Scope::either, Kind::flag, Slot::enabled, 0, 1},
-    {L"visible", Scope::either, Kind::flag, Slot::visible, 0, 1},
-    {L"strip", Scope::toolbar, Kind::file, Slot::strip, 0, 0},
-    {L"strip-hot", Scope::toolbar, Kind::file, Slot::stripHot, 0, 0},
-    {L"strip-disabled", Scope::toolbar, Kind::file, Slot::stripDisabled, 0, 0},
-    {L"icon", Scope::toolbar, Kind::file, Slot::icon, 0, 0},
-    {L"icon-hot", Scope::toolbar, Kind::file, Slot::iconHot, 0, 0},
-    {L"icon-disabled", Scope::toolbar, Kind::file, Slot::iconDisabled, 0, 0},
-    {L"tip", Scope::button, Kind::text, Slot::tip, 0, 0},
-    {L"mathml", Scope::button, Kind::text, Slot::mathml, 0, 0},
-    {L"image", Scope::button, Kind::file, Slot::image, 0, 0},
-};
-
-static const QKToolBarSetKeyword* findKeyword(const std::wstring& name)
-{
-    for (const auto& keyword : kKeywords) {
-        if (name == keyword.name)
-            return &keyword;
-    }
-    return nullptr;
 }
