@@ -470,6 +470,50 @@ TEST(ArchiveBuffer, ValuesAcrossTheBufferEdgesKeepTheirBytes)
     }
 }
 
+TEST(ArchiveBuffer, DiskFileRoundTripWithTheModelsBuffer)
+{
+    char pattern[] = "/tmp/quiltra-archive-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const CString path(platform::WidePath(pattern).c_str());
+    const int n = 777;
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store, 512);
+        WriteMixed(ar, n);
+        ar.Close();
+        file.Close();
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    const Bytes expected = ExpectedMixed(n);
+    Bytes onDisk(static_cast<std::size_t>(file.GetLength()));
+    ASSERT_EQ(file.Read(onDisk.data(), static_cast<UINT>(onDisk.size())), onDisk.size());
+    EXPECT_EQ(onDisk, expected);
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load, 512);
+        Bytes back(expected.size());
+        // Values read one by one through the buffer, then whatever is left raw.
+        BYTE b0;
+        WORD w1;
+        long l2;
+        double d3;
+        ar >> b0 >> w1 >> l2 >> d3;
+        EXPECT_EQ(w1, 3);
+        EXPECT_EQ(l2, -2);
+        EXPECT_EQ(d3, 1.5);
+        const UINT rest = static_cast<UINT>(expected.size() - 15);
+        EXPECT_EQ(ar.Read(back.data(), rest + 10), rest);
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + rest), Bytes(expected.begin() + 15, expected.end()));
+        ar.Close();
+    }
+    file.Close();
+    ::unlink(pattern);
+}
+
 TEST(ArchiveBuffer, StoringWritesWholeBuffersOfTheGivenSize)
 {
     CMemFile file;
@@ -860,6 +904,20 @@ TEST(ArchiveObjects, ManyObjectsUseTheBigIndexEscape)
     }
     EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CNode)), loaded[10].get());
     EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CNode)), loaded[count - 1].get());
+}
+
+TEST(ArchiveObjects, BigClassTagsAreRead)
+{
+    // A known class named through the escape: 7FFF, then 80000001.
+    Bytes bytes = Concat(ClassTag("CNode", 1), Hex({1, 0, 0, 0, 0, 0}));
+    bytes = Concat(bytes, Hex({0xFF, 0x7F, 0x01, 0x00, 0x00, 0x80, 2, 0, 0, 0, 0, 0}));
+    LoadFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CNode)));
+    std::unique_ptr<CObject> second(ar.ReadObject(RUNTIME_CLASS(CNode)));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(static_cast<CNode*>(second.get())->value, 2);
 }
 
 TEST(ArchiveClasses, WriteClassAndReadClass)
