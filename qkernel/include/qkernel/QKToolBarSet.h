@@ -4,12 +4,12 @@
 
 #include <qkernel/QKToolBar.h>
 
-class DRMessageManager;
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class DRMessageManager;
 
 class QKToolBarSet
 {
