@@ -1,7 +1,4 @@
-#include <afx/CList.h>
-#include <afx/CObList.h>
-#include <afx/CPtrList.h>
-#include <afx/CStringList.h>
+#include <afx/collections.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // elements are value-initialised (numbers and pointers start at 0). An index or size out of range
 // throws CInvalidArgException, a failed allocation CMemoryException.
 
-#include <afx/collections.h>
+#include <afx/CollectionElements.h>
 
 #include <algorithm>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // removed during the walk. Operations on an empty list or a null position throw
 // CInvalidArgException.
 
-#include <afx/collections.h>
+#include <afx/CollectionElements.h>
 
 #include <new>
 #include <utility>

@@ -4,7 +4,7 @@
 // following entry before it returns, so the entry just returned may be removed during the walk; adding
 // entries during a walk may or may not visit them.
 
-#include <afx/collections.h>
+#include <afx/CollectionElements.h>
 
 #include <new>
 #include <utility>
