@@ -266,3 +266,33 @@ TEST(Map, NextAssocPastTheEndThrowsInvalidArgument)
     }
     EXPECT_TRUE(thrown);
 }
+
+namespace {
+struct GridCell
+{
+    int row;
+    int column;
+    bool operator==(const GridCell& other) const { return row == other.row && column == other.column; }
+};
+} // namespace
+
+template <> inline UINT HashKey<const GridCell&>(const GridCell& key)
+{
+    return static_cast<UINT>(key.row * 31 + key.column);
+}
+
+TEST(Map, KeysOfTheProgramsOwnTypeHashThroughASpecialisation)
+{
+    CMap<GridCell, const GridCell&, int, int> cells;
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c)
+            cells[GridCell{r, c}] = r * 100 + c;
+    }
+    EXPECT_EQ(cells.GetCount(), 100);
+    int value = 0;
+    ASSERT_TRUE(cells.Lookup(GridCell{7, 3}, value));
+    EXPECT_EQ(value, 703);
+    EXPECT_FALSE(cells.Lookup(GridCell{10, 0}, value));
+    EXPECT_TRUE(cells.RemoveKey(GridCell{0, 0}));
+    EXPECT_EQ(cells.GetCount(), 99);
+}

@@ -47,6 +47,29 @@ public:
 };
 IMPLEMENT_SERIAL(CCollTestOther, CObject, 1)
 
+// An element type with text, stored through its own SerializeElements.
+struct LabelledValue
+{
+    CString label;
+    int value = 0;
+};
+
+template <> void SerializeElements<LabelledValue>(CArchive& ar, LabelledValue* pElements, INT_PTR nCount)
+{
+    for (INT_PTR i = 0; i < nCount; ++i) {
+        if (ar.IsStoring())
+            ar << pElements[i].label << pElements[i].value;
+        else
+            ar >> pElements[i].label >> pElements[i].value;
+    }
+}
+
+// Without a specialisation an element type that is not plain data cannot be stored.
+struct Unstorable
+{
+    CString text;
+};
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -350,6 +373,29 @@ TEST(CollectionArchive, UntypedPointersCannotBeStored)
     bool notSupported = false;
     try {
         Store([&](CArchive& ar) { pointers.Serialize(ar); });
+    } catch (CNotSupportedException* e) {
+        e->Delete();
+        notSupported = true;
+    }
+    EXPECT_TRUE(notSupported);
+}
+
+TEST(CollectionArchive, ElementTypesOfTheProgramUseTheirOwnSerializeElements)
+{
+    CArray<LabelledValue, const LabelledValue&> values;
+    values.Add(LabelledValue{L"width", 640});
+    values.Add(LabelledValue{L"height", 480});
+    CArray<LabelledValue, const LabelledValue&> back;
+    Load(Store([&](CArchive& ar) { values.Serialize(ar); }), [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back[1].label, L"height");
+    EXPECT_EQ(back[1].value, 480);
+
+    CList<Unstorable, const Unstorable&> list;
+    list.AddTail(Unstorable{L"x"});
+    bool notSupported = false;
+    try {
+        Store([&](CArchive& ar) { list.Serialize(ar); });
     } catch (CNotSupportedException* e) {
         e->Delete();
         notSupported = true;
