@@ -22,10 +22,10 @@ typedef std::int32_t BOOL;
 typedef BYTE BOOLEAN;
 typedef float FLOAT;
 typedef double DOUBLE;
-typedef std::int64_t LONGLONG;
-typedef std::uint64_t ULONGLONG;
-typedef std::int64_t __int64;
-typedef std::uint64_t DWORD64;
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
+typedef long long __int64;
+typedef unsigned long long DWORD64;
 typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t LONG_PTR;
@@ -148,6 +148,7 @@ struct SYSTEMTIME {
 };
 
 static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WORD) == 2 && sizeof(BYTE) == 1);
+static_assert(sizeof(LONGLONG) == 8 && sizeof(ULONGLONG) == 8);
 static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8);
 
 // Word and colour helpers.
