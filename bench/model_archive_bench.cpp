@@ -127,8 +127,8 @@ BENCHMARK(BM_LoadCollection)->Unit(benchmark::kMillisecond);
 void BM_ReadFile(benchmark::State& state)
 {
     const std::string bytes = StoredBytes();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("quiltra-bench-" + std::to_string(std::rand()) + ".cts");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quiltra-bench-" + std::to_string(std::rand()) + ".cts");
     {
         std::ofstream out(path, std::ios::binary);
         out.write(bytes.data(), std::streamsize(bytes.size()));

@@ -32,8 +32,7 @@ struct Tracked
     std::vector<int>* deleted;
 };
 
-template <class C>
-std::string Dump(const C& c)
+template <class C> std::string Dump(const C& c)
 {
     std::ostringstream out;
     for (std::size_t i = 0; i < c.size(); ++i)
@@ -204,7 +203,8 @@ TEST(Containers, BehaviourThatDiffersFromTheStandardLibrary)
         {"CDSRBaseVector Find not found is -1 and honours start",
          [] {
              CDSRArray<int> v(3, 7);
-             return std::to_string(v.Find(8)) + " " + std::to_string(v.Find(7, 1)) + " " + std::to_string(v.Find(7, 3));
+             return std::to_string(v.Find(8)) + " " + std::to_string(v.Find(7, 1)) + " " +
+                    std::to_string(v.Find(7, 3));
          },
          "-1 1 -1"},
         {"CDSRBaseVector RemoveRange is half open",

@@ -169,10 +169,14 @@ TEST(CollectionArchiveDamage, IndexesOutsideTheTemplateAreRefused)
         const char* what;
         void (*spoil)(DOZ_ZevereDocumentTemplate&, const SampleIndex&);
     } cases[] = {
-        {"parent past the end", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.slot)->setParent(99); }},
-        {"parent below -1", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.slot)->setParent(-2); }},
-        {"child past the end", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.option)->addChild(99); }},
-        {"negative child", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.option)->addChild(-1); }},
+        {"parent past the end",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.slot)->setParent(99); }},
+        {"parent below -1",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.slot)->setParent(-2); }},
+        {"child past the end",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.option)->addChild(99); }},
+        {"negative child",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.option)->addChild(-1); }},
         {"source past the end",
          [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) {
              dynamic_cast<DOZ_ZevereObjectObject*>(t.getObject(ix.slot))->setSrc(long(t.ArrayDim()));
@@ -181,11 +185,14 @@ TEST(CollectionArchiveDamage, IndexesOutsideTheTemplateAreRefused)
          [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) {
              dynamic_cast<DOZ_ZevereObjectObject*>(t.getObject(ix.slot))->setBound(-7);
          }},
-        {"identifier table past the end", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex&) { t.getVarTable()[L"x"] = 1000; }},
-        {"identifier table negative", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex&) { t.getVarTable()[L"x"] = -1; }},
-        {"parent loop",
-         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.outputView)->setParent(ix.slot); }},
-        {"own parent", [](DOZ_ZevereDocumentTemplate& t, const SampleIndex& ix) { t.getObject(ix.circle)->setParent(ix.circle); }},
+        {"identifier table past the end",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex&) { t.getVarTable()[L"x"] = 1000; }},
+        {"identifier table negative",
+         [](DOZ_ZevereDocumentTemplate& t, const SampleIndex&) { t.getVarTable()[L"x"] = -1; }},
+        {"parent loop", [](DOZ_ZevereDocumentTemplate& t,
+                           const SampleIndex& ix) { t.getObject(ix.outputView)->setParent(ix.slot); }},
+        {"own parent", [](DOZ_ZevereDocumentTemplate& t,
+                          const SampleIndex& ix) { t.getObject(ix.circle)->setParent(ix.circle); }},
     };
     for (const Case& k : cases) {
         DOZ_ZevereDocumentCollection c;

@@ -31,10 +31,11 @@ std::string StoreTemplate(DOZ_ZevereDocumentTemplate& t, unsigned long schema = 
     return StoreToBytes([&](CArchive& ar) { t.Store(ar, schema); });
 }
 
-const char* const kDefaultBasicRecord = "00 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 " // group, visible, flag, id
-                                        "00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 " // name, tip, objtype, type
-                                        "01 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 " // line, parent, children
-                                        "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00"; // filter, menu, scale
+const char* const kDefaultBasicRecord =
+    "00 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 " // group, visible, flag, id
+    "00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 " // name, tip, objtype, type
+    "01 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 " // line, parent, children
+    "FF FF FF FF 00 00 00 00 00 00 00 00 00 00 00 00"; // filter, menu, scale
 
 std::string WithType(std::string hex, const char* typeByte)
 {
@@ -170,12 +171,12 @@ TEST(CollectionArchive, RoundTripKeepsEveryField)
     DOZ_ZevereDocumentCollection c;
     c.Add(NewSample(L"first", L"g1"));
     auto* odd = NewSample(L"second \u00e9", L"g2");
-    odd->Add(nullptr);                                   // an empty entry
-    odd->Add(new DOZ_ZevereBasicObject(13));             // an unknown type code
+    odd->Add(nullptr);                       // an empty entry
+    odd->Add(new DOZ_ZevereBasicObject(13)); // an unknown type code
     odd->Add(new DOZ_ZevereBasicObject(-1));
-    odd->getApplyAttrMap()[L"width"] = L"2";             // not stored
+    odd->getApplyAttrMap()[L"width"] = L"2"; // not stored
     c.Add(odd);
-    c.Add(nullptr);                                      // not stored: the count covers the templates
+    c.Add(nullptr); // not stored: the count covers the templates
     const std::string bytes = StoreCollection(c);
 
     DOZ_ZevereDocumentCollection back;

@@ -160,10 +160,11 @@ TEST_F(TemplateDump, FieldFormats)
     s.printDump(out);
 
     std::wstring data;
-    const wchar_t* values[] = {L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"3.000000",
-                               L"-0.000000", L"4.500000", L"-0.000000", L"6.000000", L"-0.000000",
-                               L"7.500000", L"-0.000000"};
-    const wchar_t* index[] = {L" 0", L" 1", L" 2", L" 3", L" 4", L" 5", L" 6", L" 7", L" 8", L" 9", L"10", L"11"};
+    const wchar_t* values[] = {L"0.000000", L"0.000000",  L"0.000000", L"0.000000",
+                               L"3.000000", L"-0.000000", L"4.500000", L"-0.000000",
+                               L"6.000000", L"-0.000000", L"7.500000", L"-0.000000"};
+    const wchar_t* index[] = {L" 0", L" 1", L" 2", L" 3", L" 4", L" 5",
+                              L" 6", L" 7", L" 8", L" 9", L"10", L"11"};
     for (int i = 0; i < 12; ++i)
         data += std::wstring(L"\tdata[") + index[i] + L"] = " + values[i] + L"\r\n";
     EXPECT_EQ(out, L"\tType = SPLINE\r\n"
@@ -204,7 +205,8 @@ TEST_F(TemplateDump, LandscapeRootAndPage)
     root.setImageGroup(L"not listed");
     std::wstring out;
     root.printDump(out);
-    EXPECT_NE(out.find(L"\tImage = x.png\r\n\tImageTitle = \r\n\tLeftMargin = 12.345678\r\n"), std::wstring::npos);
+    EXPECT_NE(out.find(L"\tImage = x.png\r\n\tImageTitle = \r\n\tLeftMargin = 12.345678\r\n"),
+              std::wstring::npos);
     EXPECT_EQ(out.find(L"not listed"), std::wstring::npos);
     const std::wstring tail = L"\tHeight = 297\r\n\tOrientation = LANDSCAPE\r\n";
     ASSERT_GE(out.size(), tail.size());
@@ -246,8 +248,9 @@ TEST_F(TemplateDump, SampleTemplateListsEveryObjectInIndexOrder)
         at = next;
     }
     EXPECT_NE(out.find(L"v.p1.s => object #" + std::to_wstring(ix.slot) + L"\r\n"), std::wstring::npos);
-    EXPECT_NE(out.find(L"\tChildren = " + std::to_wstring(ix.editView) + L", " + std::to_wstring(ix.outputView)),
-              std::wstring::npos);
+    EXPECT_NE(
+        out.find(L"\tChildren = " + std::to_wstring(ix.editView) + L", " + std::to_wstring(ix.outputView)),
+        std::wstring::npos);
     EXPECT_NE(out.find(L"\tCut = 0.500000\r\n"), std::wstring::npos);
     EXPECT_NE(out.find(L"\tBoundID-Ext = 3\r\n"), std::wstring::npos);
 }

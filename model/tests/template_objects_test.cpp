@@ -88,7 +88,7 @@ TEST(TemplateObjects, ShapeDefaults)
 
 TEST(TemplateObjects, TypeNamesAndGraphicsTest)
 {
-    const wchar_t* names[] = {L"NONE", L"TEMPLATE", L"VIEW", L"OPTION", L"PAGE", L"SLOT", L"RECTANGLE",
+    const wchar_t* names[] = {L"NONE", L"TEMPLATE", L"VIEW",    L"OPTION", L"PAGE",   L"SLOT",   L"RECTANGLE",
                               L"LINE", L"TRIANGLE", L"ELLIPSE", L"CIRCLE", L"SPLINE", L"unknown"};
     for (long type = 0; type <= 12; ++type) {
         DOZ_ZevereBasicObject o(type);

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-template <class T>
-class CDSRBaseVector : public std::vector<T>
+template <class T> class CDSRBaseVector : public std::vector<T>
 {
 public:
     using Base = std::vector<T>;
@@ -48,8 +47,7 @@ public:
     }
 };
 
-template <class T>
-class CDSRArray : public CDSRBaseVector<T>
+template <class T> class CDSRArray : public CDSRBaseVector<T>
 {
 public:
     using CDSRBaseVector<T>::CDSRBaseVector;

@@ -7,13 +7,11 @@
 
 // Key order of the map. Wide strings are ordered as their UTF-16 forms are, code unit by code unit, so
 // that a walk (and everything written from one) comes out in the same order wherever wchar_t is wider.
-template <class K>
-struct CDSRKeyLess : std::less<K>
+template <class K> struct CDSRKeyLess : std::less<K>
 {
 };
 
-template <>
-struct CDSRKeyLess<std::wstring>
+template <> struct CDSRKeyLess<std::wstring>
 {
     // Supplementary characters are surrogate pairs in UTF-16 and so sort below U+E000..U+FFFF.
     static unsigned long weight(wchar_t c)
@@ -32,8 +30,7 @@ struct CDSRKeyLess<std::wstring>
     }
 };
 
-template <class K, class V>
-class CDSRMap : public std::map<K, V, CDSRKeyLess<K>>
+template <class K, class V> class CDSRMap : public std::map<K, V, CDSRKeyLess<K>>
 {
 public:
     using Base = std::map<K, V, CDSRKeyLess<K>>;

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-template <class T>
-class CDSRBaseMatrix
+template <class T> class CDSRBaseMatrix
 {
 public:
     CDSRBaseMatrix() = default;
@@ -56,7 +55,8 @@ public:
         }
         if (first >= last)
             return;
-        m_cells.erase(m_cells.begin() + std::size_t(first) * m_cols, m_cells.begin() + std::size_t(last) * m_cols);
+        m_cells.erase(m_cells.begin() + std::size_t(first) * m_cols,
+                      m_cells.begin() + std::size_t(last) * m_cols);
         m_rows -= last - first;
     }
 
@@ -86,8 +86,7 @@ protected:
     unsigned m_cols = 0;
 };
 
-template <class T>
-class CDSRMatrix : public CDSRBaseMatrix<T>
+template <class T> class CDSRMatrix : public CDSRBaseMatrix<T>
 {
 public:
     using CDSRBaseMatrix<T>::CDSRBaseMatrix;

@@ -10,14 +10,14 @@
 inline constexpr unsigned MArrayNotFound = 0x7fffffff;
 inline constexpr unsigned MArrayGrowLimit = 1u << 24;
 
-template <class T>
-class MArray : public std::vector<T>
+template <class T> class MArray : public std::vector<T>
 {
 public:
     using Base = std::vector<T>;
 
     // The second argument is kept for the callers that pass it; it has no use.
-    explicit MArray(unsigned initial = 0, unsigned /*unused*/ = 0, unsigned growStep = 0) : m_growStep(growStep)
+    explicit MArray(unsigned initial = 0, unsigned /*unused*/ = 0, unsigned growStep = 0)
+        : m_growStep(growStep)
     {
         if (initial != 0)
             Base::reserve(initial);

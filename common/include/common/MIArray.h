@@ -14,8 +14,7 @@ enum MIArrayShouldDelete
     MIArrayDelete = 1
 };
 
-template <class T>
-class MIArray : public std::vector<T*>
+template <class T> class MIArray : public std::vector<T*>
 {
 public:
     using Base = std::vector<T*>;

@@ -1,8 +1,7 @@
 #pragma once
 // A word of flag bits with test, set and clear by mask.
 
-template <class T>
-class QKFlag
+template <class T> class QKFlag
 {
 public:
     QKFlag(T word = 0) : m_word(word) {}

@@ -264,7 +264,8 @@ void DOZ_ZevereObjectObject::Store(CArchive& ar, unsigned long schema)
     DOZ_ZeverePrimitive_Slot::Store(ar, schema);
     DOZ_ZeverePrimitive_Cut::Store(ar, schema);
     DOZ_ZeverePrimitive_Segmented::Store(ar, schema);
-    for (const JPoint& p : {m_corner1, m_corner2, m_innerCorner1, m_innerCorner2, m_centre, m_radius, m_innerRadius})
+    for (const JPoint& p :
+         {m_corner1, m_corner2, m_innerCorner1, m_innerCorner2, m_centre, m_radius, m_innerRadius})
         writePoint(ar, p);
     writePoints2(ar, m_segmentLines);
     writeDouble(ar, m_wedgeFactor);
@@ -283,7 +284,8 @@ void DOZ_ZevereObjectObject::Load(CArchive& ar, unsigned long schema)
     DOZ_ZeverePrimitive_Slot::Load(ar, schema);
     DOZ_ZeverePrimitive_Cut::Load(ar, schema);
     DOZ_ZeverePrimitive_Segmented::Load(ar, schema);
-    for (JPoint* p : {&m_corner1, &m_corner2, &m_innerCorner1, &m_innerCorner2, &m_centre, &m_radius, &m_innerRadius})
+    for (JPoint* p :
+         {&m_corner1, &m_corner2, &m_innerCorner1, &m_innerCorner2, &m_centre, &m_radius, &m_innerRadius})
         *p = readPoint(ar);
     readPoints2(ar, m_segmentLines);
     m_wedgeFactor = readDouble(ar);

@@ -39,7 +39,7 @@ DOZ_ZevereBasicObject* DOZ_ZevereDocumentTemplate::getParent4Object(long i) cons
 }
 
 DOZ_ZevereBasicObject* DOZ_ZevereDocumentTemplate::getParentOfType(DOZ_ZevereBasicObject* object,
-                                                                     long type) const
+                                                                   long type) const
 {
     // A chain longer than the array would be a loop; built templates never hold one.
     for (std::size_t steps = 0; object != nullptr && steps <= size(); ++steps) {

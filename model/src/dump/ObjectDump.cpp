@@ -52,7 +52,8 @@ void DOZ_ZevereTemplateObject::printDump(std::wstring& out)
     line(out, L"\tBottomMargin = ", fixed6(m_bottomMargin));
     line(out, L"\tWidth = ", decimal(m_width));
     line(out, L"\tHeight = ", decimal(m_height));
-    out += getFlag().test(ZEVERE_FLAG_LANDSCAPE) ? L"\tOrientation = LANDSCAPE\r\n" : L"\tOrientation = PORTRAIT\r\n";
+    out += getFlag().test(ZEVERE_FLAG_LANDSCAPE) ? L"\tOrientation = LANDSCAPE\r\n"
+                                                 : L"\tOrientation = PORTRAIT\r\n";
 }
 
 void DOZ_ZeverePageObject::printDump(std::wstring& out)

@@ -15,9 +15,9 @@ DOZ_ZevereBasicObject::~DOZ_ZevereBasicObject() = default;
 
 std::wstring DOZ_ZevereBasicObject::getTypeStr() const
 {
-    static const wchar_t* const names[] = {L"NONE",      L"TEMPLATE", L"VIEW",     L"OPTION",
-                                           L"PAGE",      L"SLOT",     L"RECTANGLE", L"LINE",
-                                           L"TRIANGLE",  L"ELLIPSE",  L"CIRCLE",   L"SPLINE"};
+    static const wchar_t* const names[] = {L"NONE",     L"TEMPLATE", L"VIEW",      L"OPTION",
+                                           L"PAGE",     L"SLOT",     L"RECTANGLE", L"LINE",
+                                           L"TRIANGLE", L"ELLIPSE",  L"CIRCLE",    L"SPLINE"};
     if (m_type >= 0 && m_type < long(sizeof names / sizeof names[0]))
         return names[m_type];
     return L"unknown";

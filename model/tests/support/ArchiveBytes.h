@@ -7,8 +7,7 @@
 
 #include <string>
 
-template <class StoreFn>
-std::string StoreToBytes(StoreFn&& store)
+template <class StoreFn> std::string StoreToBytes(StoreFn&& store)
 {
     CMemFile file;
     {
@@ -23,8 +22,7 @@ std::string StoreToBytes(StoreFn&& store)
 }
 
 // The archive exception's cause, or -1 when loading went through.
-template <class LoadFn>
-int LoadFromBytes(const std::string& bytes, LoadFn&& load)
+template <class LoadFn> int LoadFromBytes(const std::string& bytes, LoadFn&& load)
 {
     CMemFile file;
     file.Write(bytes.data(), UINT(bytes.size()));

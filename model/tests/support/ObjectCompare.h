@@ -48,8 +48,9 @@ inline void ExpectSameObject(const DOZ_ZevereBasicObject& a, const DOZ_ZevereBas
     }
     auto* pa = dynamic_cast<const DOZ_ZeverePageObject*>(&a);
     auto* pb = dynamic_cast<const DOZ_ZeverePageObject*>(&b);
-    if (pa && pb)
+    if (pa && pb) {
         EXPECT_EQ(pa->getInitialStringValue(), pb->getInitialStringValue());
+    }
     auto* sa = dynamic_cast<const DOZ_ZevereObjectObject*>(&a);
     auto* sb = dynamic_cast<const DOZ_ZevereObjectObject*>(&b);
     if (sa && sb) {

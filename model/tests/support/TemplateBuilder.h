@@ -47,7 +47,8 @@ struct SampleIndex
 
 // A root, an edit view with one option and page, and an output view whose page carries a segmented
 // ring and a slot bound to it. Every field holds a value other than its default.
-inline SampleIndex FillSample(DOZ_ZevereDocumentTemplate& t, const std::wstring& id, const std::wstring& group)
+inline SampleIndex FillSample(DOZ_ZevereDocumentTemplate& t, const std::wstring& id,
+                              const std::wstring& group)
 {
     SampleIndex ix{};
     t.setTemplateNo(3);
