@@ -320,6 +320,8 @@ TEST(CollectionFile, MissingFileLeavesTheCollectionAsItWas)
     EXPECT_EQ(c.ReadFile(dir.file("missing.cts").c_str()), -1);
     EXPECT_EQ(c.ArrayDim(), 1u);
     EXPECT_EQ(c.ReadFile(nullptr), -1);
+    // A folder opens on some systems but cannot be read: still a failed load, not a crash.
+    EXPECT_EQ(c.ReadFile(dir.file("").c_str()), -1);
     EXPECT_EQ(c.WriteFile(dir.file("no/such/folder.cts").c_str()), -1);
 }
 
