@@ -130,7 +130,7 @@ template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::SetSize(INT_P
         } else {
             INT_PTR nStep = m_nGrowBy;
             if (nStep == 0)
-                nStep = std::clamp<INT_PTR>(m_nSize / 8, 4, 1024);
+                nStep = std::max<INT_PTR>(m_nSize / 8, 4); // geometric: adding stays cheap
             nCapacity = std::max(nNewSize, m_nMaxSize + nStep);
         }
         Reallocate(nCapacity);
