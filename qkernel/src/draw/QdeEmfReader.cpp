@@ -398,6 +398,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         if (options & 0x0002)
             m_dc.FillRectColor(r.S32(56), r.S32(60), r.S32(64), r.S32(68), s.bkColor);
+        if (options & 0x0010)
+            return true; // glyph indices of a font we do not have, not characters
         std::wstring text;
         if (type == 84) {
             std::u16string u;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QRawFont>
 
 #include <hb-ot.h>
 
@@ -14,6 +15,12 @@
 namespace qde {
 
 namespace {
+
+// The tables HarfBuzz reads for shaping, metrics, outlines and math.
+constexpr const char* kTables[] = {
+    "head", "hhea", "hmtx", "maxp", "cmap", "OS/2", "post", "name", "glyf", "loca", "CFF ", "CFF2",
+    "GSUB", "GPOS", "GDEF", "BASE", "MATH", "kern", "vhea", "vmtx", "VORG", "fvar", "avar", "gvar",
+    "HVAR", "VVAR", "MVAR", "STAT", "morx", "mort", "kerx", "ankr", "trak", "feat", "JSTF", "meta"};
 
 std::mutex g_cacheMutex;
 std::map<std::tuple<std::wstring, int, bool>, std::shared_ptr<QdeFontFace>> g_cache;
@@ -112,19 +119,13 @@ hb_blob_t* QdeFontFace::ReferenceTable(hb_face_t*, hb_tag_t tag, void* user)
 {
     if (!tag)
         return nullptr;
-    auto* self = static_cast<QdeFontFace*>(user);
-    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
-    auto* data = new QByteArray;
-    {
-        std::lock_guard<std::mutex> lock(self->m_rawMutex);
-        *data = self->m_raw.fontTable(name);
-    }
-    if (data->isEmpty()) {
-        delete data;
+    const auto* self = static_cast<const QdeFontFace*>(user);
+    const auto it = self->m_tables.find(tag);
+    if (it == self->m_tables.end())
         return nullptr;
-    }
-    return hb_blob_create(data->constData(), static_cast<unsigned>(data->size()), HB_MEMORY_MODE_READONLY, data,
-                          [](void* p) { delete static_cast<QByteArray*>(p); });
+    // The face owns the bytes and outlives its HarfBuzz objects.
+    return hb_blob_create(it->second.constData(), static_cast<unsigned>(it->second.size()),
+                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
 }
 
 std::shared_ptr<QdeFontFace> QdeFontFace::Get(const std::wstring& family, int weight, bool italic)
@@ -152,7 +153,11 @@ std::shared_ptr<QdeFontFace> QdeFontFace::Get(const std::wstring& family, int we
         if (!raw.isValid() || raw.familyName().compare(name, Qt::CaseInsensitive) != 0)
             continue;
         std::shared_ptr<QdeFontFace> face(new QdeFontFace);
-        face->m_raw = raw;
+        for (const char* tag : kTables) {
+            QByteArray data = raw.fontTable(tag);
+            if (!data.isEmpty())
+                face->m_tables.emplace(HB_TAG(tag[0], tag[1], tag[2], tag[3]), std::move(data));
+        }
         face->m_face = hb_face_create_for_tables(ReferenceTable, face.get(), nullptr);
         face->m_upem = hb_face_get_upem(face->m_face);
         if (face->m_upem == 0)

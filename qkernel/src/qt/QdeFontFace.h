@@ -1,10 +1,11 @@
 #pragma once
 // One loaded font face, shared by every CQdeFont of that family, weight and slant: Qt finds the font
-// among the installed ones and hands its tables to HarfBuzz, which shapes, measures, reads the MATH
-// table and gives the outlines. All numbers here are in font units (y up, as the font has them).
+// among the installed ones and hands over its tables; HarfBuzz shapes, measures, reads the MATH table
+// and gives the outlines. The tables are copied at once, so a face keeps no Qt font object and may
+// outlive the GUI application. All numbers here are in font units (y up, as the font has them).
 
+#include <QByteArray>
 #include <QPainterPath>
-#include <QRawFont>
 
 #include <hb.h>
 
@@ -39,8 +40,7 @@ private:
     QdeFontFace() = default;
     static hb_blob_t* ReferenceTable(hb_face_t* face, hb_tag_t tag, void* user);
 
-    QRawFont m_raw;
-    mutable std::mutex m_rawMutex;
+    std::unordered_map<hb_tag_t, QByteArray> m_tables;
     hb_face_t* m_face = nullptr;
     hb_font_t* m_font = nullptr;
     unsigned m_upem = 1000;
