@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -562,6 +563,59 @@ TEST_F(Metafile, SaveAndRestoreOfTheDeviceContext)
     EXPECT_TRUE(Near(*img, 30, 30, 0xFFFFFF));
     EXPECT_TRUE(Near(*img, 75, 75, 0x0000FF));
     EXPECT_TRUE(Near(*img, 10, 30, 0x000000, 130)); // the default black hairline frames the white one
+}
+
+TEST_F(Metafile, CorruptedBytesNeverDrawOutsideTheRectangle)
+{
+    // Whatever a damaged file holds, it opens or not, and its picture stays inside its rectangle.
+    const Bytes fixtures[] = {WmfRedSquare(true), WmfTextAndBitmap(), EmfGreenSquareAndPolygon(), EmfBitmap(),
+                              EmfPathAndTransform()};
+    std::mt19937 random(7);
+    int opened = 0, failed = 0;
+    for (int round = 0; round < 400; ++round) {
+        Bytes b = fixtures[round % 5];
+        const int flips = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < flips; ++i)
+            b[random() % b.size()] = static_cast<std::uint8_t>(random());
+        CQdeImage img(100, 100);
+        CQfmDrawEngine* qde = CreateQDE(&img);
+        const std::wstring path = Write(b, "corrupt");
+        const bool ok = qde->OpenBackground(path.c_str());
+        EXPECT_EQ(qde->DrawBackground(RectQde(25, 25, 75, 75)), ok);
+        DeleteQDE(qde);
+        (ok ? opened : failed)++;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (x < 24 || x > 75 || y < 24 || y > 75)
+                    ASSERT_EQ(img.GetPixel(x, y), 0xFFFFFFFFu) << "round " << round << " at " << x << ", " << y;
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(failed, 0);
+}
+
+TEST_F(Metafile, EllipsePieAndRoundRectangle)
+{
+    const Bytes wmf = WmfBuilder()
+                          .Record(0x02FC, {0, 0x00FF, 0, 0}) // red brush
+                          .Record(0x012D, {0})
+                          .Record(0x02FA, {5, 0, 0, 0, 0})
+                          .Record(0x012D, {1})
+                          .Record(0x0418, {400, 400, 0, 0}) // ellipse in 0..400
+                          // pie of the box 500..900, from east round to north (counter-clockwise)
+                          .Record(0x081A, {500, 700, 700, 900, 900, 900, 500, 500})
+                          .Record(0x061C, {100, 100, 900, 400, 600, 0}) // round rectangle 0..400, 600..900
+                          .Build(true);
+    bool ok = false;
+    const auto img = Draw(wmf, "curves.wmf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 20, 20, 0x0000FF));  // centre of the ellipse
+    EXPECT_TRUE(Near(*img, 2, 2, 0xFFFFFF));    // corner of its box
+    EXPECT_TRUE(Near(*img, 80, 60, 0x0000FF));  // north-east quarter of the pie
+    EXPECT_TRUE(Near(*img, 60, 80, 0xFFFFFF));  // south-west quarter stays empty
+    EXPECT_TRUE(Near(*img, 60, 60, 0xFFFFFF));  // north-west too
+    EXPECT_TRUE(Near(*img, 20, 75, 0x0000FF));  // inside the round rectangle
+    EXPECT_TRUE(Near(*img, 0, 60, 0xFFFFFF));   // its rounded corner
+    EXPECT_TRUE(Near(*img, 0, 70, 0x0000FF));   // its straight edge
 }
 
 } // namespace
