@@ -56,7 +56,8 @@ void BM_ShortLinesOnA4At300Dpi(benchmark::State& state)
         DeleteQDE(qde);
         benchmark::DoNotOptimize(image.GetPixel(width / 2, height / 2));
     }
-    state.counters["lines/s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " px");
     ShutDownQDE();
 }

@@ -112,9 +112,9 @@ TEST_F(DrawPixels, ArcRunsClockwiseFromItsStart)
     qde->Arc(50, 50, 100, 100, 0, 90, &pen4);
     const CQdeImage& img = Done();
     const int d = static_cast<int>(std::lround(50 * std::sqrt(0.5)));
-    EXPECT_TRUE(Near(img, 100 + d, 100 + d, kBlack));   // half way, south-east
-    EXPECT_TRUE(Near(img, 149, 102, kBlack));           // near the start
-    EXPECT_TRUE(Near(img, 102, 149, kBlack));           // near the end
+    EXPECT_TRUE(Near(img, 100 + d, 100 + d, kBlack));    // half way, south-east
+    EXPECT_TRUE(Near(img, 149, 102, kBlack));            // near the start
+    EXPECT_TRUE(Near(img, 102, 149, kBlack));            // near the end
     EXPECT_TRUE(Near(img, 100 + d, 100 - d, kWhite, 0)); // north-east is not on it
     EXPECT_TRUE(Near(img, 50, 100, kWhite, 0));
     EXPECT_TRUE(Near(img, 100, 100, kWhite, 0));

@@ -38,12 +38,9 @@ TEST_F(FontGlyph, MissingFamiliesFallBackByKind)
         const wchar_t* got;
     };
     const Case cases[] = {
-        {L"Times New Roman", L"Liberation Serif"},
-        {L"Arial", L"Liberation Sans"},
-        {L"Courier New", L"Liberation Mono"},
-        {L"Cambria Math", L"TeX Gyre Termes Math"},
-        {L"No Such Family", L"Liberation Sans"},
-        {L"", L"Liberation Sans"},
+        {L"Times New Roman", L"Liberation Serif"}, {L"Arial", L"Liberation Sans"},
+        {L"Courier New", L"Liberation Mono"},      {L"Cambria Math", L"TeX Gyre Termes Math"},
+        {L"No Such Family", L"Liberation Sans"},   {L"", L"Liberation Sans"},
     };
     for (const Case& c : cases) {
         const CQdeFont font(QdeFontSpec{c.asked, 12.0, 400, false});
@@ -70,8 +67,8 @@ TEST_F(FontGlyph, ShapedRunHasAdvancesAndInkBoxes)
     }
     EXPECT_NEAR(run.advance, sum, 1e-9);
     const RectQde& h = run.glyphs[0].ink;
-    EXPECT_NEAR(h.bottom, 0.0, 0.5);   // H sits on the base line
-    EXPECT_NEAR(h.top, -68.8, 2.0);    // cap height of the face, above the line
+    EXPECT_NEAR(h.bottom, 0.0, 0.5);           // H sits on the base line
+    EXPECT_NEAR(h.top, -68.8, 2.0);            // cap height of the face, above the line
     EXPECT_GT(run.glyphs[2].ink.bottom, 15.0); // y descends below it
     EXPECT_LE(run.ink.left, h.left);
     EXPECT_GE(run.ink.right, run.glyphs[2].ink.right);
@@ -240,8 +237,8 @@ TEST_F(FontGlyph, GlyphRunIsDrawnWithinItsInkBox)
     qde->DrawGlyphRun(font, run, 20, 80, 0x000000);
     DeleteQDE(qde);
     int inside, outside;
-    CountInk(img, RectQde(run.ink.left + 20, run.ink.top + 80, run.ink.right + 20, run.ink.bottom + 80), inside,
-             outside);
+    CountInk(img, RectQde(run.ink.left + 20, run.ink.top + 80, run.ink.right + 20, run.ink.bottom + 80),
+             inside, outside);
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
     // The stems of the H are solid.

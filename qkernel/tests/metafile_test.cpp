@@ -139,7 +139,7 @@ Bytes SmallDib(Bytes* bitsOut = nullptr)
     Put16(info, 1), Put16(info, 24);
     for (int i = 0; i < 6; ++i)
         Put32(info, 0);
-    Bytes bits = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0, // red, green, padding
+    Bytes bits = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // red, green, padding
                   0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0}; // blue, white, padding
     if (bitsOut) {
         *bitsOut = bits;
@@ -191,8 +191,8 @@ Bytes WmfTextAndBitmap()
     WmfBuilder w;
     w.Record(0x02FB, {-200, 0, 0, 0, 700, 0, 0, 0, 'A' | ('r' << 8), 'i' | ('a' << 8), 'l'}) // font
         .Record(0x012D, {0})
-        .Record(0x012E, {24})                                // base line alignment
-        .Record(0x0521, {1, 'X', 300, 100});                 // "X" at (100, 300)
+        .Record(0x012E, {24})                // base line alignment
+        .Record(0x0521, {1, 'X', 300, 100}); // "X" at (100, 300)
     Bytes dib = SmallDib();
     std::initializer_list<int> head = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 300, 300, 600, 600};
     Bytes rec;
@@ -214,7 +214,8 @@ Bytes EmfGreenSquareAndPolygon()
         .Record(43, {100, 100, 500, 500}) // rectangle
         .Record(39, {2, 0, 0xFF0000, 0})  // brush 2, blue
         .Record(37, {2})
-        .Record(86, {0, 0, 0, 0, 3, (900u << 16) | 600u, (900u << 16) | 900u, (600u << 16) | 750u}) // POLYGON16
+        .Record(86,
+                {0, 0, 0, 0, 3, (900u << 16) | 600u, (900u << 16) | 900u, (600u << 16) | 750u}) // POLYGON16
         .Record(37, {kBlackPen})
         .Record(27, {0, 50})    // move to (0, 50)
         .Record(54, {1000, 50}) // line to (1000, 50)
@@ -229,13 +230,14 @@ Bytes EmfBitmap()
     const std::uint32_t size = 80 + static_cast<std::uint32_t>(info.size() + bits.size());
     Put32(rec, 81), Put32(rec, size);
     for (int i = 0; i < 4; ++i)
-        Put32(rec, 0);                            // bounds
-    Put32(rec, 600), Put32(rec, 600);             // destination
+        Put32(rec, 0);                                          // bounds
+    Put32(rec, 600), Put32(rec, 600);                           // destination
     Put32(rec, 0), Put32(rec, 0), Put32(rec, 2), Put32(rec, 2); // source
     Put32(rec, 80), Put32(rec, static_cast<std::uint32_t>(info.size()));
-    Put32(rec, 80 + static_cast<std::uint32_t>(info.size())), Put32(rec, static_cast<std::uint32_t>(bits.size()));
-    Put32(rec, 0), Put32(rec, 0x00CC0020);        // colours, copy
-    Put32(rec, 300), Put32(rec, 300);             // destination size
+    Put32(rec, 80 + static_cast<std::uint32_t>(info.size())),
+        Put32(rec, static_cast<std::uint32_t>(bits.size()));
+    Put32(rec, 0), Put32(rec, 0x00CC0020); // colours, copy
+    Put32(rec, 300), Put32(rec, 300);      // destination size
     rec.insert(rec.end(), info.begin(), info.end());
     rec.insert(rec.end(), bits.begin(), bits.end());
     return EmfBuilder().Raw(rec).Build();
@@ -283,7 +285,8 @@ protected:
     std::wstring Write(const Bytes& bytes, const char* name)
     {
         const std::string path = m_dir + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         m_files.push_back(path);
         return std::wstring(path.begin(), path.end());
     }
@@ -393,8 +396,8 @@ TEST_F(Metafile, EmfRectanglePolygonAndLine)
     ASSERT_TRUE(ok);
     EXPECT_TRUE(Near(*img, 30, 30, 0x00FF00));
     EXPECT_TRUE(Near(*img, 70, 30, 0xFFFFFF));
-    EXPECT_TRUE(Near(*img, 75, 85, 0xFF0000)); // inside the triangle
-    EXPECT_TRUE(Near(*img, 62, 65, 0xFFFFFF)); // beside its apex
+    EXPECT_TRUE(Near(*img, 75, 85, 0xFF0000));     // inside the triangle
+    EXPECT_TRUE(Near(*img, 62, 65, 0xFFFFFF));     // beside its apex
     EXPECT_TRUE(Near(*img, 50, 5, 0x000000, 140)); // the one-pixel line at y 5
     EXPECT_TRUE(Near(*img, 50, 8, 0xFFFFFF));
 }
@@ -509,7 +512,8 @@ TEST_F(Metafile, DamagedRecordsFail)
         {"wmf polypolygon counts absurd", WmfBuilder().Record(0x0538, {2, 60000, 60000, 1, 2}).Build(true)},
         {"wmf text longer than record", WmfBuilder().Record(0x0521, {200, 'A', 0, 0}).Build(true)},
         {"wmf rectangle short", WmfBuilder().Record(0x041B, {1, 2}).Build(true)},
-        {"wmf bitmap header damaged", WmfBuilder().Record(0x0F43, {0x20, 0xCC, 0, 2, 2, 0, 0, 30, 30, 0, 0, 40, 0}).Build(true)},
+        {"wmf bitmap header damaged",
+         WmfBuilder().Record(0x0F43, {0x20, 0xCC, 0, 2, 2, 0, 0, 30, 30, 0, 0, 40, 0}).Build(true)},
         {"emf record of size 0", Patched(emf, 88 + 4, 0, 4)},
         {"emf record past the end", Patched(emf, 88 + 4, 0x10000000, 4)},
         {"emf record size not reaching its fields", Patched(emf, polygon + 4, 8, 4)},
@@ -587,7 +591,8 @@ TEST_F(Metafile, CorruptedBytesNeverDrawOutsideTheRectangle)
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
                 if (x < 24 || x > 75 || y < 24 || y > 75)
-                    ASSERT_EQ(img.GetPixel(x, y), 0xFFFFFFFFu) << "round " << round << " at " << x << ", " << y;
+                    ASSERT_EQ(img.GetPixel(x, y), 0xFFFFFFFFu)
+                        << "round " << round << " at " << x << ", " << y;
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(failed, 0);
@@ -608,14 +613,14 @@ TEST_F(Metafile, EllipsePieAndRoundRectangle)
     bool ok = false;
     const auto img = Draw(wmf, "curves.wmf", &ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(Near(*img, 20, 20, 0x0000FF));  // centre of the ellipse
-    EXPECT_TRUE(Near(*img, 2, 2, 0xFFFFFF));    // corner of its box
-    EXPECT_TRUE(Near(*img, 80, 60, 0x0000FF));  // north-east quarter of the pie
-    EXPECT_TRUE(Near(*img, 60, 80, 0xFFFFFF));  // south-west quarter stays empty
-    EXPECT_TRUE(Near(*img, 60, 60, 0xFFFFFF));  // north-west too
-    EXPECT_TRUE(Near(*img, 20, 75, 0x0000FF));  // inside the round rectangle
-    EXPECT_TRUE(Near(*img, 0, 60, 0xFFFFFF));   // its rounded corner
-    EXPECT_TRUE(Near(*img, 0, 70, 0x0000FF));   // its straight edge
+    EXPECT_TRUE(Near(*img, 20, 20, 0x0000FF)); // centre of the ellipse
+    EXPECT_TRUE(Near(*img, 2, 2, 0xFFFFFF));   // corner of its box
+    EXPECT_TRUE(Near(*img, 80, 60, 0x0000FF)); // north-east quarter of the pie
+    EXPECT_TRUE(Near(*img, 60, 80, 0xFFFFFF)); // south-west quarter stays empty
+    EXPECT_TRUE(Near(*img, 60, 60, 0xFFFFFF)); // north-west too
+    EXPECT_TRUE(Near(*img, 20, 75, 0x0000FF)); // inside the round rectangle
+    EXPECT_TRUE(Near(*img, 0, 60, 0xFFFFFF));  // its rounded corner
+    EXPECT_TRUE(Near(*img, 0, 70, 0x0000FF));  // its straight edge
 }
 
 } // namespace

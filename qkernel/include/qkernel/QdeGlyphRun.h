@@ -12,7 +12,7 @@ struct QdeGlyph
     double x = 0.0;       // origin of the glyph
     double y = 0.0;
     double advance = 0.0;
-    RectQde ink;          // ink box, empty for a blank glyph
+    RectQde ink; // ink box, empty for a blank glyph
 };
 
 struct QdeGlyphRun

@@ -12,7 +12,8 @@ namespace {
 void AddPen(std::vector<double>& args, const PenQde* pen)
 {
     if (pen)
-        args.insert(args.end(), {static_cast<double>(pen->color), static_cast<double>(pen->style), pen->width});
+        args.insert(args.end(),
+                    {static_cast<double>(pen->color), static_cast<double>(pen->style), pen->width});
 }
 
 void AddBrush(std::vector<double>& args, const BrushQde* brush)

@@ -26,9 +26,10 @@ public:
     std::int16_t S16(std::size_t off) const { return static_cast<std::int16_t>(U16(off)); }
     std::uint32_t U32(std::size_t off) const
     {
-        return Has(off, 4) ? static_cast<std::uint32_t>(m_data[off]) | (std::uint32_t(m_data[off + 1]) << 8) |
-                                 (std::uint32_t(m_data[off + 2]) << 16) | (std::uint32_t(m_data[off + 3]) << 24)
-                           : 0;
+        return Has(off, 4)
+                   ? static_cast<std::uint32_t>(m_data[off]) | (std::uint32_t(m_data[off + 1]) << 8) |
+                         (std::uint32_t(m_data[off + 2]) << 16) | (std::uint32_t(m_data[off + 3]) << 24)
+                   : 0;
     }
     std::int32_t S32(std::size_t off) const { return static_cast<std::int32_t>(U32(off)); }
     float F32(std::size_t off) const

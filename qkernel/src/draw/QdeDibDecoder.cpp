@@ -157,8 +157,8 @@ QdeDibResult DecodeRows(const DibLayout& l, const QdeByteReader& bits, QdeDib& d
                 break;
             }
             case 24:
-                argb = 0xFF000000u | (std::uint32_t(src[3 * x + 2]) << 16) | (std::uint32_t(src[3 * x + 1]) << 8) |
-                       src[3 * x];
+                argb = 0xFF000000u | (std::uint32_t(src[3 * x + 2]) << 16) |
+                       (std::uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
                 break;
             case 32: {
                 const std::uint32_t px = std::uint32_t(src[4 * x]) | (std::uint32_t(src[4 * x + 1]) << 8) |

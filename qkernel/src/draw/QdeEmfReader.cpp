@@ -54,7 +54,10 @@ private:
     {
         return RectQde(r.S32(off), r.S32(off + 4), r.S32(off + 8), r.S32(off + 12));
     }
-    static PointQde Pt(const QdeByteReader& r, std::size_t off) { return PointQde(r.S32(off), r.S32(off + 4)); }
+    static PointQde Pt(const QdeByteReader& r, std::size_t off)
+    {
+        return PointQde(r.S32(off), r.S32(off + 4));
+    }
 
     const QdeByteReader& m_in;
     QdeMetafile& m_picture;
@@ -68,7 +71,8 @@ bool EmfReader::Read()
         return false;
     const std::size_t headerSize = m_in.U32(4);
     const std::uint64_t totalBytes = m_in.U32(48);
-    if (headerSize < 88 || headerSize > m_in.Size() || totalBytes > m_in.Size() || totalBytes < headerSize + 20)
+    if (headerSize < 88 || headerSize > m_in.Size() || totalBytes > m_in.Size() ||
+        totalBytes < headerSize + 20)
         return false;
     const RectQde bounds = Rect(m_in, 8);
     const RectQde frame01mm = Rect(m_in, 24);
@@ -163,15 +167,33 @@ void EmfReader::Select(std::uint32_t index)
     QdeMfState& s = m_dc.State();
     if (index & 0x80000000u) {
         switch (index & 0x7FFFFFFFu) {
-        case 0: s.brush = QdeMfBrush{false, 0xFFFFFF}; break;
-        case 1: s.brush = QdeMfBrush{false, 0xC0C0C0}; break;
-        case 2: s.brush = QdeMfBrush{false, 0x808080}; break;
-        case 3: s.brush = QdeMfBrush{false, 0x404040}; break;
-        case 4: s.brush = QdeMfBrush{false, 0x000000}; break;
-        case 5: s.brush = QdeMfBrush{true, 0}; break;
-        case 6: s.pen = QdeMfPen{false, 0xFFFFFF, 0}; break;
-        case 7: s.pen = QdeMfPen{false, 0x000000, 0}; break;
-        case 8: s.pen = QdeMfPen{true, 0, 0}; break;
+        case 0:
+            s.brush = QdeMfBrush{false, 0xFFFFFF};
+            break;
+        case 1:
+            s.brush = QdeMfBrush{false, 0xC0C0C0};
+            break;
+        case 2:
+            s.brush = QdeMfBrush{false, 0x808080};
+            break;
+        case 3:
+            s.brush = QdeMfBrush{false, 0x404040};
+            break;
+        case 4:
+            s.brush = QdeMfBrush{false, 0x000000};
+            break;
+        case 5:
+            s.brush = QdeMfBrush{true, 0};
+            break;
+        case 6:
+            s.pen = QdeMfPen{false, 0xFFFFFF, 0};
+            break;
+        case 7:
+            s.pen = QdeMfPen{false, 0x000000, 0};
+            break;
+        case 8:
+            s.pen = QdeMfPen{true, 0, 0};
+            break;
         default:
             if ((index & 0x7FFFFFFFu) >= 10 && (index & 0x7FFFFFFFu) <= 17)
                 s.font = QdeMfFont{};
@@ -183,9 +205,15 @@ void EmfReader::Select(std::uint32_t index)
     if (it == m_objects.end())
         return;
     switch (it->second.kind) {
-    case EmfObject::Kind::Pen: s.pen = it->second.pen; break;
-    case EmfObject::Kind::Brush: s.brush = it->second.brush; break;
-    case EmfObject::Kind::Font: s.font = it->second.font; break;
+    case EmfObject::Kind::Pen:
+        s.pen = it->second.pen;
+        break;
+    case EmfObject::Kind::Brush:
+        s.brush = it->second.brush;
+        break;
+    case EmfObject::Kind::Font:
+        s.font = it->second.font;
+        break;
     }
 }
 
@@ -194,18 +222,34 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
     QdeMfState& s = m_dc.State();
     auto need = [&](std::size_t bytes) { return r.Has(0, bytes); };
     switch (type) {
-    case 2: case 3: case 4: case 5: case 6:       // POLYBEZIER, POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO
-    case 85: case 86: case 87: case 88: case 89: { // the same with 16-bit points
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: // POLYBEZIER, POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89: { // the same with 16-bit points
         const bool small = type >= 85;
         const std::uint32_t kind = small ? type - 83 : type;
         std::vector<PointQde> pts;
         if (!Points(r, 24, 28, small, pts))
             return false;
         switch (kind) {
-        case 2: m_dc.PolyBezier(pts, false); break;
-        case 3: m_dc.Polyline(pts, true); break;
-        case 4: m_dc.Polyline(pts, false); break;
-        case 5: m_dc.PolyBezier(pts, true); break;
+        case 2:
+            m_dc.PolyBezier(pts, false);
+            break;
+        case 3:
+            m_dc.Polyline(pts, true);
+            break;
+        case 4:
+            m_dc.Polyline(pts, false);
+            break;
+        case 5:
+            m_dc.PolyBezier(pts, true);
+            break;
         case 6:
             for (const PointQde& p : pts)
                 m_dc.LineTo(p);
@@ -213,7 +257,10 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         }
         return true;
     }
-    case 7: case 8: case 90: case 91: { // POLYPOLYLINE, POLYPOLYGON (and 16-bit)
+    case 7:
+    case 8:
+    case 90:
+    case 91: { // POLYPOLYLINE, POLYPOLYGON (and 16-bit)
         std::vector<std::vector<PointQde>> polys;
         if (!PolyPoly(r, type >= 90, polys))
             return false;
@@ -225,7 +272,10 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         }
         return true;
     }
-    case 9: case 10: case 11: case 12: // window and viewport extent and origin
+    case 9:
+    case 10:
+    case 11:
+    case 12: // window and viewport extent and origin
         if (!need(16))
             return false;
         if (type == 9)
@@ -237,7 +287,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         else if (type == 12)
             s.viewportOrg = PointQde(r.S32(8), r.S32(12));
         return true;
-    case 31: case 32: { // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
+    case 31:
+    case 32: { // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
         if (!need(24))
             return false;
         const double xNum = r.S32(8), xDen = r.S32(12), yNum = r.S32(16), yDen = r.S32(20);
@@ -249,7 +300,13 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             m_dc.SetWindowExt(s.windowExt.x * xNum / xDen, s.windowExt.y * yNum / yDen);
         return true;
     }
-    case 17: case 18: case 19: case 22: case 24: case 25: case 57: // single-value settings
+    case 17:
+    case 18:
+    case 19:
+    case 22:
+    case 24:
+    case 25:
+    case 57: // single-value settings
         if (!need(12))
             return false;
         if (type == 17)
@@ -265,7 +322,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         else if (type == 57)
             s.clockwiseArcs = r.U32(8) == 2;
         return true;
-    case 27: case 54: // MOVETOEX, LINETO
+    case 27:
+    case 54: // MOVETOEX, LINETO
         if (!need(16))
             return false;
         if (type == 27)
@@ -281,7 +339,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         m_dc.Restore(r.S32(8));
         return true;
-    case 35: case 36: { // SETWORLDTRANSFORM, MODIFYWORLDTRANSFORM
+    case 35:
+    case 36: { // SETWORLDTRANSFORM, MODIFYWORLDTRANSFORM
         if (!need(type == 35 ? 32 : 36))
             return false;
         const MatrixQde x(r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
@@ -298,7 +357,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             s.world = x;
         return true;
     }
-    case 37: case 40: // SELECTOBJECT, DELETEOBJECT
+    case 37:
+    case 40: // SELECTOBJECT, DELETEOBJECT
         if (!need(12))
             return false;
         if (type == 37)
@@ -326,7 +386,9 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         m_objects[r.U32(8)] = obj;
         return true;
     }
-    case 39: case 93: case 94: { // CREATEBRUSHINDIRECT; mono and pattern brushes become grey
+    case 39:
+    case 93:
+    case 94: { // CREATEBRUSHINDIRECT; mono and pattern brushes become grey
         if (!need(type == 39 ? 24 : 12))
             return false;
         EmfObject obj;
@@ -356,7 +418,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         m_objects[r.U32(8)] = obj;
         return true;
     }
-    case 42: case 43: // ELLIPSE, RECTANGLE
+    case 42:
+    case 43: // ELLIPSE, RECTANGLE
         if (!need(24))
             return false;
         if (type == 42)
@@ -369,7 +432,10 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         m_dc.RoundRect(r.S32(8), r.S32(12), r.S32(16), r.S32(20), r.S32(24), r.S32(28));
         return true;
-    case 45: case 46: case 47: case 55: { // ARC, CHORD, PIE, ARCTO
+    case 45:
+    case 46:
+    case 47:
+    case 55: { // ARC, CHORD, PIE, ARCTO
         if (!need(40))
             return false;
         const auto kind = type == 45   ? QdeMetafileBuilder::ArcKind::Arc
@@ -379,14 +445,29 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         m_dc.ArcShape(kind, r.S32(8), r.S32(12), r.S32(16), r.S32(20), Pt(r, 24), Pt(r, 32));
         return true;
     }
-    case 59: m_dc.BeginPath(); return true;
-    case 60: m_dc.EndPath(); return true;
-    case 61: m_dc.CloseFigure(); return true;
-    case 62: m_dc.FillPath(false, true); return true;
-    case 63: m_dc.FillPath(true, true); return true;
-    case 64: m_dc.FillPath(true, false); return true;
-    case 68: m_dc.AbortPath(); return true;
-    case 83: case 84: { // EXTTEXTOUTA, EXTTEXTOUTW
+    case 59:
+        m_dc.BeginPath();
+        return true;
+    case 60:
+        m_dc.EndPath();
+        return true;
+    case 61:
+        m_dc.CloseFigure();
+        return true;
+    case 62:
+        m_dc.FillPath(false, true);
+        return true;
+    case 63:
+        m_dc.FillPath(true, true);
+        return true;
+    case 64:
+        m_dc.FillPath(true, false);
+        return true;
+    case 68:
+        m_dc.AbortPath();
+        return true;
+    case 83:
+    case 84: { // EXTTEXTOUTA, EXTTEXTOUTW
         if (!need(76))
             return false;
         const PointQde at = Pt(r, 36);
@@ -412,7 +493,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         m_dc.Text(at, text, (s.textAlign & 1) != 0);
         return true;
     }
-    case 76: case 77: { // BITBLT, STRETCHBLT
+    case 76:
+    case 77: { // BITBLT, STRETCHBLT
         if (!need(type == 76 ? 100 : 108))
             return false;
         const double x = r.S32(24), y = r.S32(28), w = r.S32(32), h = r.S32(36);

@@ -20,8 +20,8 @@ PointQde OnEllipse(double cx, double cy, double rx, double ry, double a)
 }
 
 // Appends an elliptical arc as cubic Beziers. Angles grow clockwise on a page with y downwards.
-void AppendArc(std::vector<PointQde>& pts, std::vector<BYTE>& types, double cx, double cy, double rx, double ry,
-               double start, double sweep, BYTE firstType)
+void AppendArc(std::vector<PointQde>& pts, std::vector<BYTE>& types, double cx, double cy, double rx,
+               double ry, double start, double sweep, BYTE firstType)
 {
     pts.push_back(OnEllipse(cx, cy, rx, ry, start));
     types.push_back(firstType);
@@ -127,7 +127,8 @@ MatrixQde QdeMetafileBuilder::LogicalToDevice() const
     default:
         break;
     }
-    const MatrixQde map(sx, 0, 0, sy, s.viewportOrg.x - s.windowOrg.x * sx, s.viewportOrg.y - s.windowOrg.y * sy);
+    const MatrixQde map(sx, 0, 0, sy, s.viewportOrg.x - s.windowOrg.x * sx,
+                        s.viewportOrg.y - s.windowOrg.y * sy);
     return Multiply(s.world, map);
 }
 
@@ -164,7 +165,8 @@ void QdeMetafileBuilder::Emit(std::vector<PointQde>&& pts, std::vector<BYTE>&& t
     m_picture.items.push_back(std::move(item));
 }
 
-void QdeMetafileBuilder::AddFigure(std::vector<PointQde>&& pts, std::vector<BYTE>&& types, bool closed, bool fill)
+void QdeMetafileBuilder::AddFigure(std::vector<PointQde>&& pts, std::vector<BYTE>&& types, bool closed,
+                                   bool fill)
 {
     if (pts.empty())
         return;

@@ -44,7 +44,10 @@ public:
 
 private:
     bool Record(std::uint16_t function, const QdeByteReader& p);
-    PointQde Pt(const QdeByteReader& p, std::size_t offY) const { return PointQde(p.S16(offY + 2), p.S16(offY)); }
+    PointQde Pt(const QdeByteReader& p, std::size_t offY) const
+    {
+        return PointQde(p.S16(offY + 2), p.S16(offY));
+    }
     void AddObject(WmfObject&& obj);
     static std::wstring Ansi(const QdeByteReader& p, std::size_t off, std::size_t count);
     bool Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h);
@@ -119,7 +122,8 @@ bool WmfReader::Read()
                 r = std::max(r, item.origin.x), b = std::max(b, item.origin.y);
             }
         }
-        m_picture.frame = l <= r ? RectQde(l, t, std::max(r, l + 1), std::max(b, t + 1)) : RectQde(0, 0, 1, 1);
+        m_picture.frame =
+            l <= r ? RectQde(l, t, std::max(r, l + 1), std::max(b, t + 1)) : RectQde(0, 0, 1, 1);
     }
     return true;
 }

@@ -18,7 +18,8 @@ hb_direction_t Direction(QdeStretch d)
 
 bool IsPercent(QdeMathConstant c)
 {
-    return c == QdeMathConstant::ScriptPercentScaleDown || c == QdeMathConstant::ScriptScriptPercentScaleDown ||
+    return c == QdeMathConstant::ScriptPercentScaleDown ||
+           c == QdeMathConstant::ScriptScriptPercentScaleDown ||
            c == QdeMathConstant::RadicalDegreeBottomRaisePercent;
 }
 
@@ -206,7 +207,8 @@ RectQde CQdeFont::GetGlyphInkBox(unsigned glyph) const
         return RectQde();
     const double k = m_impl->Scale();
     // Font extents grow upwards from the top bearing; the engine's y grows downwards.
-    return RectQde(e.x_bearing * k, -e.y_bearing * k, (e.x_bearing + e.width) * k, -(e.y_bearing + e.height) * k);
+    return RectQde(e.x_bearing * k, -e.y_bearing * k, (e.x_bearing + e.width) * k,
+                   -(e.y_bearing + e.height) * k);
 }
 
 QdeGlyphRun CQdeFont::MakeGlyphRun(unsigned glyph) const
@@ -292,7 +294,8 @@ std::vector<QdeGlyphVariant> CQdeFont::GetGlyphVariants(unsigned glyph, QdeStret
         return out;
     hb_font_t* font = m_impl->face->Font();
     unsigned count = 0;
-    const unsigned total = hb_ot_math_get_glyph_variants(font, glyph, Direction(direction), 0, &count, nullptr);
+    const unsigned total =
+        hb_ot_math_get_glyph_variants(font, glyph, Direction(direction), 0, &count, nullptr);
     std::vector<hb_ot_math_glyph_variant_t> variants(total);
     count = total;
     hb_ot_math_get_glyph_variants(font, glyph, Direction(direction), 0, &count, variants.data());

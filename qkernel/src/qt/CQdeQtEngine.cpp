@@ -54,9 +54,16 @@ bool PositiveSize(double w, double h)
 
 CQdeQtEngine::CQdeQtEngine(QPaintDevice* device)
 {
-    if (device && m_painter.begin(device))
+    if (device && m_painter.begin(device)) {
         m_painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                                  QPainter::TextAntialiasing);
+        m_base = m_painter.worldTransform();
+    }
+}
+
+void CQdeQtEngine::SetPainterTransform()
+{
+    m_painter.setWorldTransform(ToQt(m_transform) * m_base);
 }
 
 CQdeQtEngine::~CQdeQtEngine()
@@ -111,7 +118,7 @@ void CQdeQtEngine::ApplyTransform(const MatrixQde& first)
         return;
     m_transform = combined;
     if (IsActive())
-        m_painter.setWorldTransform(ToQt(m_transform));
+        SetPainterTransform();
 }
 
 void CQdeQtEngine::Translate(double dx, double dy)
@@ -141,7 +148,7 @@ void CQdeQtEngine::ClipRect(const RectQde& r)
         return;
     // An empty or inverted rectangle leaves nothing to draw in.
     const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
-                                                             : QRectF(r.left, r.top, 0, 0);
+                                                            : QRectF(r.left, r.top, 0, 0);
     QPainterPath path;
     path.addRect(rect);
     m_painter.setClipPath(path, Qt::IntersectClip);
@@ -152,12 +159,12 @@ void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
     if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
         return;
     const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
-                                                             : QRectF(r.left, r.top, 0, 0);
-    m_painter.resetTransform();
+                                                            : QRectF(r.left, r.top, 0, 0);
+    m_painter.setWorldTransform(m_base);
     QPainterPath path;
     path.addRect(rect);
     m_painter.setClipPath(path, Qt::IntersectClip);
-    m_painter.setWorldTransform(ToQt(m_transform));
+    SetPainterTransform();
 }
 
 bool CQdeQtEngine::Stroke(const QPainterPath& path, const PenQde* pen)
@@ -260,7 +267,8 @@ void CQdeQtEngine::FillPath(const PointQde* points, const BYTE* types, int count
                             const BrushQde* brush)
 {
     QPainterPath path;
-    if (!IsActive() || !qde::BuildQtPath(points, types, count, path) || !Reasonable(m_painter, path.boundingRect()))
+    if (!IsActive() || !qde::BuildQtPath(points, types, count, path) ||
+        !Reasonable(m_painter, path.boundingRect()))
         return;
     if (Fillable(brush))
         m_painter.fillPath(path, Color(brush->color));

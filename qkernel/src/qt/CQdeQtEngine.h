@@ -1,5 +1,7 @@
 #pragma once
-// The drawing back end: antialiased QPainter drawing onto a Qt paint device.
+// The drawing back end: antialiased QPainter drawing onto a Qt paint device. The engine's transform
+// acts before the transform the painter had when the engine was made (identity for an image; a device
+// context's own mapping later).
 
 #include <qkernel/CQfmDrawEngine.h>
 
@@ -52,9 +54,11 @@ public:
 
 private:
     void ApplyTransform(const MatrixQde& first);
+    void SetPainterTransform();
     bool Stroke(const QPainterPath& path, const PenQde* pen);
 
     QPainter m_painter;
+    QTransform m_base;
     MatrixQde m_transform;
     std::vector<MatrixQde> m_saved;
     std::vector<std::pair<long, long>> m_options;

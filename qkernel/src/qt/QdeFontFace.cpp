@@ -17,10 +17,10 @@ namespace qde {
 namespace {
 
 // The tables HarfBuzz reads for shaping, metrics, outlines and math.
-constexpr const char* kTables[] = {
-    "head", "hhea", "hmtx", "maxp", "cmap", "OS/2", "post", "name", "glyf", "loca", "CFF ", "CFF2",
-    "GSUB", "GPOS", "GDEF", "BASE", "MATH", "kern", "vhea", "vmtx", "VORG", "fvar", "avar", "gvar",
-    "HVAR", "VVAR", "MVAR", "STAT", "morx", "mort", "kerx", "ankr", "trak", "feat", "JSTF", "meta"};
+constexpr const char* kTables[] = {"head", "hhea", "hmtx", "maxp", "cmap", "OS/2", "post", "name", "glyf",
+                                   "loca", "CFF ", "CFF2", "GSUB", "GPOS", "GDEF", "BASE", "MATH", "kern",
+                                   "vhea", "vmtx", "VORG", "fvar", "avar", "gvar", "HVAR", "VVAR", "MVAR",
+                                   "STAT", "morx", "mort", "kerx", "ankr", "trak", "feat", "JSTF", "meta"};
 
 std::mutex g_cacheMutex;
 std::map<std::tuple<std::wstring, int, bool>, std::shared_ptr<QdeFontFace>> g_cache;
@@ -40,7 +40,7 @@ QStringList Candidates(const QString& family)
     if (!family.isEmpty())
         list << family;
     const QStringList math = {"TeX Gyre Termes Math", "DejaVu Math TeX Gyre", "TeX Gyre Pagella Math",
-                              "TeX Gyre Bonum Math", "TeX Gyre Schola Math", "TeX Gyre DejaVu Math"};
+                              "TeX Gyre Bonum Math",  "TeX Gyre Schola Math", "TeX Gyre DejaVu Math"};
     const QStringList serif = {"Liberation Serif", "DejaVu Serif", "TeX Gyre Termes"};
     const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
     const QStringList mono = {"Liberation Mono", "DejaVu Sans Mono"};
@@ -50,7 +50,8 @@ QStringList Candidates(const QString& family)
         list << mono;
     else if (Contains(family, {"sans", "arial", "helvetica", "verdana", "tahoma", "segoe", "calibri"}))
         list << sans;
-    else if (Contains(family, {"serif", "times", "roman", "georgia", "cambria", "garamond", "book", "symbol"}))
+    else if (Contains(family,
+                      {"serif", "times", "roman", "georgia", "cambria", "garamond", "book", "symbol"}))
         list << serif << math;
     list << sans << serif;
     return list;
@@ -79,8 +80,8 @@ void QuadTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float cx, float cy, 
     static_cast<QPainterPath*>(data)->quadTo(cx, -cy, x, -y);
 }
 
-void CubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y, float x,
-             float y, void*)
+void CubicTo(hb_draw_funcs_t*, void* data, hb_draw_state_t*, float c1x, float c1y, float c2x, float c2y,
+             float x, float y, void*)
 {
     static_cast<QPainterPath*>(data)->cubicTo(c1x, -c1y, c2x, -c2y, x, -y);
 }

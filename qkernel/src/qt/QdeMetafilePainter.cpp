@@ -95,13 +95,20 @@ void PaintMetafile(QPainter& painter, const QdeMetafile& picture, const RectQde&
         return;
     const double sx = target.Width() / f.Width(), sy = target.Height() / f.Height();
     painter.save();
-    painter.setWorldTransform(QTransform(sx, 0, 0, sy, target.left - f.left * sx, target.top - f.top * sy), true);
+    painter.setWorldTransform(QTransform(sx, 0, 0, sy, target.left - f.left * sx, target.top - f.top * sy),
+                              true);
     painter.setClipRect(QRectF(f.left, f.top, f.Width(), f.Height()), Qt::IntersectClip);
     for (const QdeMfItem& item : picture.items) {
         switch (item.kind) {
-        case QdeMfItem::Kind::Shape: PaintShape(painter, item); break;
-        case QdeMfItem::Kind::Text: PaintText(painter, item); break;
-        case QdeMfItem::Kind::Bitmap: PaintBitmap(painter, item); break;
+        case QdeMfItem::Kind::Shape:
+            PaintShape(painter, item);
+            break;
+        case QdeMfItem::Kind::Text:
+            PaintText(painter, item);
+            break;
+        case QdeMfItem::Kind::Bitmap:
+            PaintBitmap(painter, item);
+            break;
         }
     }
     painter.restore();
