@@ -222,7 +222,8 @@ Bytes EmfGreenSquareAndPolygon()
         .Build();
 }
 
-Bytes EmfBitmap()
+Bytes EmfBitmap(std::uint32_t xSrc = 0, std::uint32_t ySrc = 0, std::uint32_t cxSrc = 2,
+                std::uint32_t cySrc = 2)
 {
     Bytes bits;
     const Bytes info = SmallDib(&bits);
@@ -230,9 +231,9 @@ Bytes EmfBitmap()
     const std::uint32_t size = 80 + static_cast<std::uint32_t>(info.size() + bits.size());
     Put32(rec, 81), Put32(rec, size);
     for (int i = 0; i < 4; ++i)
-        Put32(rec, 0);                                          // bounds
-    Put32(rec, 600), Put32(rec, 600);                           // destination
-    Put32(rec, 0), Put32(rec, 0), Put32(rec, 2), Put32(rec, 2); // source
+        Put32(rec, 0);                                                        // bounds
+    Put32(rec, 600), Put32(rec, 600);                                         // destination
+    Put32(rec, xSrc), Put32(rec, ySrc), Put32(rec, cxSrc), Put32(rec, cySrc); // source
     Put32(rec, 80), Put32(rec, static_cast<std::uint32_t>(info.size()));
     Put32(rec, 80 + static_cast<std::uint32_t>(info.size())),
         Put32(rec, static_cast<std::uint32_t>(bits.size()));
@@ -412,6 +413,20 @@ TEST_F(Metafile, EmfBitmapRightWayUp)
     EXPECT_TRUE(Near(*img, 63, 87, 0x0000FF, 30));
     EXPECT_TRUE(Near(*img, 87, 87, 0x00FF00, 30));
     EXPECT_TRUE(Near(*img, 30, 30, 0xFFFFFF));
+}
+
+TEST_F(Metafile, EmfBitmapPartIsCut)
+{
+    // The top left pixel only: a bitmap stored bottom up counts its source y from the bottom.
+    bool ok = false;
+    const auto img = Draw(EmfBitmap(0, 1, 1, 1), "bitmappart.emf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 63, 63, 0xFF0000, 30));
+    EXPECT_TRUE(Near(*img, 87, 87, 0xFF0000, 30));
+    // A part wholly outside the bitmap draws nothing, and the file is still sound.
+    const auto none = Draw(EmfBitmap(5, 5, 2, 2), "bitmapout.emf", &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CountNotWhite(*none), 0);
 }
 
 TEST_F(Metafile, EmfPathUnderWorldTransform)

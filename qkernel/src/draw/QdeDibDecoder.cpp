@@ -1,5 +1,7 @@
 #include "QdeDibDecoder.h"
 
+#include <algorithm>
+
 namespace qde {
 
 namespace {
@@ -131,6 +133,7 @@ QdeDibResult DecodeRows(const DibLayout& l, const QdeByteReader& bits, QdeDib& d
         return QdeDibResult::Damaged;
     dib.width = static_cast<int>(l.width);
     dib.height = static_cast<int>(l.height);
+    dib.bottomUp = !l.topDown;
     dib.pixels.assign(static_cast<std::size_t>(l.width * l.height), 0xFF000000u);
     const std::uint8_t* base = bits.Data();
     for (std::int64_t row = 0; row < l.height; ++row) {
@@ -178,6 +181,30 @@ QdeDibResult DecodeRows(const DibLayout& l, const QdeByteReader& bits, QdeDib& d
 }
 
 } // namespace
+
+bool CropDib(QdeDib& dib, long long x, long long y, long long width, long long height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    long long top = dib.bottomUp ? dib.height - (y + height) : y;
+    long long left = x, right = x + width, bottom = top + height;
+    left = std::max(left, 0LL), top = std::max(top, 0LL);
+    right = std::min<long long>(right, dib.width), bottom = std::min<long long>(bottom, dib.height);
+    if (left >= right || top >= bottom)
+        return false;
+    if (left == 0 && top == 0 && right == dib.width && bottom == dib.height)
+        return true;
+    std::vector<std::uint32_t> part;
+    part.reserve(static_cast<std::size_t>((right - left) * (bottom - top)));
+    for (long long row = top; row < bottom; ++row) {
+        const auto first = dib.pixels.begin() + row * dib.width;
+        part.insert(part.end(), first + left, first + right);
+    }
+    dib.pixels = std::move(part);
+    dib.width = static_cast<int>(right - left);
+    dib.height = static_cast<int>(bottom - top);
+    return true;
+}
 
 QdeDibResult DecodeDib(const QdeByteReader& info, const QdeByteReader& bits, QdeDib& dib)
 {

@@ -14,7 +14,12 @@ struct QdeDib
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels; // top-down, 0xAARRGGBB
+    bool bottomUp = false;             // stored bottom row first: source y counts from the bottom
 };
+
+// The part of a bitmap a record copies: x and y from its origin (the lower left corner for a bitmap
+// stored bottom up). False when nothing of it lies inside the bitmap.
+bool CropDib(QdeDib& dib, long long x, long long y, long long width, long long height);
 
 enum class QdeDibResult
 {

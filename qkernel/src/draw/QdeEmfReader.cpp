@@ -48,7 +48,8 @@ private:
                 std::vector<PointQde>& pts);
     bool PolyPoly(const QdeByteReader& r, bool small, std::vector<std::vector<PointQde>>& polys);
     bool Bitmap(const QdeByteReader& r, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits,
-                std::size_t cbBits, double x, double y, double w, double h);
+                std::size_t cbBits, double x, double y, double w, double h, long long sx, long long sy,
+                long long sw, long long sh, bool yFromTop);
     void Select(std::uint32_t index);
     static RectQde Rect(const QdeByteReader& r, std::size_t off)
     {
@@ -149,7 +150,8 @@ bool EmfReader::PolyPoly(const QdeByteReader& r, bool small, std::vector<std::ve
 }
 
 bool EmfReader::Bitmap(const QdeByteReader& r, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits,
-                       std::size_t cbBits, double x, double y, double w, double h)
+                       std::size_t cbBits, double x, double y, double w, double h, long long sx, long long sy,
+                       long long sw, long long sh, bool yFromTop)
 {
     if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits))
         return false;
@@ -157,7 +159,9 @@ bool EmfReader::Bitmap(const QdeByteReader& r, std::size_t offBmi, std::size_t c
     const QdeDibResult res = DecodeDib(r.Sub(offBmi, cbBmi), r.Sub(offBits, cbBits), dib);
     if (res == QdeDibResult::Damaged)
         return false;
-    if (res == QdeDibResult::Ok)
+    if (yFromTop)
+        dib.bottomUp = false; // the source of a block transfer is a device, its y counts from the top
+    if (res == QdeDibResult::Ok && CropDib(dib, sx, sy, sw, sh))
         m_dc.Bitmap(x, y, w, h, std::move(dib));
     return true;
 }
@@ -508,7 +512,9 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
                 m_dc.FillRectColor(x, y, x + w, y + h, rop == 0x42 ? 0x000000 : 0xFFFFFF);
             return true;
         }
-        return Bitmap(r, r.U32(84), cbBmi, r.U32(92), r.U32(96), x, y, w, h);
+        const double sw = type == 77 ? r.S32(100) : w, sh = type == 77 ? r.S32(104) : h;
+        return Bitmap(r, r.U32(84), cbBmi, r.U32(92), r.U32(96), x, y, w, h, r.S32(44), r.S32(48), sw, sh,
+                      true);
     }
     case 81: // STRETCHDIBITS
         if (!need(80))
@@ -516,14 +522,14 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         if (r.U32(52) == 0)
             return true;
         return Bitmap(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.S32(24), r.S32(28), r.S32(72),
-                      r.S32(76));
+                      r.S32(76), r.S32(32), r.S32(36), r.S32(40), r.S32(44), false);
     case 80: // SETDIBITSTODEVICE
         if (!need(76))
             return false;
         if (r.U32(52) == 0)
             return true;
         return Bitmap(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.S32(24), r.S32(28), r.S32(40),
-                      r.S32(44));
+                      r.S32(44), r.S32(32), r.S32(36), r.S32(40), r.S32(44), false);
     case 1: // a second header is a damaged file
         return false;
     default:

@@ -50,7 +50,8 @@ private:
     }
     void AddObject(WmfObject&& obj);
     static std::wstring Ansi(const QdeByteReader& p, std::size_t off, std::size_t count);
-    bool Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h);
+    bool Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h, int sx,
+                int sy, int sw, int sh);
 
     const QdeByteReader& m_in;
     QdeMetafile& m_picture;
@@ -145,13 +146,14 @@ void WmfReader::AddObject(WmfObject&& obj)
     }
 }
 
-bool WmfReader::Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h)
+bool WmfReader::Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h,
+                       int sx, int sy, int sw, int sh)
 {
     QdeDib dib;
     const QdeDibResult r = DecodePackedDib(p.Sub(dibOffset, p.Size() - dibOffset), dib);
     if (r == QdeDibResult::Damaged)
         return false;
-    if (r == QdeDibResult::Ok)
+    if (r == QdeDibResult::Ok && CropDib(dib, sx, sy, sw, sh))
         m_dc.Bitmap(x, y, w, h, std::move(dib));
     return true;
 }
@@ -385,19 +387,22 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
     case 0x0F43: // STRETCHDIB
         if (!need(22))
             return false;
-        return Bitmap(p, 28, p.S16(26), p.S16(24), p.S16(22), p.S16(20));
+        return Bitmap(p, 28, p.S16(26), p.S16(24), p.S16(22), p.S16(20), p.S16(18), p.S16(16), p.S16(14),
+                      p.S16(12));
     case 0x0B41: // DIBSTRETCHBLT
         if (n == 14 * 2)
             return true; // without a bitmap: a raster operation on the destination only
         if (!need(20))
             return false;
-        return Bitmap(p, 26, p.S16(24), p.S16(22), p.S16(20), p.S16(18));
+        return Bitmap(p, 26, p.S16(24), p.S16(22), p.S16(20), p.S16(18), p.S16(16), p.S16(14), p.S16(12),
+                      p.S16(10));
     case 0x0940: // DIBBITBLT
         if (n == 12 * 2)
             return true;
         if (!need(16))
             return false;
-        return Bitmap(p, 22, p.S16(20), p.S16(18), p.S16(16), p.S16(14));
+        return Bitmap(p, 22, p.S16(20), p.S16(18), p.S16(16), p.S16(14), p.S16(12), p.S16(10), p.S16(16),
+                      p.S16(14));
     case 0x061D: { // PATBLT
         if (!need(12))
             return false;
