@@ -1,6 +1,7 @@
 // The recording engine keeps every call with its numbers, tracks the transform like a drawing engine
 // and reads background pictures the same way.
 
+#include <qkernel/CQdeFont.h>
 #include <qkernel/CQdeRecordingEngine.h>
 #include <qkernel/QdeStartup.h>
 
@@ -120,6 +121,33 @@ TEST(DrawRecording, MissingBackgroundFailsToOpen)
     EXPECT_FALSE(qde.DrawBackground(RectQde(0, 0, 100, 100)));
     EXPECT_FALSE(qde.OpenBackground(nullptr));
     EXPECT_EQ(qde.GetRecords()[0], (QdeRecord{"OpenBackground", {0}, L"/nonexistent/picture.emf"}));
+}
+
+TEST(DrawRecording, GlyphRunsAreRecordedWithTheirGlyphs)
+{
+    ASSERT_TRUE(StartUpQDE(2));
+    {
+        const CQdeFont font(QdeFontSpec{L"DejaVu Sans", 24.0, 400, false});
+        const QdeGlyphRun run = font.Shape(L"ab");
+        ASSERT_EQ(run.glyphs.size(), 2u);
+        CQdeRecordingEngine qde;
+        qde.DrawGlyphRun(font, run, 5, 30, 0x123456);
+        const std::vector<double> expected = {5,
+                                              30,
+                                              0x123456,
+                                              24,
+                                              2,
+                                              double(run.glyphs[0].id),
+                                              0,
+                                              0,
+                                              double(run.glyphs[1].id),
+                                              run.glyphs[1].x,
+                                              0};
+        ASSERT_EQ(qde.GetRecords().size(), 1u);
+        EXPECT_EQ(qde.GetRecords()[0], (QdeRecord{"DrawGlyphRun", expected, L"DejaVu Sans"}));
+        EXPECT_GT(run.glyphs[1].x, 0.0);
+    }
+    ShutDownQDE();
 }
 
 TEST(DrawStartup, OnlyKindTwoStarts)

@@ -349,6 +349,22 @@ TEST_F(Metafile, WmfRectangleWithBrush)
     }
 }
 
+TEST_F(Metafile, WmfWithoutWindowIsAsLargeAsItsDrawing)
+{
+    const Bytes wmf = WmfBuilder()
+                          .Record(0x02FC, {0, 0x00FF, 0, 0})
+                          .Record(0x012D, {0})
+                          .Record(0x02FA, {5, 0, 0, 0, 0})
+                          .Record(0x012D, {1})
+                          .Record(0x041B, {500, 500, 100, 100})
+                          .Build(false);
+    bool ok = false;
+    const auto img = Draw(wmf, "nowindow.wmf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 2, 2, 0x0000FF));
+    EXPECT_TRUE(Near(*img, 97, 97, 0x0000FF));
+}
+
 TEST_F(Metafile, WmfLineWithPen)
 {
     bool ok = false;
