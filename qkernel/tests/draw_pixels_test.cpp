@@ -214,6 +214,19 @@ TEST_F(DrawPixels, ClipFollowsTheTransformOrNot)
     EXPECT_TRUE(Near(img, 50, 90, kWhite, 0));
 }
 
+TEST_F(DrawPixels, ClipTurnsWithTheTransform)
+{
+    qde->Translate(100, 100);
+    qde->Rotate(45);
+    qde->ClipRect(RectQde(-20, -20, 20, 20)); // a diamond on the page
+    qde->Rotate(-45);
+    qde->FillRect(-100, -100, 200, 200, &red);
+    const CQdeImage& img = Done();
+    EXPECT_TRUE(Near(img, 100, 100, kRed, 0));
+    EXPECT_TRUE(Near(img, 125, 100, kRed, 0));   // a corner of the diamond
+    EXPECT_TRUE(Near(img, 118, 118, kWhite, 0)); // a corner of the unturned square
+}
+
 TEST_F(DrawPixels, EmptyClipDrawsNothing)
 {
     qde->ClipRect(RectQde(100, 100, 50, 50));

@@ -132,17 +132,9 @@ TEST(DrawRecording, GlyphRunsAreRecordedWithTheirGlyphs)
         ASSERT_EQ(run.glyphs.size(), 2u);
         CQdeRecordingEngine qde;
         qde.DrawGlyphRun(font, run, 5, 30, 0x123456);
-        const std::vector<double> expected = {5,
-                                              30,
-                                              0x123456,
-                                              24,
-                                              2,
-                                              double(run.glyphs[0].id),
-                                              0,
-                                              0,
-                                              double(run.glyphs[1].id),
-                                              run.glyphs[1].x,
-                                              0};
+        const std::vector<double> expected = {
+            5, 30, 0x123456, 24, 2, double(run.glyphs[0].id), 0, 0, double(run.glyphs[1].id), run.glyphs[1].x,
+            0};
         ASSERT_EQ(qde.GetRecords().size(), 1u);
         EXPECT_EQ(qde.GetRecords()[0], (QdeRecord{"DrawGlyphRun", expected, L"DejaVu Sans"}));
         EXPECT_GT(run.glyphs[1].x, 0.0);

@@ -149,9 +149,7 @@ void CQdeQtEngine::ClipRect(const RectQde& r)
     // An empty or inverted rectangle leaves nothing to draw in.
     const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
                                                             : QRectF(r.left, r.top, 0, 0);
-    QPainterPath path;
-    path.addRect(rect);
-    m_painter.setClipPath(path, Qt::IntersectClip);
+    m_painter.setClipRect(rect, Qt::IntersectClip);
 }
 
 void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
@@ -161,9 +159,7 @@ void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
     const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
                                                             : QRectF(r.left, r.top, 0, 0);
     m_painter.setWorldTransform(m_base);
-    QPainterPath path;
-    path.addRect(rect);
-    m_painter.setClipPath(path, Qt::IntersectClip);
+    m_painter.setClipRect(rect, Qt::IntersectClip);
     SetPainterTransform();
 }
 
