@@ -6,7 +6,8 @@
 //
 // The family is resolved among the installed fonts, falling back to a font of the same kind (math,
 // serif, sans, mono) when it is not installed. A font is cheap to copy; copies share the loaded face.
-// Needs the engine started (StartUpQDE).
+// Fonts come from the installed ones through the GUI application; a process that has none yet gets one
+// made on first use, so a program makes its own application before it measures or draws text.
 
 #include <memory>
 #include <qkernel/QdeGlyphRun.h>
@@ -31,7 +32,7 @@ public:
     CQdeFont(const CQdeFont&);
     CQdeFont& operator=(const CQdeFont&);
 
-    // False when no font at all could be loaded (the engine not started); every query then gives 0.
+    // False when no font at all could be loaded; every query then gives 0.
     bool IsValid() const;
     // The family actually used, after fallback.
     std::wstring GetFamily() const;

@@ -131,7 +131,7 @@ hb_blob_t* QdeFontFace::ReferenceTable(hb_face_t*, hb_tag_t tag, void* user)
 
 std::shared_ptr<QdeFontFace> QdeFontFace::Get(const std::wstring& family, int weight, bool italic)
 {
-    if (!HaveGuiApplication())
+    if (!EnsureGuiApplication())
         return nullptr;
     weight = std::clamp(weight, 100, 900);
     std::lock_guard<std::mutex> lock(g_cacheMutex);

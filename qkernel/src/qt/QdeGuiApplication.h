@@ -1,7 +1,7 @@
 #pragma once
-// Fonts need Qt's GUI application. The program makes its own; a process without one (a test, a tool)
-// gets one made here when the engine starts. It is kept to the end of the process, because fonts
-// handed out may outlive the engine.
+// Fonts need Qt's GUI application. The program makes its own before it draws; a process without one
+// (a test, a tool) gets one made here the first time a font is needed. It is kept to the end of the
+// process, because fonts handed out may outlive the engine.
 
 namespace qde {
 

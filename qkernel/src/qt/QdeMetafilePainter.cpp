@@ -37,7 +37,7 @@ void PaintShape(QPainter& p, const QdeMfItem& item)
 
 void PaintText(QPainter& p, const QdeMfItem& item)
 {
-    if (!HaveGuiApplication() || !(item.fontHeight > 0))
+    if (!(item.fontHeight > 0) || !EnsureGuiApplication())
         return;
     // Laid out at a fixed pixel size and scaled, so that tiny or huge picture units work alike.
     constexpr double kPx = 100.0;

@@ -4,7 +4,6 @@
 
 #include "CQdeQtEngine.h"
 #include "QdeFontFace.h"
-#include "QdeGuiApplication.h"
 #include "QdeImageImpl.h"
 
 #include <atomic>
@@ -18,8 +17,6 @@ std::atomic<int> g_started{0};
 BOOL StartUpQDE(int kind)
 {
     if (kind != 2)
-        return FALSE;
-    if (!qde::EnsureGuiApplication())
         return FALSE;
     ++g_started;
     return TRUE;
