@@ -28,6 +28,14 @@ public:
     // How many of left, top, right and bottom are exactly -1.0 (an inscribed slot).
     long getInscribedCoord() const;
 
+    // Fills the prepared geometry of an ellipse or circle from its box, cut and segments; any other
+    // type is left as it is.
+    void prepareDraw();
+    // The two records of the segment boundary at this angle (radians); fields a shape does not use
+    // keep what they held.
+    void prepareDraw_findSegmentAttributes(JPoint2& line, JPoint2& bound, double angle,
+                                           double segmentAngle) const;
+
     // Prepared geometry, in template coordinates and per-cent lengths.
     JPoint getCorner1() const { return m_corner1; }
     JPoint getCorner2() const { return m_corner2; }
