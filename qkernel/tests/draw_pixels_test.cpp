@@ -120,6 +120,17 @@ TEST_F(DrawPixels, ArcRunsClockwiseFromItsStart)
     EXPECT_TRUE(Near(img, 100, 100, kWhite, 0));
 }
 
+TEST_F(DrawPixels, NegativeAnglesRunCounterClockwise)
+{
+    // Start -90 (north), sweep -90: on to the west, over the north-west quarter.
+    qde->Arc(50, 50, 100, 100, -90, -90, &pen4);
+    const CQdeImage& img = Done();
+    const int d = static_cast<int>(std::lround(50 * std::sqrt(0.5)));
+    EXPECT_TRUE(Near(img, 100 - d, 100 - d, kBlack));
+    EXPECT_TRUE(Near(img, 100 + d, 100 - d, kWhite, 0));
+    EXPECT_TRUE(Near(img, 100 - d, 100 + d, kWhite, 0));
+}
+
 TEST_F(DrawPixels, EllipseIsAnOutline)
 {
     qde->Ellipse(40, 70, 160, 130, &pen4); // 120 by 60 around (100, 100)

@@ -563,6 +563,28 @@ TEST_F(Metafile, DamagedRecordsFail)
     }
 }
 
+TEST_F(Metafile, ObjectsTakeTheLowestFreeSlot)
+{
+    // A table of two slots: a third object finds it full; a deleted slot is taken again.
+    const Bytes wmf = WmfBuilder()
+                          .Record(0x02FC, {0, 0x00FF, 0, 0}) // red brush: slot 0
+                          .Record(0x02FA, {5, 0, 0, 0, 0})   // no outline: slot 1
+                          .Record(0x02FC, {0, 0, 0x00FF, 0}) // blue brush: no room
+                          .Record(0x012D, {0})
+                          .Record(0x012D, {1})
+                          .Record(0x041B, {500, 500, 100, 100})
+                          .Record(0x01F0, {0})               // delete the red brush
+                          .Record(0x02FC, {0, 0xFF00, 0, 0}) // green brush: slot 0 again
+                          .Record(0x012D, {0})
+                          .Record(0x041B, {900, 900, 600, 600})
+                          .Build(true);
+    bool ok = false;
+    const auto img = Draw(Patched(wmf, 22 + 10, 2, 2), "slots.wmf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 30, 30, 0x0000FF));
+    EXPECT_TRUE(Near(*img, 75, 75, 0x00FF00));
+}
+
 TEST_F(Metafile, UnknownRecordsAreSkipped)
 {
     const Bytes wmf = WmfBuilder()

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kMaxPoints = 20u * 1000 * 1000;
 constexpr std::size_t kMaxItems = 2u * 1000 * 1000;
 constexpr std::size_t kMaxSavedStates = 10000;
+constexpr std::size_t kMaxPixels = 128u * 1024 * 1024;
 constexpr double kPi = std::numbers::pi;
 
 PointQde OnEllipse(double cx, double cy, double rx, double ry, double a)
@@ -379,7 +380,8 @@ void QdeMetafileBuilder::Bitmap(double x, double y, double w, double h, QdeDib&&
 {
     if (w == 0 || h == 0 || dib.pixels.empty() || m_inPath)
         return;
-    if (m_picture.items.size() >= kMaxItems) {
+    m_totalPixels += dib.pixels.size();
+    if (m_picture.items.size() >= kMaxItems || m_totalPixels > kMaxPixels) {
         m_overflow = true;
         return;
     }

@@ -123,6 +123,7 @@ private:
     std::vector<PointQde> m_path;
     std::vector<BYTE> m_pathTypes;
     std::size_t m_totalPoints = 0;
+    std::size_t m_totalPixels = 0;
     bool m_overflow = false;
 };
 

@@ -57,6 +57,7 @@ private:
     QdeMetafile& m_picture;
     QdeMetafileBuilder m_dc;
     std::vector<std::optional<WmfObject>> m_objects;
+    std::size_t m_firstFree = 0; // no free slot below it
 };
 
 bool WmfReader::Read()
@@ -137,13 +138,11 @@ std::wstring WmfReader::Ansi(const QdeByteReader& p, std::size_t off, std::size_
 
 void WmfReader::AddObject(WmfObject&& obj)
 {
-    // An object takes the lowest free slot of the table.
-    for (auto& slot : m_objects) {
-        if (!slot) {
-            slot = std::move(obj);
-            return;
-        }
-    }
+    // An object takes the lowest free slot of the table; a full table takes no more.
+    while (m_firstFree < m_objects.size() && m_objects[m_firstFree])
+        ++m_firstFree;
+    if (m_firstFree < m_objects.size())
+        m_objects[m_firstFree++] = std::move(obj);
 }
 
 bool WmfReader::Bitmap(const QdeByteReader& p, std::size_t dibOffset, double x, double y, double w, double h,
@@ -380,8 +379,10 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
         if (!need(2))
             return false;
         const std::size_t i = p.U16(6);
-        if (i < m_objects.size())
+        if (i < m_objects.size()) {
             m_objects[i].reset();
+            m_firstFree = std::min(m_firstFree, i);
+        }
         return true;
     }
     case 0x0F43: // STRETCHDIB
