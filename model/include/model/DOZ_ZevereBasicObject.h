@@ -2,12 +2,15 @@
 // The base of all template objects: the placeholder, the views and options, and the part that the
 // root, the pages and the shapes share.
 
+#include <common/CDSRMap.h>
 #include <common/MArray.h>
 #include <common/QKFlag.h>
 
 #include <string>
 
+class AST_TXML_Tag;
 class CArchive;
+class DRMessageManager;
 
 // Type codes of template objects.
 enum DOZ_ZevereObjectTypeCode : long
@@ -56,6 +59,12 @@ public:
     virtual void Store(CArchive& ar, unsigned long schema);
     virtual void Load(CArchive& ar, unsigned long schema);
     virtual void printDump(std::wstring& out);
+    // Fill the fields from the element's attributes, then from the apply-attr values around it. The
+    // prefix is the parent's identifier; problems go to the messages at the given level.
+    virtual void readAttr(AST_TXML_Tag* tag, std::wstring prefix, long parent, DRMessageManager& messages,
+                          long level);
+    virtual void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, std::wstring prefix,
+                         DRMessageManager& messages, long level, long line);
 
     QKFlag<long>& getFlag() { return m_flag; }
     const QKFlag<long>& getFlag() const { return m_flag; }

@@ -7,6 +7,11 @@
 #include <common/MIArray.h>
 
 #include <string>
+#include <vector>
+
+class AST_TXML_Node;
+class AST_TXML_Tag;
+class DRMessageManager;
 
 class DOZ_ZevereDocumentCollection final : public MIArray<DOZ_ZevereDocumentTemplate>
 {
@@ -38,6 +43,13 @@ public:
 
     // Flushes and deletes every template.
     void Flush();
+
+    // Template XML, added to what the collection holds. 0, or -1 when the file cannot be read or
+    // parsed or a template failed; the problems are messages at the given level.
+    int AddTemplate(const wchar_t* path, DRMessageManager& messages, long level);
+    // Reads every template element of the tree (which stays the caller's).
+    int AddTemplate(AST_TXML_Node* tree, DRMessageManager& messages, long level);
+    int Read_XML(std::vector<AST_TXML_Tag*>& templates, DRMessageManager& messages, long level);
 };
 
 // The process-wide collection, filled once at start-up.

@@ -9,7 +9,13 @@
 
 #include <string>
 
+class AST_TXML_Compound;
+class AST_TXML_Node;
+class AST_TXML_Tag;
+class DOZ_ZevereObjectObject;
+class DOZ_ZeverePageObject;
 class DOZ_ZevereTemplateObject;
+class DRMessageManager;
 
 class DOZ_ZevereDocumentTemplate final : public MIArray<DOZ_ZevereBasicObject>
 {
@@ -48,6 +54,24 @@ public:
 
     // Deletes every object (placeholder and root included) and empties the identifier table.
     void Flush();
+
+    // Template XML. Every problem becomes one message at the given level and reading goes on; only a
+    // template element without child nodes fails (null).
+    DOZ_ZevereBasicObject* readTemplate(AST_TXML_Tag* tag, DRMessageManager& messages, long level);
+    DOZ_ZevereBasicObject* readView(AST_TXML_Tag* tag, long parent, DRMessageManager& messages, long level);
+    DOZ_ZevereBasicObject* readOption(AST_TXML_Tag* tag, long parent, DRMessageManager& messages, long level);
+    DOZ_ZeverePageObject* readPage(AST_TXML_Tag* tag, long parent, DRMessageManager& messages, long level);
+    DOZ_ZevereObjectObject* readObject(AST_TXML_Tag* tag, long parent, DRMessageManager& messages,
+                                       long level);
+    void readContent(AST_TXML_Compound* children, long parent, DRMessageManager& messages, long level);
+    // Appends the object under the parent and enters its identifier; 0 when the identifier is taken.
+    long addChild(DOZ_ZevereBasicObject* object, AST_TXML_Node* tag, long parent, DRMessageManager& messages,
+                  long level);
+
+    // Checks the template's views and turns the slots' source and bound texts into object indices.
+    void translateLink2Data(DRMessageManager& messages, long level);
+    void translateLink2Data_4node(DOZ_ZevereBasicObject* object, DRMessageManager& messages, long level);
+    void translateLink2Data_4slot(DOZ_ZevereObjectObject* slot, DRMessageManager& messages, long level);
 
 private:
     DOZ_ZevereBasicObject* getParentOfType(DOZ_ZevereBasicObject* object, long type) const;

@@ -24,6 +24,10 @@ public:
     void Store(CArchive& ar, unsigned long schema) override;
     void Load(CArchive& ar, unsigned long schema) override;
     void printDump(std::wstring& out) override;
+    void readAttr(AST_TXML_Tag* tag, std::wstring prefix, long parent, DRMessageManager& messages,
+                  long level) override;
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, std::wstring prefix,
+                 DRMessageManager& messages, long level, long line) override;
 
     // How many of left, top, right and bottom are exactly -1.0 (an inscribed slot).
     long getInscribedCoord() const;

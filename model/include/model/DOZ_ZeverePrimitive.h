@@ -2,12 +2,15 @@
 // The four parts a shape or slot is made of: outline and points, slot binding, inner cut, segments.
 // Plain classes without virtual functions; the object stores, loads and dumps them in this order.
 
+#include <common/CDSRMap.h>
 #include <platform/wintypes.h>
 
 #include <string>
 #include <vector>
 
+class AST_TXML_Tag;
 class CArchive;
+class DRMessageManager;
 
 // Point types of a path (as GDI paths name them).
 inline constexpr unsigned char ZEVERE_PT_CLOSEFIGURE = 0x01;
@@ -28,6 +31,10 @@ public:
     void Store(CArchive& ar, unsigned long schema);
     void Load(CArchive& ar, unsigned long schema);
     void printDump(std::wstring& out);
+    // This part's attributes of an object element, and of the apply-attr values around it.
+    void readAttr(AST_TXML_Tag* tag, DRMessageManager& messages, long level);
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, DRMessageManager& messages, long level,
+                 long line);
 
     double getWidth() const { return m_width; }
     COLORREF getColor() const { return m_color; }
@@ -62,6 +69,8 @@ public:
     int isValidSpline(long i) const;
     // Marks the last point as closing its figure.
     void readAttr_CloseFigure();
+    // Reads a point element into point i; 1 when the point was taken, 0 when it was refused.
+    int readAttr_Point(long i, AST_TXML_Tag* tag, DRMessageManager& messages, long level);
 
 private:
     double coord(std::size_t i) const { return i < m_data.size() ? m_data[i] : 0.0; }
@@ -84,6 +93,10 @@ public:
     void Store(CArchive& ar, unsigned long schema);
     void Load(CArchive& ar, unsigned long schema);
     void printDump(std::wstring& out);
+    // This part's attributes of an object element, and of the apply-attr values around it.
+    void readAttr(AST_TXML_Tag* tag, DRMessageManager& messages, long level);
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, DRMessageManager& messages, long level,
+                 long line);
 
     double getLeftMargin() const { return m_leftMargin; }
     double getTopMargin() const { return m_topMargin; }
@@ -130,6 +143,10 @@ public:
     void Store(CArchive& ar, unsigned long schema);
     void Load(CArchive& ar, unsigned long schema);
     void printDump(std::wstring& out);
+    // This part's attributes of an object element, and of the apply-attr values around it.
+    void readAttr(AST_TXML_Tag* tag, DRMessageManager& messages, long level);
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, DRMessageManager& messages, long level,
+                 long line);
 
     // The inner cut of an ellipse or circle, a ratio from 0 (none) to 1.
     double getCut() const { return m_cut; }
@@ -149,6 +166,10 @@ public:
     void Store(CArchive& ar, unsigned long schema);
     void Load(CArchive& ar, unsigned long schema);
     void printDump(std::wstring& out);
+    // This part's attributes of an object element, and of the apply-attr values around it.
+    void readAttr(AST_TXML_Tag* tag, DRMessageManager& messages, long level);
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, DRMessageManager& messages, long level,
+                 long line);
 
     // Angles in degrees, counter-clockwise.
     double getStartAngle() const { return m_startAngle; }

@@ -14,6 +14,10 @@ public:
     void Store(CArchive& ar, unsigned long schema) override;
     void Load(CArchive& ar, unsigned long schema) override;
     void printDump(std::wstring& out) override;
+    void readAttr(AST_TXML_Tag* tag, std::wstring prefix, long parent, DRMessageManager& messages,
+                  long level) override;
+    void addAttr(CDSRMap<std::wstring, std::wstring>& attributes, std::wstring prefix,
+                 DRMessageManager& messages, long level, long line) override;
 
     std::wstring getImage() const { return m_image; }
     std::wstring getImageTitle() const { return m_imageTitle; }
