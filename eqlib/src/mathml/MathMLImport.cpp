@@ -1,0 +1,259 @@
+#include "mathml/MathMLImport.h"
+
+#include "mathml/MathMLNames.h"
+
+#include <eqlib/CElementNode.h>
+#include <eqlib/CRootNode.h>
+#include <eqlib/CTokenNode.h>
+
+#include <qkernel/LS_CompileXML.h>
+
+#include <cwctype>
+#include <string>
+
+namespace eqmml {
+
+namespace {
+
+bool IsXmlSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
+}
+
+// Token text as MathML shows it: blanks at the ends dropped, inner runs made one blank.
+std::wstring Collapse(const wchar_t* s, size_t n)
+{
+    std::wstring out;
+    out.reserve(n);
+    bool space = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (IsXmlSpace(s[i])) {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out.push_back(L' ');
+        space = false;
+        out.push_back(s[i]);
+    }
+    return out;
+}
+
+bool IsBlank(const CString& s)
+{
+    for (int i = 0; i < s.GetLength(); ++i)
+        if (!IsXmlSpace(s[i]))
+            return false;
+    return true;
+}
+
+void CopyAttributes(const AST_TXML_Tag& tag, EqAttributeList& out)
+{
+    const AST_TXML_Compound* attrs = tag.getAttributes();
+    if (!attrs)
+        return;
+    for (long i = 0; i < attrs->getChildNumber(); ++i) {
+        const auto* a = static_cast<const AST_TXML_Attribute*>(attrs->getChild(i));
+        std::wstring name(a->getName().GetString());
+        if (name == L"xmlns" || name.rfind(L"xmlns:", 0) == 0)
+            continue;
+        // Attributes of other namespaces could not be written back without their declarations.
+        if (name.find(L':') != std::wstring::npos && name.rfind(L"xml:", 0) != 0)
+            continue;
+        out.Set(name, std::wstring(a->getText().GetString()));
+    }
+}
+
+// The element, and whether its content was wholly text.
+bool HasOnlyText(const AST_TXML_Tag& tag)
+{
+    const AST_TXML_Compound* kids = tag.getTags();
+    if (!kids)
+        return true;
+    for (long i = 0; i < kids->getChildNumber(); ++i)
+        if (kids->getChild(i)->getNodeType() == TXML_NODE_TAG)
+            return false;
+    return true;
+}
+
+std::wstring TextOf(const AST_TXML_Tag& tag)
+{
+    std::wstring raw;
+    const AST_TXML_Compound* kids = tag.getTags();
+    if (kids)
+        for (long i = 0; i < kids->getChildNumber(); ++i)
+            if (kids->getChild(i)->getNodeType() == TXML_NODE_TEXT) {
+                const CString& t = static_cast<const AST_TXML_Text*>(kids->getChild(i))->getText();
+                raw.append(t.GetString(), static_cast<size_t>(t.GetLength()));
+            }
+    return Collapse(raw.data(), raw.size());
+}
+
+std::unique_ptr<CNode> ErrorBox(std::wstring text)
+{
+    auto error = std::make_unique<CElementNode>(L"merror");
+    error->AppendChild(std::make_unique<CTokenNode>(L"mtext", std::move(text)));
+    return error;
+}
+
+bool IsLineBreak(const CNode& node)
+{
+    if (node.GetKind() != EqNodeKind::Element)
+        return false;
+    const auto& e = static_cast<const CElementNode&>(node);
+    const wchar_t* lb = e.GetAttribute(L"linebreak");
+    return e.Is(L"mspace") && lb && std::wstring(lb) == L"newline" && e.GetChildCount() == 0 &&
+           e.Attributes().Items().size() == 1;
+}
+
+// An merror holding one mtext of text: what the import leaves for markup nested too deeply.
+bool IsCutOffBox(const std::wstring& tag, const AST_TXML_Tag& xml)
+{
+    if (tag != L"merror" || !xml.getTags() || xml.getTags()->getChildNumber() != 1)
+        return false;
+    const AST_TXML_Node* only = xml.getTags()->getChild(0);
+    if (only->getNodeType() != TXML_NODE_TAG)
+        return false;
+    const auto* t = static_cast<const AST_TXML_Tag*>(only);
+    return LocalName(std::wstring(t->getTagName().GetString())) == L"mtext" && HasOnlyText(*t);
+}
+
+struct Work
+{
+    const AST_TXML_Node* node; // an element, or a text that stood among elements
+    CParentNode* target;
+    int depth;
+};
+
+// Turns the element (and everything below it, without recursion) into nodes appended to target.
+// Children are pushed in reverse, so they come off the stack, and are appended, in document order.
+void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
+{
+    std::vector<Work> stack;
+    stack.push_back({&top, &target, 1});
+    while (!stack.empty()) {
+        const Work w = stack.back();
+        stack.pop_back();
+        if (w.node->getNodeType() == TXML_NODE_TEXT) {
+            const CString& s = static_cast<const AST_TXML_Text*>(w.node)->getText();
+            w.target->AppendChild(
+                std::make_unique<CTokenNode>(L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
+            status = EQ_MATHML_PARTIAL;
+            continue;
+        }
+        const auto* xml = static_cast<const AST_TXML_Tag*>(w.node);
+        const std::wstring tag = LocalName(std::wstring(xml->getTagName().GetString()));
+        // Tokens are leaves and may stand at any depth; so may the error box that holds what was cut off
+        // below the limit, so that such a formula reads back as it was written.
+        const bool leaf = IsTokenTag(tag) && HasOnlyText(*xml);
+        if (w.depth > kMaxDepth && !leaf && !(w.depth == kMaxDepth + 1 && IsCutOffBox(tag, *xml))) {
+            status = EQ_MATHML_PARTIAL;
+            const CString text = xml->getXML(TXML_XML_COMPACT);
+            w.target->AppendChild(ErrorBox(std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()))));
+            continue;
+        }
+        if (!IsKnownTag(tag))
+            status = EQ_MATHML_PARTIAL;
+        if (IsTokenTag(tag) && HasOnlyText(*xml)) {
+            auto token = std::make_unique<CTokenNode>(tag, TextOf(*xml));
+            CopyAttributes(*xml, token->Attributes());
+            w.target->AppendChild(std::move(token));
+            continue;
+        }
+        if (IsTokenTag(tag))
+            status = EQ_MATHML_PARTIAL; // markup inside a token: kept as an element
+        auto element = std::make_unique<CElementNode>(tag);
+        CopyAttributes(*xml, element->Attributes());
+        auto* parent = static_cast<CParentNode*>(w.target->AppendChild(std::move(element)));
+        const AST_TXML_Compound* kids = xml->getTags();
+        long count = 0;
+        if (kids)
+            for (long i = kids->getChildNumber() - 1; i >= 0; --i) {
+                const AST_TXML_Node* kid = kids->getChild(i);
+                if (kid->getNodeType() == TXML_NODE_TEXT && IsBlank(static_cast<const AST_TXML_Text*>(kid)->getText()))
+                    continue;
+                if (kid->getNodeType() != TXML_NODE_TAG && kid->getNodeType() != TXML_NODE_TEXT)
+                    continue;
+                stack.push_back({kid, parent, w.depth + 1});
+                ++count;
+            }
+        if (!HasValidArity(tag, count))
+            status = EQ_MATHML_PARTIAL;
+    }
+}
+
+} // namespace
+
+ImportResult ImportMathML(const wchar_t* text)
+{
+    ImportResult result;
+    result.lines.emplace_back();
+    if (!text)
+        return result;
+    std::wstring source(text);
+    if (Collapse(source.data(), source.size()).empty())
+        return result;
+
+    DRMessageManager messages;
+    AST_TXML_Node* tree = nullptr;
+    int rc = LS_CompileXML(L"mathml", source.c_str(), tree, messages, 0);
+    if (rc != 0 || !tree) {
+        // A fragment of several elements (as a palette gives) reads as the content of one math element.
+        delete tree;
+        tree = nullptr;
+        const std::wstring wrapped = std::wstring(L"<math>") + source + L"</math>";
+        DRMessageManager again;
+        rc = LS_CompileXML(L"mathml", wrapped.c_str(), tree, again, 0);
+        if (rc != 0 || !tree) {
+            delete tree;
+            result.status = EQ_MATHML_BAD;
+            result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
+            return result;
+        }
+    }
+    auto* root = tree->getNodeType() == TXML_NODE_TAG ? static_cast<AST_TXML_Tag*>(tree) : nullptr;
+    if (!root) {
+        delete tree;
+        result.status = EQ_MATHML_BAD;
+        result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
+        return result;
+    }
+
+    int status = EQ_MATHML_OK;
+    // The content goes into a temporary element, then is split into lines at top-level line breaks.
+    CElementNode holder(L"mrow");
+    if (LocalName(std::wstring(root->getTagName().GetString())) == L"math") {
+        result.hadMath = true;
+        CopyAttributes(*root, result.mathAttributes);
+        const AST_TXML_Compound* kids = root->getTags();
+        if (kids)
+            for (long i = 0; i < kids->getChildNumber(); ++i) {
+                const AST_TXML_Node* kid = kids->getChild(i);
+                if (kid->getNodeType() == TXML_NODE_TAG)
+                    Convert(*static_cast<const AST_TXML_Tag*>(kid), holder, status);
+                else if (kid->getNodeType() == TXML_NODE_TEXT) {
+                    const CString& s = static_cast<const AST_TXML_Text*>(kid)->getText();
+                    if (IsBlank(s))
+                        continue;
+                    holder.AppendChild(std::make_unique<CTokenNode>(
+                        L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
+                    status = EQ_MATHML_PARTIAL;
+                }
+            }
+    } else {
+        Convert(*root, holder, status);
+    }
+    delete tree;
+
+    while (holder.GetChildCount() > 0) {
+        std::unique_ptr<CNode> node = holder.RemoveChild(0);
+        if (IsLineBreak(*node))
+            result.lines.emplace_back();
+        else
+            result.lines.back().push_back(std::move(node));
+    }
+    result.status = status;
+    return result;
+}
+
+} // namespace eqmml

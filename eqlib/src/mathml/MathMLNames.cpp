@@ -1,0 +1,45 @@
+#include "mathml/MathMLNames.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+namespace eqmml {
+
+bool IsTokenTag(const std::wstring& tag)
+{
+    return tag == L"mi" || tag == L"mn" || tag == L"mo" || tag == L"mtext" || tag == L"ms" || tag == L"annotation";
+}
+
+bool IsKnownTag(const std::wstring& tag)
+{
+    static const wchar_t* const known[] = {
+        L"annotation", L"annotation-xml", L"maction", L"menclose", L"merror", L"mfenced", L"mfrac", L"mi",
+        L"mlabeledtr", L"mmultiscripts", L"mn", L"mo", L"mover", L"mpadded", L"mphantom", L"mprescripts",
+        L"mroot", L"mrow", L"ms", L"mspace", L"msqrt", L"mstyle", L"msub", L"msubsup", L"msup", L"mtable",
+        L"mtd", L"mtext", L"mtr", L"munder", L"munderover", L"none", L"semantics"};
+    return std::binary_search(std::begin(known), std::end(known), tag.c_str(),
+                              [](const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) < 0; });
+}
+
+bool HasValidArity(const std::wstring& tag, long n)
+{
+    if (tag == L"mfrac" || tag == L"mroot" || tag == L"msub" || tag == L"msup" || tag == L"munder" ||
+        tag == L"mover")
+        return n == 2;
+    if (tag == L"msubsup" || tag == L"munderover")
+        return n == 3;
+    if (tag == L"mmultiscripts" || tag == L"semantics")
+        return n >= 1;
+    if (tag == L"mprescripts" || tag == L"none" || tag == L"mspace")
+        return n == 0;
+    return true;
+}
+
+std::wstring LocalName(const std::wstring& name)
+{
+    const size_t colon = name.find(L':');
+    return colon == std::wstring::npos ? name : name.substr(colon + 1);
+}
+
+} // namespace eqmml
