@@ -585,6 +585,44 @@ TEST_F(Metafile, ObjectsTakeTheLowestFreeSlot)
     EXPECT_TRUE(Near(*img, 75, 75, 0x00FF00));
 }
 
+TEST_F(Metafile, ClipRectanglesOfTheFile)
+{
+    // wmf: the left half only, and the clip goes with a restored state.
+    const Bytes wmf = WmfBuilder()
+                          .Record(0x02FC, {0, 0x00FF, 0, 0})
+                          .Record(0x012D, {0})
+                          .Record(0x02FA, {5, 0, 0, 0, 0})
+                          .Record(0x012D, {1})
+                          .Record(0x001E, {})
+                          .Record(0x0416, {1000, 500, 0, 0}) // clip: bottom, right, top, left
+                          .Record(0x041B, {400, 900, 100, 100})
+                          .Record(0x0127, {-1})
+                          .Record(0x041B, {900, 900, 600, 100})
+                          .Build(true);
+    bool ok = false;
+    auto img = Draw(wmf, "clip.wmf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 30, 25, 0x0000FF));
+    EXPECT_TRUE(Near(*img, 70, 25, 0xFFFFFF));
+    EXPECT_TRUE(Near(*img, 70, 75, 0x0000FF));
+
+    // emf: a clip, then a region selection of nothing that lifts it.
+    const Bytes emf = EmfBuilder()
+                          .Record(39, {1, 0, 0x00FF00, 0})
+                          .Record(37, {1})
+                          .Record(37, {kNullPen})
+                          .Record(30, {0, 0, 500, 1000})
+                          .Record(43, {100, 100, 900, 400})
+                          .Record(75, {0, 5})
+                          .Record(43, {100, 600, 900, 900})
+                          .Build();
+    img = Draw(emf, "clip.emf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 30, 25, 0x00FF00));
+    EXPECT_TRUE(Near(*img, 70, 25, 0xFFFFFF));
+    EXPECT_TRUE(Near(*img, 70, 75, 0x00FF00));
+}
+
 TEST_F(Metafile, UnknownRecordsAreSkipped)
 {
     const Bytes wmf = WmfBuilder()

@@ -335,6 +335,32 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         else
             m_dc.LineTo(Pt(r, 8));
         return true;
+    case 30: // INTERSECTCLIPRECT
+        if (!need(24))
+            return false;
+        m_dc.IntersectClip(r.S32(8), r.S32(12), r.S32(16), r.S32(20));
+        return true;
+    case 75: { // EXTSELECTCLIPRGN: a region in device units, kept as its bounding box
+        if (!need(16))
+            return false;
+        const std::uint64_t cb = r.U32(8);
+        const std::uint32_t mode = r.U32(12);
+        if (!r.Has(16, cb))
+            return false;
+        if (cb == 0) {
+            if (mode == 5) // RGN_COPY of no region: no clip
+                m_dc.ResetClip();
+            return true;
+        }
+        if (cb < 32)
+            return false;
+        const RectQde bound(r.S32(16 + 16), r.S32(16 + 20), r.S32(16 + 24), r.S32(16 + 28));
+        if (mode == 5)
+            m_dc.SetDeviceClip(bound);
+        else if (mode == 1) // RGN_AND
+            m_dc.IntersectDeviceClip(bound);
+        return true;
+    }
     case 33: // SAVEDC
         m_dc.Save();
         return true;

@@ -16,6 +16,9 @@ struct QdeMfItem
         Bitmap
     };
     Kind kind = Kind::Shape;
+    // Clip rectangle in the picture's device space, when the file set one.
+    bool clipped = false;
+    RectQde clip;
 
     // Shape: a path with the path point types; stroked and/or filled.
     std::vector<PointQde> points;

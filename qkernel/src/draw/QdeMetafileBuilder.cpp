@@ -163,6 +163,7 @@ void QdeMetafileBuilder::Emit(std::vector<PointQde>&& pts, std::vector<BYTE>&& t
     item.penColor = m_state.pen.color;
     item.penWidth = m_state.pen.width > 0 ? m_state.pen.width * PenScale() : 0.0;
     item.brushColor = m_state.brush.color;
+    ApplyClip(item);
     m_picture.items.push_back(std::move(item));
 }
 
@@ -373,6 +374,7 @@ void QdeMetafileBuilder::Text(const PointQde& reference, const std::wstring& tex
     item.italic = m_state.font.italic;
     item.textColor = m_state.textColor;
     item.align = m_state.textAlign & (6 | 24);
+    ApplyClip(item);
     m_picture.items.push_back(std::move(item));
 }
 
@@ -391,7 +393,50 @@ void QdeMetafileBuilder::Bitmap(double x, double y, double w, double h, QdeDib&&
     item.width = dib.width;
     item.height = dib.height;
     item.pixels = std::move(dib.pixels);
+    ApplyClip(item);
     m_picture.items.push_back(std::move(item));
+}
+
+void QdeMetafileBuilder::ApplyClip(QdeMfItem& item) const
+{
+    item.clipped = m_state.clipped;
+    item.clip = m_state.clip;
+}
+
+void QdeMetafileBuilder::IntersectClip(double l, double t, double r, double b)
+{
+    // A turned rectangle is clipped by its bounding box.
+    const PointQde c[] = {ToDevice({l, t}), ToDevice({r, t}), ToDevice({r, b}), ToDevice({l, b})};
+    RectQde box(c[0].x, c[0].y, c[0].x, c[0].y);
+    for (const PointQde& p : c) {
+        box.left = std::min(box.left, p.x), box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x), box.bottom = std::max(box.bottom, p.y);
+    }
+    IntersectDeviceClip(box);
+}
+
+void QdeMetafileBuilder::IntersectDeviceClip(const RectQde& d)
+{
+    if (!m_state.clipped) {
+        SetDeviceClip(d);
+        return;
+    }
+    RectQde& c = m_state.clip;
+    c = RectQde(std::max(c.left, d.left), std::max(c.top, d.top), std::min(c.right, d.right),
+                std::min(c.bottom, d.bottom));
+    if (c.right < c.left || c.bottom < c.top)
+        c = RectQde(c.left, c.top, c.left, c.top);
+}
+
+void QdeMetafileBuilder::SetDeviceClip(const RectQde& d)
+{
+    m_state.clipped = true;
+    m_state.clip = RectQde(d.left, d.top, std::max(d.left, d.right), std::max(d.top, d.bottom));
+}
+
+void QdeMetafileBuilder::ResetClip()
+{
+    m_state.clipped = false;
 }
 
 void QdeMetafileBuilder::BeginPath()

@@ -50,6 +50,8 @@ struct QdeMfState
     bool winding = false;
     bool clockwiseArcs = false;
     PointQde position;
+    bool clipped = false;
+    RectQde clip; // device space; regions are kept as their bounding boxes
 };
 
 class QdeMetafileBuilder
@@ -97,6 +99,13 @@ public:
     void Text(const PointQde& reference, const std::wstring& text, bool useCurrentPosition);
     void Bitmap(double x, double y, double w, double h, QdeDib&& dib);
 
+    // Clipping: a logical rectangle intersected with the clip, a device rectangle set or intersected,
+    // or no clip at all.
+    void IntersectClip(double l, double t, double r, double b);
+    void IntersectDeviceClip(const RectQde& device);
+    void SetDeviceClip(const RectQde& device);
+    void ResetClip();
+
     void BeginPath();
     void EndPath();
     void AbortPath();
@@ -107,6 +116,7 @@ public:
     bool Overflow() const { return m_overflow; }
 
 private:
+    void ApplyClip(QdeMfItem& item) const;
     void Emit(std::vector<PointQde>&& pts, std::vector<BYTE>&& types, bool stroke, bool fill);
     void AddFigure(std::vector<PointQde>&& logicalPts, std::vector<BYTE>&& types, bool closed, bool fill);
     double PenScale() const;

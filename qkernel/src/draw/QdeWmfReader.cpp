@@ -303,6 +303,11 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
         m_dc.Text(at, Ansi(p, str, count), (s.textAlign & 1) != 0);
         return true;
     }
+    case 0x0416: // INTERSECTCLIPRECT
+        if (!need(8))
+            return false;
+        m_dc.IntersectClip(p.S16(12), p.S16(10), p.S16(8), p.S16(6));
+        return true;
     case 0x001E: // SAVEDC
         m_dc.Save();
         return true;

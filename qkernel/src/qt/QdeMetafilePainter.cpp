@@ -99,6 +99,13 @@ void PaintMetafile(QPainter& painter, const QdeMetafile& picture, const RectQde&
                               true);
     painter.setClipRect(QRectF(f.left, f.top, f.Width(), f.Height()), Qt::IntersectClip);
     for (const QdeMfItem& item : picture.items) {
+        if (item.clipped) {
+            if (!(item.clip.Width() > 0) || !(item.clip.Height() > 0))
+                continue;
+            painter.save();
+            painter.setClipRect(QRectF(item.clip.left, item.clip.top, item.clip.Width(), item.clip.Height()),
+                                Qt::IntersectClip);
+        }
         switch (item.kind) {
         case QdeMfItem::Kind::Shape:
             PaintShape(painter, item);
@@ -110,6 +117,8 @@ void PaintMetafile(QPainter& painter, const QdeMetafile& picture, const RectQde&
             PaintBitmap(painter, item);
             break;
         }
+        if (item.clipped)
+            painter.restore();
     }
     painter.restore();
 }
