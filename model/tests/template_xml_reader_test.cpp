@@ -70,6 +70,15 @@ TEST_F(TemplateXmlFiles, EmptyFileFailsWithoutMessage)
     EXPECT_EQ(m_messages.getCount(), 0);
 }
 
+TEST_F(TemplateXmlFiles, FolderIsRefusedAsATemplateFile)
+{
+    fs::create_directories(m_dir / "folder.xml");
+    const std::wstring path = Path("folder.xml");
+    EXPECT_EQ(m_collection.AddTemplate(path.c_str(), m_messages, 5), -1);
+    EXPECT_LE(m_messages.getCount(), 1);
+    EXPECT_EQ(m_collection.ArrayDim(), 0u);
+}
+
 TEST_F(TemplateXmlFiles, Utf16FileStopsAtItsFirstZeroByteAndFailsToParse)
 {
     const std::string text = "<template id=\"t\"><view id=\"e\" type=\"edit\"/></template>";
