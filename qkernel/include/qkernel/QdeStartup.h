@@ -10,6 +10,7 @@ class CQdeImage;
 BOOL StartUpQDE(int kind);
 void ShutDownQDE();
 
-// An engine painting on the image (NULL for a missing or invalid image). Free it with DeleteQDE.
+// An engine painting on the image (NULL for a missing or invalid image); the image must outlive it.
+// Free it with DeleteQDE, which also finishes the drawing.
 CQfmDrawEngine* CreateQDE(CQdeImage* image);
 void DeleteQDE(CQfmDrawEngine* engine);
