@@ -1,0 +1,25 @@
+# Compiles the fixture scripts into the platform's resource test programs (included from
+# tools/rc/CMakeLists.txt, once the tool and the test targets exist).
+if(NOT QUILTRA_BUILD_TESTS)
+  return()
+endif()
+set(fixtures ${CMAKE_CURRENT_LIST_DIR})
+
+if(TARGET platform_resources_load)
+  quiltra_add_resources(platform_resources_load ${fixtures}/load.rc)
+endif()
+
+if(TARGET platform_resources_chain)
+  add_library(platform_resources_fixture SHARED ${fixtures}/fixture_library.cpp)
+  quiltra_add_resources(platform_resources_fixture ${fixtures}/chain_library.rc)
+  quiltra_add_resources(platform_resources_chain ${fixtures}/chain_program.rc)
+  target_link_libraries(platform_resources_chain PRIVATE platform_resources_fixture)
+endif()
+
+if(TARGET platform_resources_compiler)
+  add_dependencies(platform_resources_compiler quiltra-rc)
+endif()
+
+if(TARGET platform_images_resources)
+  quiltra_add_resources(platform_images_resources ${fixtures}/images.rc)
+endif()

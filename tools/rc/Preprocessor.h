@@ -1,0 +1,58 @@
+#pragma once
+// Reads a script and the files it includes, obeys #define, #undef, #include, #if/#ifdef/#ifndef/
+// #elif/#else/#endif, #pragma code_page and #error, and turns the text into tokens with macros
+// replaced. Scripts are 8-bit Windows-1252 unless they start with a UTF-8 or UTF-16LE signature or
+// switch with #pragma code_page(65001). Included C headers contribute their directives only.
+
+#include "Token.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+class Preprocessor
+{
+public:
+    explicit Preprocessor(std::vector<std::string> includeDirs);
+
+    // Throws RcError.
+    std::vector<Token> Run(const std::string& path);
+
+    // Every file read, for the build's dependency file.
+    const std::set<std::string>& Dependencies() const { return m_dependencies; }
+
+    // Finds a file named in a script: beside the naming file, beside the main script, then in the
+    // include folders. Empty when not found.
+    std::string Locate(const std::string& name, const std::string& fromFile) const;
+
+private:
+    struct Condition
+    {
+        bool active; // lines are kept
+        bool taken;  // a branch of this group was already kept
+        bool outerActive;
+    };
+
+    void ProcessFile(const std::string& path, int depth);
+    void Directive(const std::wstring& line, const std::shared_ptr<const std::string>& file, int lineNo,
+                   int depth, std::vector<Condition>& conditions, int& codePage);
+    std::vector<Token> Tokenize(const std::wstring& text, const std::shared_ptr<const std::string>& file,
+                                int lineNo) const;
+    void Expand(const std::vector<Token>& in, std::vector<Token>& out, std::set<std::wstring>& active) const;
+    long long EvaluateCondition(const std::wstring& text, const std::shared_ptr<const std::string>& file,
+                                int lineNo) const;
+    bool Active(const std::vector<Condition>& conditions) const;
+
+    std::vector<std::string> m_includeDirs;
+    std::string m_mainDir;
+    std::map<std::wstring, std::vector<Token>> m_macros;
+    std::set<std::wstring> m_functionMacros;
+    std::vector<Token> m_out;
+    std::set<std::string> m_dependencies;
+    bool m_headerOnly = false;
+};
+
+} // namespace rc
