@@ -267,6 +267,16 @@ EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int 
     info.form = form > 0 ? form : (e ? e->form : EQ_FORM_INFIX);
     // Operators missing from the dictionary take the default spacing of a thick space.
     double l = e ? e->lspace : 5.0 / 18, r = e ? e->rspace : 5.0 / 18;
+    // Punctuation is set close to what precedes it and followed by its space, as in print; the table
+    // gives these the other way round.
+    const std::wstring& t = mo.GetText();
+    if (e && e->form == EQ_FORM_INFIX && (t == L"," || t == L";" || t == L":") && r == 0)
+        std::swap(l, r);
+    // An operator that is itself a space character brings its own width.
+    if (!e && !t.empty() && std::all_of(t.begin(), t.end(), [](wchar_t c) {
+            return c == L' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x205F || c == 0x3000;
+        }))
+        l = r = 0;
     const unsigned flags = e ? e->flags : 0;
     info.stretchy = Flag(mo.GetAttribute(L"stretchy"), (flags & EQ_OP_STRETCHY) != 0);
     info.symmetric = Flag(mo.GetAttribute(L"symmetric"), (flags & EQ_OP_SYMMETRIC) != 0);
@@ -374,6 +384,27 @@ EqBox EqLayoutEngine::Layout(CNode& node, const EqStyle& parentStyle, int form, 
     return box;
 }
 
+bool EqLayoutEngine::IsFunctionName(CNode& node)
+{
+    CNode* n = &node;
+    if (n->GetKind() == EqNodeKind::Element) {
+        auto* e = static_cast<CElementNode*>(n);
+        if (!(e->Is(L"munder") || e->Is(L"mover") || e->Is(L"munderover") || e->Is(L"msub") || e->Is(L"msup") ||
+              e->Is(L"msubsup")) || e->GetChildCount() == 0)
+            return false;
+        n = e->GetFirstChild();
+    }
+    if (n->GetKind() != EqNodeKind::Token)
+        return false;
+    auto* t = static_cast<CTokenNode*>(n);
+    if (!t->Is(L"mi") || t->GetText().size() < 2)
+        return false;
+    for (wchar_t c : t->GetText())
+        if (!std::iswalpha(c))
+            return false;
+    return true;
+}
+
 EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&, const EqStyle& style)
 {
     const size_t n = items.size();
@@ -411,12 +442,25 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
         ascent = std::max(ascent, b.ascent);
         descent = std::max(descent, b.descent);
     }
+    // A function name (sin, log, lim with its limits) is followed by a thin space before its argument,
+    // after the invisible function application when there is one.
+    std::vector<double> after(n, 0.0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!IsFunctionName(*items[i]))
+            continue;
+        CNode* next = items[i + 1];
+        const bool nextIsOp = next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
+        if (!nextIsOp)
+            after[i] = style.size / 6;
+        else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n)
+            after[i + 1] = style.size / 6;
+    }
     double x = 0;
     EqBox box;
     for (size_t i = 0; i < n; ++i) {
         CNode* item = items[i];
         const EqNodeLayout& l = *item->GetLayout();
-        double ls = l.lspace, rs = l.rspace;
+        double ls = l.lspace, rs = l.rspace + after[i];
         if (item->GetKind() == EqNodeKind::Element)
             if (CTokenNode* core = EmbellishedCore(*item); core && core->GetLayout()) {
                 ls = core->GetLayout()->lspace;

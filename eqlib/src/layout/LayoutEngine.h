@@ -73,6 +73,8 @@ public:
     // The operator of an embellished operator (an mo, or a script, under-over, style, row or
     // phantom element whose first or only child is one); null otherwise.
     static CTokenNode* EmbellishedCore(CNode& node);
+    // A multi-letter identifier such as sin or lim, alone or with scripts or limits.
+    static bool IsFunctionName(CNode& node);
 
     // Operator properties of an mo at its form.
     struct OperatorInfo

@@ -23,6 +23,11 @@ std::wstring Shown(const std::wstring& text)
     return text;
 }
 
+bool IsBar(const std::wstring& t)
+{
+    return t == L"\xAF" || t == L"\x203E" || t == L"\x0305" || t == L"_" || t == L"\x0332" || t == L"\x2015";
+}
+
 void AddStretched(EqNodeLayout& own, const CQdeFont& font, const StretchedGlyph& g, double dx, double dy,
                   COLORREF color)
 {
@@ -90,6 +95,22 @@ EqBox LayoutOperator(CTokenNode& mo, EqLayoutEngine& engine, const EqStyle& styl
             centred = true;
         } else if (stretch && !stretch->vertical && info.stretchy) {
             g = StretchGlyph(font, glyph, QdeStretch::Horizontal, stretch->width);
+            if (g.right - g.left < stretch->width * 0.98 && IsBar(text)) {
+                // A bar the font cannot stretch is drawn as a rule of its own thickness.
+                const double t = engine.Constant(QdeMathConstant::OverbarRuleThickness, style);
+                EqPaintItem rule;
+                rule.kind = EqPaintItem::Rule;
+                rule.x = 0;
+                rule.y = text == L"_" || text == L"\x0332" ? 0 : -t;
+                rule.w = stretch->width;
+                rule.h = t;
+                rule.color = style.color;
+                own.items.push_back(rule);
+                box.width = stretch->width;
+                box.ascent = std::max(0.0, -rule.y);
+                box.descent = std::max(0.0, rule.y + t);
+                return box;
+            }
             grown = true;
         } else if (info.largeop) {
             g = StretchGlyph(font, glyph, QdeStretch::Vertical, 0);
