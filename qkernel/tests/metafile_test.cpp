@@ -623,6 +623,43 @@ TEST_F(Metafile, ClipRectanglesOfTheFile)
     EXPECT_TRUE(Near(*img, 70, 75, 0x00FF00));
 }
 
+TEST_F(Metafile, DashedPensAndHatchedBrushes)
+{
+    const Bytes wmf = WmfBuilder()
+                          .Record(0x02FA, {1, 0, 0, 0, 0}) // dashed black hairline
+                          .Record(0x012D, {0})
+                          .Record(0x0214, {105, 0})
+                          .Record(0x0213, {105, 1000})
+                          .Record(0x02FC, {2, 0x00FF, 0, 4}) // red cross hatch
+                          .Record(0x012D, {1})
+                          .Record(0x0201, {0x0000, 0x00FF}) // background blue, drawn under the hatch
+                          .Record(0x041B, {900, 900, 300, 100})
+                          .Build(true);
+    bool ok = false;
+    const auto img = Draw(wmf, "hatch.wmf", &ok);
+    ASSERT_TRUE(ok);
+    int dark = 0, light = 0;
+    for (int x = 0; x < 100; ++x)
+        ((img->GetPixel(x, 10) & 0xFF) < 160 ? dark : light)++;
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(light, 20);
+    int red = 0, blue = 0, other = 0;
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 20; x < 80; ++x) {
+            const DWORD px = img->GetPixel(x, y);
+            if (px == Argb(0x0000FF))
+                ++red;
+            else if (px == Argb(0xFF0000))
+                ++blue;
+            else
+                ++other;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 1000);
+    EXPECT_EQ(other, 0); // no white shows through an opaque background
+}
+
 TEST_F(Metafile, UnknownRecordsAreSkipped)
 {
     const Bytes wmf = WmfBuilder()

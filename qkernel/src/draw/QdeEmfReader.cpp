@@ -315,6 +315,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         if (type == 17)
             s.mapMode = static_cast<int>(r.U32(8));
+        else if (type == 18)
+            s.opaqueBackground = r.U32(8) == 2;
         else if (type == 19)
             s.winding = r.U32(8) == 2;
         else if (type == 22)
@@ -401,6 +403,7 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         EmfObject obj;
         obj.pen.null = (r.U32(12) & 0x0F) == 5;
+        obj.pen.dash = (r.U32(12) & 0x0F) <= 4 ? static_cast<int>(r.U32(12) & 0x0F) : 0;
         obj.pen.width = std::abs(r.S32(16));
         obj.pen.color = r.U32(24) & 0xFFFFFF;
         m_objects[r.U32(8)] = obj;
@@ -411,6 +414,7 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
             return false;
         EmfObject obj;
         obj.pen.null = (r.U32(28) & 0x0F) == 5 || r.U32(36) == 1;
+        obj.pen.dash = (r.U32(28) & 0x0F) <= 4 ? static_cast<int>(r.U32(28) & 0x0F) : 0;
         obj.pen.width = (r.U32(28) & 0x00010000) ? r.U32(32) : 0; // cosmetic pens are one pixel
         obj.pen.color = r.U32(40) & 0xFFFFFF;
         m_objects[r.U32(8)] = obj;
@@ -426,6 +430,8 @@ bool EmfReader::Record(std::uint32_t type, const QdeByteReader& r)
         if (type == 39) {
             obj.brush.null = r.U32(12) == 1;
             obj.brush.color = r.U32(16) & 0xFFFFFF;
+            if (r.U32(12) == 2 && r.U32(20) <= 5)
+                obj.brush.hatch = static_cast<int>(r.U32(20));
         } else {
             obj.brush.color = 0x808080;
         }

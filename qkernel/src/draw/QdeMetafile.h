@@ -28,7 +28,12 @@ struct QdeMfItem
     bool winding = false;
     COLORREF penColor = 0;
     double penWidth = 0.0; // 0: one device pixel
+    int penDash = 0;       // 0 solid, 1 dash, 2 dot, 3 dash dot, 4 dash dot dot
     COLORREF brushColor = 0;
+    int brushHatch = -1; // -1 solid, else the hatch: 0 horizontal, 1 vertical, 2 down, 3 up, 4 cross,
+                         // 5 diagonal cross; drawn over the background colour unless transparent
+    bool hatchOpaque = false;
+    COLORREF backColor = 0xFFFFFF;
 
     // Text: origin on the base line, em height, clockwise angle in degrees.
     std::wstring text;

@@ -163,6 +163,10 @@ void QdeMetafileBuilder::Emit(std::vector<PointQde>&& pts, std::vector<BYTE>&& t
     item.penColor = m_state.pen.color;
     item.penWidth = m_state.pen.width > 0 ? m_state.pen.width * PenScale() : 0.0;
     item.brushColor = m_state.brush.color;
+    item.penDash = m_state.pen.dash;
+    item.brushHatch = m_state.brush.hatch;
+    item.hatchOpaque = m_state.opaqueBackground;
+    item.backColor = m_state.bkColor;
     ApplyClip(item);
     m_picture.items.push_back(std::move(item));
 }

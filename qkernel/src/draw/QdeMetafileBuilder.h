@@ -16,12 +16,14 @@ struct QdeMfPen
     bool null = false;
     COLORREF color = 0;
     double width = 0.0; // logical units; 0 one device pixel
+    int dash = 0;       // 0 solid, 1 dash, 2 dot, 3 dash dot, 4 dash dot dot
 };
 
 struct QdeMfBrush
 {
     bool null = false;
     COLORREF color = 0xFFFFFF;
+    int hatch = -1; // -1 solid; 0 horizontal, 1 vertical, 2 down, 3 up, 4 cross, 5 diagonal cross
 };
 
 struct QdeMfFont
@@ -46,6 +48,7 @@ struct QdeMfState
     QdeMfFont font;
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
+    bool opaqueBackground = true;
     int textAlign = 0;
     bool winding = false;
     bool clockwiseArcs = false;

@@ -174,6 +174,11 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
             return false;
         s.textColor = p.U32(6) & 0xFFFFFF;
         return true;
+    case 0x0102: // SETBKMODE
+        if (!need(2))
+            return false;
+        s.opaqueBackground = p.U16(6) == 2;
+        return true;
     case 0x0106: // SETPOLYFILLMODE
         if (!need(2))
             return false;
@@ -322,6 +327,7 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
         WmfObject obj;
         obj.kind = WmfObject::Kind::Pen;
         obj.pen.null = (p.U16(6) & 0x0F) == 5;
+        obj.pen.dash = (p.U16(6) & 0x0F) <= 4 ? (p.U16(6) & 0x0F) : 0;
         obj.pen.width = std::abs(p.S16(8));
         obj.pen.color = p.U32(12) & 0xFFFFFF;
         AddObject(std::move(obj));
@@ -334,6 +340,8 @@ bool WmfReader::Record(std::uint16_t function, const QdeByteReader& p)
         obj.kind = WmfObject::Kind::Brush;
         obj.brush.null = p.U16(6) == 1;
         obj.brush.color = p.U32(8) & 0xFFFFFF;
+        if (p.U16(6) == 2 && p.U16(12) <= 5)
+            obj.brush.hatch = p.U16(12);
         AddObject(std::move(obj));
         return true;
     }

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qde {
@@ -24,11 +25,24 @@ void PaintShape(QPainter& p, const QdeMfItem& item)
     if (!BuildQtPath(item.points.data(), item.types.data(), static_cast<int>(item.points.size()), path))
         return;
     path.setFillRule(item.winding ? Qt::WindingFill : Qt::OddEvenFill);
-    if (item.fill)
+    if (item.fill && item.brushHatch < 0) {
         p.fillPath(path, Color(item.brushColor));
+    } else if (item.fill) {
+        static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        if (item.hatchOpaque)
+            p.fillPath(path, Color(item.backColor));
+        // Hatch lines keep their spacing on the device, as the platform draws them.
+        QBrush hatch(Color(item.brushColor), kHatches[item.brushHatch]);
+        hatch.setTransform(p.worldTransform().inverted());
+        p.fillPath(path, hatch);
+    }
     if (item.stroke) {
         QPen pen(Color(item.penColor), item.penWidth);
         pen.setCosmetic(item.penWidth <= 0);
+        static const Qt::PenStyle kDashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                               Qt::DashDotDotLine};
+        pen.setStyle(kDashes[std::clamp(item.penDash, 0, 4)]);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p.strokePath(path, pen);
