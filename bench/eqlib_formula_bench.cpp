@@ -1,0 +1,149 @@
+// The formula library on 1,000 typical school expressions: MathML import, layout and drawing (to the
+// recording engine), each stage in expressions per second; the peak resident memory of the process is
+// reported beside them.
+
+#include <eqlib/CRootNode.h>
+
+#include <qkernel/CQdeRecordingEngine.h>
+#include <qkernel/QdeStartup.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring N(int v)
+{
+    return L"<mn>" + std::to_wstring(v) + L"</mn>";
+}
+
+// Five kinds of expressions, with numbers varied so that no two are alike.
+std::vector<std::wstring> Corpus()
+{
+    std::vector<std::wstring> out;
+    for (int i = 0; out.size() < 1000; ++i) {
+        const int a = i % 9 + 1, b = i % 7 + 2, c = i % 5 + 3;
+        switch (i % 5) {
+        case 0: // the quadratic formula with numbers
+            out.push_back(L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo>" + N(b) + L"<mo>&#xB1;</mo><msqrt><msup>" +
+                          N(b) + N(2) + L"</msup><mo>-</mo>" + N(4) + L"<mo>&#x22C5;</mo>" + N(a) + L"<mo>&#x22C5;</mo>" +
+                          N(c) + L"</msqrt></mrow><mrow>" + N(2) + L"<mo>&#x22C5;</mo>" + N(a) + L"</mrow></mfrac></math>");
+            break;
+        case 1: // a fraction of polynomials
+            out.push_back(L"<math><mfrac><mrow><msup><mi>x</mi>" + N(c) + L"</msup><mo>+</mo>" + N(a) +
+                          L"<mi>x</mi><mo>-</mo>" + N(b) + L"</mrow><mrow><mo>(</mo><mi>x</mi><mo>-</mo>" + N(a) +
+                          L"<mo>)</mo><mo>(</mo><mi>x</mi><mo>+</mo>" + N(c) + L"<mo>)</mo></mrow></mfrac></math>");
+            break;
+        case 2: // roots
+            out.push_back(L"<math><mroot><mrow>" + N(a * b * c) + L"<msup><mi>y</mi>" + N(b) + L"</msup></mrow>" + N(c) +
+                          L"</mroot><mo>+</mo><msqrt><mfrac>" + N(a) + N(b) + L"</mfrac></msqrt></math>");
+            break;
+        case 3: // a sum and an integral with limits
+            out.push_back(L"<math><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo>" + N(1) + L"</mrow>" + N(a * 10) +
+                          L"</munderover><msup><mi>k</mi>" + N(b) + L"</msup><mo>+</mo><msubsup><mo>&#x222B;</mo>" + N(0) +
+                          N(c) + L"</msubsup><msup><mi>e</mi><mrow><mo>-</mo><mi>t</mi></mrow></msup><mi>d</mi><mi>t</mi>"
+                                 L"</math>");
+            break;
+        default: // a matrix
+            out.push_back(L"<math><mi>A</mi><mo>=</mo><mrow><mo>(</mo><mtable><mtr><mtd>" + N(a) + L"</mtd><mtd>" + N(b) +
+                          L"</mtd></mtr><mtr><mtd>" + N(c) + L"</mtd><mtd><mo>-</mo>" + N(a + b) +
+                          L"</mtd></mtr></mtable><mo>)</mo></mrow></math>");
+        }
+    }
+    return out;
+}
+
+const std::vector<std::wstring>& TheCorpus()
+{
+    static const std::vector<std::wstring> corpus = Corpus();
+    return corpus;
+}
+
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Engine
+{
+    Engine() { StartUpQDE(2); }
+    ~Engine() { ShutDownQDE(); }
+};
+
+std::vector<std::unique_ptr<CRootNode>> Imported()
+{
+    std::vector<std::unique_ptr<CRootNode>> formulas;
+    for (const std::wstring& text : TheCorpus()) {
+        formulas.push_back(std::make_unique<CRootNode>());
+        formulas.back()->InsertMathML_Force(L"bench", text.c_str());
+    }
+    return formulas;
+}
+
+void BM_Import(benchmark::State& state)
+{
+    Engine engine;
+    CRootNode root;
+    for (auto _ : state)
+        for (const std::wstring& text : TheCorpus())
+            benchmark::DoNotOptimize(root.InsertMathML_Force(L"bench", text.c_str()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(TheCorpus().size()));
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_Layout(benchmark::State& state)
+{
+    Engine engine;
+    auto formulas = Imported();
+    for (auto _ : state)
+        for (auto& f : formulas) {
+            f->Invalidate();
+            benchmark::DoNotOptimize(f->GetSize());
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(formulas.size()));
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_Draw(benchmark::State& state)
+{
+    Engine engine;
+    auto formulas = Imported();
+    for (auto& f : formulas)
+        f->GetSize();
+    CQdeRecordingEngine qde;
+    const RectQde all(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX);
+    for (auto _ : state) {
+        for (auto& f : formulas)
+            f->Draw(qde, PointQde(0, 0), all);
+        qde.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(formulas.size()));
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_Export(benchmark::State& state)
+{
+    Engine engine;
+    auto formulas = Imported();
+    for (auto _ : state)
+        for (auto& f : formulas)
+            benchmark::DoNotOptimize(f->GetMathML());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(formulas.size()));
+}
+
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+
+} // namespace
