@@ -238,6 +238,17 @@ TEST_F(DrawPixels, ClipTurnsWithTheTransform)
     EXPECT_TRUE(Near(img, 118, 118, kWhite, 0)); // a corner of the unturned square
 }
 
+TEST_F(DrawPixels, HugeClipClipsNothing)
+{
+    // A window's whole area given as the largest rectangle there is.
+    qde->ClipDeviceRect(RectQde(0, 0, 2147483647.0, 2147483647.0));
+    qde->ClipRect(RectQde(-1e30, -1e30, 1e30, 1e30));
+    qde->FillRect(10, 10, 180, 180, &red);
+    const CQdeImage& img = Done();
+    EXPECT_TRUE(Near(img, 15, 15, kRed, 0));
+    EXPECT_TRUE(Near(img, 185, 185, kRed, 0));
+}
+
 TEST_F(DrawPixels, EmptyClipDrawsNothing)
 {
     qde->ClipRect(RectQde(100, 100, 50, 50));

@@ -623,6 +623,29 @@ TEST_F(Metafile, ClipRectanglesOfTheFile)
     EXPECT_TRUE(Near(*img, 70, 75, 0x00FF00));
 }
 
+TEST_F(Metafile, HugeClipOfTheFileClipsNothing)
+{
+    // Set under a world transform that blows it up far beyond what a device can take.
+    const std::uint32_t low = static_cast<std::uint32_t>(-2000000000), high = 2000000000;
+    auto f = [](float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    };
+    const Bytes emf = EmfBuilder()
+                          .Record(39, {1, 0, 0x00FF00, 0})
+                          .Record(37, {1})
+                          .Record(35, {f(1e4f), f(0), f(0), f(1e4f), f(0), f(0)})
+                          .Record(30, {low, low, high, high})
+                          .Record(36, {f(1), f(0), f(0), f(1), f(0), f(0), 1}) // back to identity
+                          .Record(43, {100, 100, 900, 900})
+                          .Build();
+    bool ok = false;
+    const auto img = Draw(emf, "hugeclip.emf", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Near(*img, 50, 50, 0x00FF00));
+}
+
 TEST_F(Metafile, DashedPensAndHatchedBrushes)
 {
     const Bytes wmf = WmfBuilder()

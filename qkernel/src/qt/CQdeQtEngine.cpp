@@ -142,24 +142,40 @@ void CQdeQtEngine::Transform(const MatrixQde& matrix)
     ApplyTransform(matrix);
 }
 
+namespace {
+
+// A clip rectangle as Qt can take it: empty when inverted, and cut to the part that can reach the
+// device, since Qt's integer clipping overflows on a window's "everything" of 2^31.
+QRectF ClipRectangle(const RectQde& r, const QTransform& toDevice)
+{
+    if (!PositiveSize(r.Width(), r.Height()))
+        return QRectF(0, 0, 0, 0);
+    const QRectF limit(-kMaxDeviceCoordinate, -kMaxDeviceCoordinate, 2 * kMaxDeviceCoordinate,
+                       2 * kMaxDeviceCoordinate);
+    bool invertible = false;
+    const QTransform back = toDevice.inverted(&invertible);
+    if (!invertible)
+        return QRectF(0, 0, 0, 0);
+    const QRectF reach = back.mapRect(limit);
+    const QRectF cut = QRectF(r.left, r.top, r.Width(), r.Height()).intersected(reach);
+    return cut.isValid() ? cut : QRectF(0, 0, 0, 0);
+}
+
+} // namespace
+
 void CQdeQtEngine::ClipRect(const RectQde& r)
 {
     if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
         return;
-    // An empty or inverted rectangle leaves nothing to draw in.
-    const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
-                                                            : QRectF(r.left, r.top, 0, 0);
-    m_painter.setClipRect(rect, Qt::IntersectClip);
+    m_painter.setClipRect(ClipRectangle(r, m_painter.worldTransform()), Qt::IntersectClip);
 }
 
 void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
 {
     if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
         return;
-    const QRectF rect = PositiveSize(r.Width(), r.Height()) ? QRectF(r.left, r.top, r.Width(), r.Height())
-                                                            : QRectF(r.left, r.top, 0, 0);
     m_painter.setWorldTransform(m_base);
-    m_painter.setClipRect(rect, Qt::IntersectClip);
+    m_painter.setClipRect(ClipRectangle(r, m_base), Qt::IntersectClip);
     SetPainterTransform();
 }
 

@@ -114,11 +114,13 @@ void PaintMetafile(QPainter& painter, const QdeMetafile& picture, const RectQde&
     painter.setClipRect(QRectF(f.left, f.top, f.Width(), f.Height()), Qt::IntersectClip);
     for (const QdeMfItem& item : picture.items) {
         if (item.clipped) {
-            if (!(item.clip.Width() > 0) || !(item.clip.Height() > 0))
+            // Within the frame, so that the device sees only sizes of the target rectangle.
+            const QRectF clip = QRectF(item.clip.left, item.clip.top, item.clip.Width(), item.clip.Height())
+                                    .intersected(QRectF(f.left, f.top, f.Width(), f.Height()));
+            if (!clip.isValid())
                 continue;
             painter.save();
-            painter.setClipRect(QRectF(item.clip.left, item.clip.top, item.clip.Width(), item.clip.Height()),
-                                Qt::IntersectClip);
+            painter.setClipRect(clip, Qt::IntersectClip);
         }
         switch (item.kind) {
         case QdeMfItem::Kind::Shape:
