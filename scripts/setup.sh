@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgl-dev libxkbcommon-dev
   libharfbuzz-dev libexpat1-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   locales
   fonts-liberation fonts-texgyre-math fonts-dejavu-core
 )

@@ -130,6 +130,20 @@ TEST(XmlBadInput, EntityExpansionBombStopsQuickly)
         << testing::PrintToString(p->allMessages());
 }
 
+TEST(XmlBadInput, ManyParameterEntityReferencesStayCheap)
+{
+    // Each reference asks for an external entity; none is read, and the entity table is handed over once.
+    std::wstring xml = L"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.dtd'><!ENTITY own 'x'>";
+    for (int i = 0; i < 20000; ++i)
+        xml += L"%p;";
+    xml += L"]><a>&alpha;&own;</a>";
+    const auto start = std::chrono::steady_clock::now();
+    auto p = Parse(xml);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(p->result, 0) << testing::PrintToString(p->allMessages());
+    EXPECT_EQ(p->root()->getText(), L"\x3B1x");
+}
+
 TEST(XmlBadInput, ANullTextIsAnEmptyText)
 {
     DRMessageManager messages;

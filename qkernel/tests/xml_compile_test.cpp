@@ -156,6 +156,15 @@ TEST(XmlCompile, AttributesAreTextUntilConverted)
     EXPECT_EQ(t->convert2Float(), -1);
     EXPECT_EQ(t->getValueType(), TXML_VALUE_TEXT);
 
+    // A number beyond the integer range still converts as a float; its whole part is held to the range.
+    AST_TXML_Attribute huge(L"e", L"8.9e43");
+    EXPECT_EQ(huge.convert2Float(), 0);
+    EXPECT_DOUBLE_EQ(huge.getFloatValue(), 8.9e43);
+    EXPECT_EQ(huge.getIntValue(), 2147483647L);
+    AST_TXML_Attribute negative(L"e", L"-2.7");
+    EXPECT_EQ(negative.convert2Float(), 0);
+    EXPECT_EQ(negative.getIntValue(), -2);
+
     // -1 as a value converts: the result, not the value, tells success.
     AST_TXML_Attribute* m = a->getAttribute(L"m");
     EXPECT_EQ(m->convert2Integer(), 0);

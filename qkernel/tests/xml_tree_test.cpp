@@ -95,6 +95,32 @@ TEST(XmlTree, BuildsByHandAndOwnsItsNodes)
     EXPECT_EQ(red.getIntValue(), 255);
 }
 
+TEST(XmlTree, ChildListGrowsAndShrinks)
+{
+    AST_TXML_Compound list;
+    auto* a = new AST_TXML_Text(L"a");
+    auto* b = new AST_TXML_Text(L"b");
+    auto* c = new AST_TXML_Text(L"c");
+    list.addChild(a);
+    EXPECT_EQ(list.getChildNumber(), 1);
+    EXPECT_EQ(list.getChild(0), a);
+    list.addChild(b);
+    AST_TXML_Node* more[] = {nullptr, c};
+    list.addChildren(more, 2);
+    ASSERT_EQ(list.getChildNumber(), 3);
+    EXPECT_EQ(list.getChild(2), c);
+    list.removeChild(1);
+    list.removeChild(0);
+    ASSERT_EQ(list.getChildNumber(), 1);
+    EXPECT_EQ(list.getChild(0), c);
+    list.removeChild(0);
+    EXPECT_EQ(list.getChildNumber(), 0);
+    EXPECT_EQ(list.getChild(0), nullptr);
+    AST_TXML_Node* two[] = {new AST_TXML_Text(L"x"), new AST_TXML_Text(L"y")};
+    list.addChildren(two, 2);
+    EXPECT_EQ(Describe(list.getChild(0)) + Describe(list.getChild(1)), L"{x}{y}");
+}
+
 // A chain of elements nested n deep, built by hand (the reader refuses such depths).
 std::unique_ptr<AST_TXML_Tag> Chain(int n)
 {

@@ -11,7 +11,10 @@ public:
     AST_TXML_Compound() : AST_TXML_Node(TXML_NODE_COMPOUND) {}
     ~AST_TXML_Compound() override;
 
-    long getChildNumber() const noexcept { return static_cast<long>(m_nodes.size()); }
+    long getChildNumber() const noexcept
+    {
+        return m_nodes.empty() ? (m_single != nullptr ? 1 : 0) : static_cast<long>(m_nodes.size());
+    }
     // Null outside 0 .. getChildNumber() - 1.
     AST_TXML_Node* getChild(long index) const noexcept;
 
@@ -25,5 +28,7 @@ public:
     void releaseChildren(std::vector<AST_TXML_Node*>& out) override;
 
 private:
+    // Most lists of a document hold one node (the text of a token element): that one needs no array.
+    AST_TXML_Node* m_single = nullptr; // the node while it is the only one
     std::vector<AST_TXML_Node*> m_nodes;
 };

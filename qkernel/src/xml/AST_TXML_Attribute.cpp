@@ -2,6 +2,8 @@
 
 #include "util/NumberParsing.h"
 
+#include <cmath>
+
 AST_TXML_Attribute::AST_TXML_Attribute(const wchar_t* name, const wchar_t* text, long line, long level)
     : AST_TXML_Node(TXML_NODE_ATTRIBUTE, line, level), m_name(name ? name : L""), m_text(text ? text : L"")
 {
@@ -30,6 +32,8 @@ long AST_TXML_Attribute::convert2Float()
         return -1;
     m_valueType = TXML_VALUE_FLOAT;
     m_floatValue = value;
-    m_intValue = static_cast<long>(value);
+    // The whole part, held to the platform's 32-bit long.
+    const double whole = std::trunc(value);
+    m_intValue = whole >= 2147483647.0 ? 2147483647L : whole <= -2147483648.0 ? -2147483647L - 1 : static_cast<long>(whole);
     return 0;
 }

@@ -5,44 +5,35 @@
 
 namespace qkernel::xml {
 
-namespace {
-
-inline void PutUtf8(unsigned long c, std::string& out)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-        return;
-    }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        c = 0xFFFD;
-    char buf[4];
-    std::size_t n;
-    if (c < 0x800) {
-        buf[0] = static_cast<char>(0xC0 | (c >> 6));
-        buf[1] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        buf[0] = static_cast<char>(0xE0 | (c >> 12));
-        buf[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        buf[0] = static_cast<char>(0xF0 | (c >> 18));
-        buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        buf[3] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 4;
-    }
-    out.append(buf, n);
-}
-
-} // namespace
-
 void AppendUtf8(const wchar_t* text, std::size_t length, std::string& out)
 {
-    out.reserve(out.size() + length + length / 8);
-    for (std::size_t i = 0; i < length; ++i)
-        PutUtf8(static_cast<unsigned long>(static_cast<std::make_unsigned_t<wchar_t>>(text[i])), out);
+    // At most four bytes a character: write into room made once, then cut to what was used.
+    const std::size_t start = out.size();
+    out.resize(start + length * 4);
+    char* d = out.data() + start;
+    for (std::size_t i = 0; i < length; ++i) {
+        auto c = static_cast<unsigned long>(static_cast<std::make_unsigned_t<wchar_t>>(text[i]));
+        if (c < 0x80) {
+            *d++ = static_cast<char>(c);
+            continue;
+        }
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *d++ = static_cast<char>(0xE0 | (c >> 12));
+            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *d++ = static_cast<char>(0xF0 | (c >> 18));
+            *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 void AppendUtf8(const wchar_t* text, std::string& out)

@@ -121,6 +121,7 @@ struct XmlTreeBuilder::Impl
     bool textBlank = true;
     std::unordered_set<std::string> declared; // general entities the document declares
     int inOwnDtd = 0;
+    bool dtdServed = false;
     bool stopped = false;         // stopped by a check of ours; expat's "aborted" is not news
     bool externalRefused = false; // expat's own message about it would only repeat ours
     std::vector<long> attributeLines;
@@ -148,6 +149,7 @@ struct XmlTreeBuilder::Impl
             return;
         }
         std::vector<bool> added(kMathMLEntityCount, false);
+        std::unordered_set<std::string_view> seen; // each name is looked up once
         const char* p = utf8.data();
         const char* end = p + utf8.size();
         while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) != nullptr) {
@@ -157,8 +159,10 @@ struct XmlTreeBuilder::Impl
             if (p == end || *p != ';' || p == name)
                 continue;
             const std::string_view n(name, static_cast<std::size_t>(p - name));
+            if (IsPredefined(n) || !seen.insert(n).second)
+                continue;
             const MathMLEntity* entity = FindMathMLEntity(n);
-            if (entity == nullptr || IsPredefined(n))
+            if (entity == nullptr)
                 continue;
             const auto index = static_cast<std::size_t>(entity - kMathMLEntities);
             if (!added[index]) {
@@ -376,12 +380,16 @@ struct XmlTreeBuilder::Impl
             self.externalRefused = true;
             return XML_STATUS_ERROR;
         }
-        // The external subset, named or not, or a parameter entity: our entity declarations.
+        // The external subset, named or not, or a parameter entity: our entity declarations, once; later
+        // requests read as empty, so that many references cannot multiply the work.
         XML_Parser child = XML_ExternalEntityParserCreate(parser, nullptr, "UTF-8");
         if (child == nullptr)
             return XML_STATUS_ERROR;
+        const std::string_view declarations = self.dtdServed ? std::string_view() : std::string_view(self.dtd);
+        self.dtdServed = true;
         ++self.inOwnDtd;
-        const XML_Status status = XML_Parse(child, self.dtd.data(), static_cast<int>(self.dtd.size()), XML_TRUE);
+        const XML_Status status =
+            XML_Parse(child, declarations.data(), static_cast<int>(declarations.size()), XML_TRUE);
         --self.inOwnDtd;
         XML_ParserFree(child);
         return status;
