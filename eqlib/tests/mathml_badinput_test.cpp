@@ -115,6 +115,7 @@ TEST(MathMLBadInput, BrokenTextIsKeptAsTextInAnErrorBox)
         L"<math><mi>a</mo></math>",
         L"x + 1 < 2 &",
         L"<math><mi>&#xD800;</mi></math>",
+        L"<math><mi>a\x01\x1D</mi></math>",
     };
     for (const wchar_t* c : cases) {
         int status = 0;

@@ -13,5 +13,5 @@ std::wstring mml_tag_self_nl(const wchar_t* tag, const wchar_t* attributes, long
 
 // Text made safe for element content (&, <, >) or, with attribute set, for an attribute value in
 // either quote (also " and '). Characters outside ASCII become numeric character references, so the
-// text survives every file encoding.
+// text survives every file encoding; characters XML cannot hold become U+FFFD.
 std::wstring mml_escape(const std::wstring& text, bool attribute);

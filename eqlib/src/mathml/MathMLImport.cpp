@@ -91,6 +91,11 @@ std::wstring TextOf(const AST_TXML_Tag& tag)
 
 std::unique_ptr<CNode> ErrorBox(std::wstring text)
 {
+    // Kept as its writing will give it back: what XML cannot hold becomes U+FFFD.
+    for (wchar_t& c : text)
+        if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+            c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF)
+            c = 0xFFFD;
     auto error = std::make_unique<CElementNode>(L"merror");
     error->AppendChild(std::make_unique<CTokenNode>(L"mtext", std::move(text)));
     return error;

@@ -83,7 +83,11 @@ std::wstring mml_escape(const std::wstring& text, bool attribute)
             out += c;
             break;
         default:
-            if (static_cast<unsigned long>(c) > 0x7E || (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r')) {
+            if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) ||
+                c == 0xFFFE || c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF) {
+                // XML has no way to write these, not even as references.
+                out += L"&#xFFFD;";
+            } else if (static_cast<unsigned long>(c) > 0x7E) {
                 wchar_t buf[16];
                 std::swprintf(buf, 16, L"&#x%lX;", static_cast<unsigned long>(c));
                 out += buf;
