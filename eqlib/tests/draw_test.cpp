@@ -197,4 +197,45 @@ TEST_F(Drawing, SchoolFormulasToPictures)
     }
 }
 
+TEST_F(Drawing, MoreElementFamiliesToPictures)
+{
+    const struct
+    {
+        const char* name;
+        const wchar_t* mathml;
+    } cases[] = {
+        {"scripts.png", L"<math><mmultiscripts><mi>C</mi><mi>k</mi><none/><mprescripts/><mi>n</mi><none/>"
+                        L"</mmultiscripts><mo>,</mo><msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup><mo>,</mo><msup><mi>e"
+                        L"</mi><mrow><mo>-</mo><msup><mi>x</mi><mn>2</mn></msup></mrow></msup><mo>,</mo><msub><mi>a</mi>"
+                        L"<mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>,</mo><msup><mi>f</mi><mo>'</mo></msup>"
+                        L"</math>"},
+        {"enclose.png", L"<math><menclose notation='circle'><mi>x</mi></menclose><menclose notation='longdiv'>"
+                        L"<mn>144</mn></menclose><menclose notation='updiagonalstrike'><mn>5</mn></menclose><menclose "
+                        L"notation='top bottom'><mi>y</mi></menclose></math>"},
+        {"table-lines.png", L"<math><mtable frame='solid' columnlines='solid' rowlines='solid' columnalign='right"
+                            L" left'><mtr><mtd><mi>x</mi></mtd><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>10</mn>"
+                            L"</mtd><mtd><mfrac><mn>1</mn><mn>2</mn></mfrac></mtd></mtr></mtable><mfenced><mi>a</mi><mi>b"
+                            L"</mi><mi>c</mi></mfenced></math>"},
+        {"styles.png", L"<math><mstyle mathcolor='blue'><mi>a</mi></mstyle><mo>+</mo><mstyle mathbackground='#ff0'"
+                       L"><mi>b</mi></mstyle><mo>+</mo><mi mathvariant='double-struck'>R</mi><mo>+</mo><mi "
+                       L"mathvariant='fraktur'>g</mi><mo>+</mo><mi mathvariant='bold'>v</mi><mo>+</mo><mstyle "
+                       L"displaystyle='false'><mfrac><mn>1</mn><mn>2</mn></mfrac></mstyle><mo>+</mo><mtext>text</mtext>"
+                       L"<mo>+</mo><ms>str</ms></math>"},
+        {"nested.png", L"<math><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow>"
+                       L"<mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>x</mi></mfrac></mrow></mfrac></mrow></mfrac><mo>=</mo>"
+                       L"<msqrt><mn>1</mn><mo>+</mo><msqrt><mn>1</mn><mo>+</mo><msqrt><mi>x</mi></msqrt></msqrt></msqrt>"
+                       L"</math>"},
+        {"braces.png", L"<math><munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo>"
+                       L"&#x23DF;</mo></munder><mn>3</mn></munder><mo>,</mo><mover><mrow><mi>x</mi><mo>+</mo><mi>y</mi>"
+                       L"</mrow><mo>&#x2192;</mo></mover><mo>,</mo><mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn>"
+                       L"</mfrac><mo>&#x230B;</mo></mrow><mo>,</mo><mrow><mo>&#x2016;</mo><mi>v</mi><mo>&#x2016;</mo>"
+                       L"</mrow></math>"},
+    };
+    for (const auto& c : cases) {
+        auto f = Formula(c.mathml);
+        const Ink ink = Render(*f, 4, c.name);
+        EXPECT_GT(ink.count, 100) << c.name;
+    }
+}
+
 } // namespace

@@ -98,6 +98,17 @@ TEST(MathMLBadInput, UnknownElementsAndAttributesAreKept)
     EXPECT_TRUE(framed);
 }
 
+TEST(MathMLBadInput, NamesWithOddPrefixesReadBackTheSame)
+{
+    int status = 0;
+    auto f = Formula(L"<math><mi:>a</mi:><a:b:mi>b</a:b:mi><mprescrizt:/></math>", &status);
+    EXPECT_EQ(status, EQ_MATHML_PARTIAL);
+    const std::wstring once = Text(*f);
+    EXPECT_EQ(Text(*Formula(once)), once);
+    EXPECT_NE(once.find(L"<mi>b</mi>"), std::wstring::npos);
+    LayOutAndDraw(*f);
+}
+
 TEST(MathMLBadInput, WrongNumberOfChildrenIsReportedAndShown)
 {
     int status = 0;

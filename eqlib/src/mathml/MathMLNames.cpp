@@ -38,8 +38,12 @@ bool HasValidArity(const std::wstring& tag, long n)
 
 std::wstring LocalName(const std::wstring& name)
 {
-    const size_t colon = name.find(L':');
-    return colon == std::wstring::npos ? name : name.substr(colon + 1);
+    // Only a name with both a prefix and a local part loses its prefix, so the name written back is
+    // read as the same name again.
+    const size_t colon = name.rfind(L':');
+    if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size())
+        return name;
+    return name.substr(colon + 1);
 }
 
 } // namespace eqmml
