@@ -46,10 +46,10 @@ GdiObject* LookupObject(const void* handle)
     return it == table.live.end() ? nullptr : const_cast<GdiObject*>(*it);
 }
 
-bool DestroyObject(const void* handle)
+bool DestroyObject(const void* handle, bool force)
 {
     GdiObject* object = LookupObject(handle);
-    if (!object || object->IsStock())
+    if (!object || (object->IsStock() && !force))
         return false;
     if (object->IsSelected()) {
         object->MarkDeletePending();

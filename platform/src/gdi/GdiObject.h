@@ -50,8 +50,9 @@ private:
 
 // Registers a new object and returns it as a handle of type H.
 void RegisterObject(GdiObject* object);
-// Forgets and destroys an object (or defers it while selected). False for an unknown handle or a stock object.
-bool DestroyObject(const void* handle);
+// Forgets and destroys an object (or defers it while selected). False for an unknown handle, and for a
+// stock object unless forced.
+bool DestroyObject(const void* handle, bool force = false);
 // The live object behind a handle, or null.
 GdiObject* LookupObject(const void* handle);
 
