@@ -1,0 +1,8 @@
+#pragma once
+// The whole window layer: messages and the loop, windows, input, cursors and the caret, painting.
+
+#include <platform/input.h>
+#include <platform/messages.h>
+#include <platform/paint.h>
+#include <platform/rect.h>
+#include <platform/window.h>

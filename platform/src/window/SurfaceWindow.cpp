@@ -1,0 +1,125 @@
+#include "SurfaceWindow.h"
+
+#include "Keyboard.h"
+#include "Mouse.h"
+#include "Window.h"
+
+#include <platform/messages.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace platform::window {
+
+namespace {
+
+int ButtonIndex(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 0;
+    case Qt::RightButton: return 1;
+    case Qt::MiddleButton: return 2;
+    default: return -1;
+    }
+}
+
+UINT KeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT k = 0;
+    if (buttons & Qt::LeftButton)
+        k |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        k |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        k |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    return k;
+}
+
+QPoint PosOf(const QSinglePointEvent* e)
+{
+    QPointF p = e->position();
+    return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+} // namespace
+
+SurfaceWindow::SurfaceWindow(HWND hwnd, const QImage* image) : m_hwnd(hwnd), m_image(image) {}
+
+void SurfaceWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, *m_image);
+}
+
+void SurfaceWindow::mousePressEvent(QMouseEvent* e)
+{
+    platform::window::Window* top = Lookup(m_hwnd);
+    int b = ButtonIndex(e->button());
+    if (!top || b < 0)
+        return;
+    MouseButtonState(b, true);
+    MouseInput(top, MouseAction::Down, PosOf(e), b, KeysOf(e->buttons(), e->modifiers()), 0);
+}
+
+void SurfaceWindow::mouseReleaseEvent(QMouseEvent* e)
+{
+    platform::window::Window* top = Lookup(m_hwnd);
+    int b = ButtonIndex(e->button());
+    if (!top || b < 0)
+        return;
+    MouseButtonState(b, false);
+    MouseInput(top, MouseAction::Up, PosOf(e), b, KeysOf(e->buttons(), e->modifiers()), 0);
+}
+
+void SurfaceWindow::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The layer tells double clicks itself, by class style; Qt's press before this one did the work.
+}
+
+void SurfaceWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    if (platform::window::Window* top = Lookup(m_hwnd))
+        MouseInput(top, MouseAction::Move, PosOf(e), 0, KeysOf(e->buttons(), e->modifiers()), 0);
+}
+
+void SurfaceWindow::wheelEvent(QWheelEvent* e)
+{
+    platform::window::Window* top = Lookup(m_hwnd);
+    int delta = e->angleDelta().y();
+    if (!top || delta == 0)
+        return;
+    MouseInput(top, MouseAction::Wheel, PosOf(e), 0, KeysOf(e->buttons(), e->modifiers()), delta);
+}
+
+void SurfaceWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (platform::window::Window* top = Lookup(m_hwnd))
+        KeyInput(top, true, VirtualKeyFromQt(e->key()), e->isAutoRepeat(), e->text().toStdWString(),
+                 (e->modifiers() & Qt::AltModifier) != 0);
+}
+
+void SurfaceWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    if (platform::window::Window* top = Lookup(m_hwnd))
+        KeyInput(top, false, VirtualKeyFromQt(e->key()), false, std::wstring(),
+                 (e->modifiers() & Qt::AltModifier) != 0);
+}
+
+bool SurfaceWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::Close) {
+        // The close box of the window system asks the window, which decides.
+        e->ignore();
+        PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    return QRasterWindow::event(e);
+}
+
+} // namespace platform::window

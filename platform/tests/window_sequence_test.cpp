@@ -1,0 +1,442 @@
+// Message order of creation, destruction, positioning, showing, focus, activation and capture, each
+// pinned by a sequence table.
+
+#include "support/MessageSequence.h"
+#include "support/WindowFixture.h"
+
+#include <platform/system.h>
+
+using namespace msgseq;
+
+namespace {
+
+class WindowSequenceTest : public WindowTest
+{
+};
+
+TEST_F(WindowSequenceTest, CreatingAHiddenOverlappedWindow)
+{
+    seq().Start();
+    HWND top = CreateWindowEx(0, MessageSequence::ClassName(), L"Top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    m_windows.push_back(top);
+    EXPECT_TRUE(seq().Check("CreateWindowEx, overlapped",
+                            {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, sent | wparam, FALSE}, {WM_CREATE},
+                             {WM_SIZE, sent | wparam, SIZE_RESTORED}, {WM_MOVE}}));
+    EXPECT_FALSE(IsWindowVisible(top));
+    // The client area is the window less the classic frame and caption.
+    RECT client, window;
+    GetClientRect(top, &client);
+    GetWindowRect(top, &window);
+    RECT adjusted = client;
+    AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(adjusted.right - adjusted.left, window.right - window.left);
+    EXPECT_EQ(adjusted.bottom - adjusted.top, window.bottom - window.top);
+}
+
+TEST_F(WindowSequenceTest, CreatingAVisibleChildNotifiesTheParentThenShows)
+{
+    HWND parent = MakeTopLevel("parent");
+    seq().Start();
+    HWND child = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, parent,
+                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    m_windows.push_back(child);
+    seq().Name(child, "child");
+    EXPECT_TRUE(seq().Check(
+        "CreateWindowEx, visible child",
+        {{WM_NCCREATE, sent, 0, 0, "child"},
+         {WM_NCCALCSIZE, sent | wparam, FALSE, 0, "child"},
+         {WM_CREATE, sent, 0, 0, "child"},
+         {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(50, 40), "child"},
+         {WM_MOVE, sent | lparam, 0, MAKELPARAM(5, 6), "child"},
+         {WM_PARENTNOTIFY, sent | wparam | lparam, MAKEWPARAM(WM_CREATE, 7), reinterpret_cast<LPARAM>(child), "parent"},
+         {WM_SHOWWINDOW, sent | wparam, TRUE, 0, "child"},
+         {WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
+         {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"}}));
+    EXPECT_EQ(GetParent(child), parent);
+    EXPECT_EQ(GetDlgCtrlID(child), 7);
+}
+
+TEST_F(WindowSequenceTest, NoParentNotifyMeansNoNotification)
+{
+    HWND parent = MakeTopLevel("parent");
+    seq().Start();
+    HWND child = MakeChild("child", parent, {0, 0, 10, 10}, WS_CHILD, 3, WS_EX_NOPARENTNOTIFY);
+    EXPECT_EQ(seq().Count(WM_PARENTNOTIFY), 0);
+    seq().Start();
+    DestroyWindow(child);
+    EXPECT_EQ(seq().Count(WM_PARENTNOTIFY), 0);
+}
+
+TEST_F(WindowSequenceTest, FailedCreationReturnsNullAndDestroys)
+{
+    // A window whose WM_CREATE answers -1 is destroyed at once.
+    static HWND created = nullptr;
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        MessageSequence::Get().Record(h, m, w, l);
+        if (m == WM_CREATE) {
+            created = h;
+            return -1;
+        }
+        return MessageSequence::DefProc(h, m, w, l);
+    };
+    wc.lpszClassName = L"RefusesCreation";
+    RegisterClassEx(&wc);
+    seq().Start();
+    HWND h = CreateWindowEx(0, L"RefusesCreation", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_TRUE(seq().Check("CreateWindowEx refused by WM_CREATE",
+                            {{WM_NCCREATE}, {WM_NCCALCSIZE}, {WM_CREATE}, {WM_DESTROY}, {WM_NCDESTROY}}));
+    EXPECT_FALSE(IsWindow(created));
+}
+
+TEST_F(WindowSequenceTest, DestructionGoesParentFirstThenNcDestroyChildrenFirst)
+{
+    HWND parent = MakeTopLevel("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND child = MakeChild("child", parent, {0, 0, 50, 50}, WS_CHILD | WS_VISIBLE, 1);
+    HWND grandchild = MakeChild("grandchild", child, {0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 2);
+    platform::testing::PumpUntilIdle();
+    seq().Start();
+    EXPECT_TRUE(DestroyWindow(parent));
+    EXPECT_TRUE(seq().Check("DestroyWindow of an active window with children",
+                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "parent"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "parent"},
+                             {WM_NCACTIVATE, sent | wparam, FALSE, 0, "parent"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "parent"},
+                             {WM_ACTIVATEAPP, sent | wparam, FALSE, 0, "parent"},
+                             {WM_KILLFOCUS, sent | wparam, 0, 0, "parent"},
+                             {WM_DESTROY, sent, 0, 0, "parent"},
+                             {WM_DESTROY, sent, 0, 0, "child"},
+                             {WM_DESTROY, sent, 0, 0, "grandchild"},
+                             {WM_NCDESTROY, sent, 0, 0, "grandchild"},
+                             {WM_NCDESTROY, sent, 0, 0, "child"},
+                             {WM_NCDESTROY, sent, 0, 0, "parent"}}));
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(grandchild));
+    // Stale handles fail cleanly.
+    SetLastError(0);
+    EXPECT_EQ(SendMessage(child, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), 1400u);
+    EXPECT_FALSE(PostMessage(child, WM_USER, 0, 0));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowSequenceTest, DestroyingAChildNotifiesItsParentFirst)
+{
+    HWND parent = MakeTopLevel("parent");
+    HWND child = MakeChild("child", parent, {0, 0, 50, 50}, WS_CHILD, 9);
+    seq().Start();
+    DestroyWindow(child);
+    EXPECT_TRUE(seq().Check("DestroyWindow of a hidden child",
+                            {{WM_PARENTNOTIFY, sent | wparam | lparam, MAKEWPARAM(WM_DESTROY, 9),
+                              reinterpret_cast<LPARAM>(child), "parent"},
+                             {WM_DESTROY, sent, 0, 0, "child"},
+                             {WM_NCDESTROY, sent, 0, 0, "child"}}));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+}
+
+TEST_F(WindowSequenceTest, OwnedWindowsAreDestroyedBeforeTheirOwner)
+{
+    HWND owner = MakeTopLevel("owner");
+    HWND popup = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_POPUP, 0, 0, 20, 20, owner, nullptr, nullptr,
+                                nullptr);
+    seq().Name(popup, "popup");
+    m_windows.push_back(popup);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+    EXPECT_EQ(GetParent(popup), owner);
+    seq().Start();
+    DestroyWindow(owner);
+    EXPECT_TRUE(seq().Check("DestroyWindow of an owner",
+                            {{WM_DESTROY, sent, 0, 0, "popup"},
+                             {WM_NCDESTROY, sent, 0, 0, "popup"},
+                             {WM_DESTROY, sent, 0, 0, "owner"},
+                             {WM_NCDESTROY, sent, 0, 0, "owner"}}));
+}
+
+TEST_F(WindowSequenceTest, SetWindowPosSizeAndMove)
+{
+    HWND parent = MakeTopLevel("parent");
+    HWND child = MakeChild("child", parent, {0, 0, 50, 50});
+    seq().Start();
+    SetWindowPos(child, nullptr, 10, 20, 60, 70, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(seq().Check("SetWindowPos move and size",
+                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
+                             {WM_NCCALCSIZE, sent | wparam, TRUE, 0, "child"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"},
+                             {WM_MOVE, sent | defwinproc | lparam, 0, MAKELPARAM(10, 20), "child"},
+                             {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(60, 70),
+                              "child"}}));
+    // A move alone sends no WM_NCCALCSIZE and no WM_SIZE.
+    SetWindowPos(child, nullptr, 11, 21, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(seq().Check("SetWindowPos move",
+                            {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, sent | defwinproc}}));
+    // Nothing changing still tells the window.
+    SetWindowPos(child, nullptr, 11, 21, 60, 70, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(seq().Check("SetWindowPos to the same place", {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}}));
+    SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
+    EXPECT_TRUE(seq().Check("SetWindowPos frame changed",
+                            {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, sent | wparam, TRUE}, {WM_WINDOWPOSCHANGED}}));
+    SetWindowPos(child, nullptr, 30, 30, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOSENDCHANGING);
+    EXPECT_TRUE(seq().Check("SetWindowPos without changing", {{WM_WINDOWPOSCHANGED}, {WM_MOVE, sent | defwinproc}}));
+    RECT r;
+    GetWindowRect(child, &r);
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    EXPECT_EQ(r.left - origin.x, 30);
+    EXPECT_EQ(r.right - r.left, 60);
+}
+
+TEST_F(WindowSequenceTest, WindowPosChangingCanChangeTheOutcome)
+{
+    HWND parent = MakeTopLevel("parent");
+    HWND child = MakeChild("child", parent, {0, 0, 50, 50});
+    seq().SetHandler(child, [](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_WINDOWPOSCHANGING)
+            reinterpret_cast<WINDOWPOS*>(l)->cx = 33;
+        return std::nullopt;
+    });
+    SetWindowPos(child, nullptr, 0, 0, 80, 80, SWP_NOZORDER | SWP_NOMOVE);
+    RECT r;
+    GetClientRect(child, &r);
+    EXPECT_EQ(r.right, 33);
+    EXPECT_EQ(r.bottom, 80);
+}
+
+TEST_F(WindowSequenceTest, ShowAndHideOfAnOverlappedWindowActivatesAndDeactivates)
+{
+    HWND top = MakeTopLevel("top");
+    seq().Start();
+    EXPECT_FALSE(ShowWindow(top, SW_SHOW));
+    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOW, top-level",
+                            {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "top"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+                             {WM_ACTIVATEAPP, sent | wparam, TRUE, 0, "top"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "top"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "top"},
+                             {WM_SETFOCUS, sent | defwinproc, 0, 0, "top"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"}}));
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_TRUE(ShowWindow(top, SW_SHOW));
+    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOW again", {}));
+    EXPECT_TRUE(ShowWindow(top, SW_HIDE));
+    EXPECT_TRUE(seq().Check("ShowWindow SW_HIDE, top-level",
+                            {{WM_SHOWWINDOW, sent | wparam, FALSE, 0, "top"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
+                             {WM_NCACTIVATE, sent | wparam, FALSE, 0, "top"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "top"},
+                             {WM_ACTIVATEAPP, sent | wparam, FALSE, 0, "top"},
+                             {WM_KILLFOCUS, sent | wparam, 0, 0, "top"}}));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(WindowSequenceTest, ShowNoActivateLeavesTheActiveWindow)
+{
+    HWND first = MakeTopLevel("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND second = MakeTopLevel("second");
+    seq().Start();
+    ShowWindow(second, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOWNOACTIVATE",
+                            {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "second"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "second"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "second"}}));
+    EXPECT_EQ(GetActiveWindow(), first);
+}
+
+TEST_F(WindowSequenceTest, MaximizeAndRestore)
+{
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    RECT before;
+    GetWindowRect(top, &before);
+    seq().Start();
+    ShowWindow(top, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOWMAXIMIZED",
+                            {{WM_WINDOWPOSCHANGING},
+                             {WM_GETMINMAXINFO, sent | defwinproc},
+                             {WM_NCCALCSIZE, sent | wparam, TRUE},
+                             {WM_WINDOWPOSCHANGED},
+                             {WM_MOVE, sent | defwinproc},
+                             {WM_SIZE, sent | defwinproc | wparam, SIZE_MAXIMIZED}}));
+    EXPECT_TRUE(IsZoomed(top));
+    WINDOWPLACEMENT wp{sizeof wp};
+    ASSERT_TRUE(GetWindowPlacement(top, &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_TRUE(EqualRect(&wp.rcNormalPosition, &before));
+    ShowWindow(top, SW_RESTORE);
+    RECT after;
+    GetWindowRect(top, &after);
+    EXPECT_TRUE(EqualRect(&after, &before));
+    EXPECT_FALSE(IsZoomed(top));
+    ASSERT_TRUE(GetWindowPlacement(top, &wp));
+    EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+}
+
+TEST_F(WindowSequenceTest, PlacementRestoresTheNormalRectangle)
+{
+    HWND top = MakeTopLevel("top");
+    WINDOWPLACEMENT wp{sizeof wp};
+    wp.showCmd = SW_SHOWMINIMIZED;
+    wp.ptMinPosition = {-1, -1};
+    wp.ptMaxPosition = {-1, -1};
+    wp.rcNormalPosition = {20, 30, 220, 180};
+    ASSERT_TRUE(SetWindowPlacement(top, &wp));
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_TRUE(IsWindowVisible(top));
+    WINDOWPLACEMENT got{sizeof got};
+    ASSERT_TRUE(GetWindowPlacement(top, &got));
+    EXPECT_EQ(got.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+    EXPECT_TRUE(EqualRect(&got.rcNormalPosition, &wp.rcNormalPosition));
+    ShowWindow(top, SW_RESTORE);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, &wp.rcNormalPosition));
+}
+
+TEST_F(WindowSequenceTest, DeferredPositionsApplyInOrderAtTheEnd)
+{
+    HWND parent = MakeTopLevel("parent");
+    HWND a = MakeChild("a", parent, {0, 0, 10, 10});
+    HWND b = MakeChild("b", parent, {0, 0, 10, 10});
+    seq().Start();
+    HDWP d = BeginDeferWindowPos(2);
+    d = DeferWindowPos(d, a, nullptr, 5, 5, 20, 20, SWP_NOZORDER);
+    d = DeferWindowPos(d, b, nullptr, 30, 5, 20, 20, SWP_NOZORDER);
+    EXPECT_TRUE(seq().Check("DeferWindowPos before the end", {}));
+    ASSERT_TRUE(EndDeferWindowPos(d));
+    seq().Ignore({WM_GETMINMAXINFO});
+    EXPECT_TRUE(seq().Check("EndDeferWindowPos",
+                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
+                             {WM_NCCALCSIZE, sent, 0, 0, "a"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
+                             {WM_MOVE, sent | defwinproc, 0, 0, "a"},
+                             {WM_SIZE, sent | defwinproc, 0, 0, "a"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "b"},
+                             {WM_NCCALCSIZE, sent, 0, 0, "b"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "b"},
+                             {WM_MOVE, sent | defwinproc, 0, 0, "b"},
+                             {WM_SIZE, sent | defwinproc, 0, 0, "b"}}));
+    seq().Unignore({WM_GETMINMAXINFO});
+    // A stale window in the set abandons it.
+    HDWP e = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(e, reinterpret_cast<HWND>(0x7777), nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(e));
+}
+
+TEST_F(WindowSequenceTest, MoveWindowIsSetWindowPosWithoutZOrder)
+{
+    HWND parent = MakeTopLevel("parent");
+    HWND a = MakeChild("a", parent, {0, 0, 10, 10});
+    HWND b = MakeChild("b", parent, {0, 0, 10, 10});
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+    MoveWindow(b, 1, 2, 3, 4, TRUE);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+    RECT r;
+    GetClientRect(b, &r);
+    EXPECT_EQ(r.right, 3);
+    EXPECT_EQ(r.bottom, 4);
+}
+
+TEST_F(WindowSequenceTest, FocusMovesWithKillFocusBeforeSetFocus)
+{
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a = MakeChild("a", top, {0, 0, 10, 10});
+    HWND b = MakeChild("b", top, {20, 0, 30, 10});
+    SetFocus(a);
+    seq().Start();
+    EXPECT_EQ(SetFocus(b), a);
+    EXPECT_TRUE(seq().Check("SetFocus within a window",
+                            {{WM_KILLFOCUS, sent | wparam, reinterpret_cast<WPARAM>(b), 0, "a"},
+                             {WM_SETFOCUS, sent | wparam, reinterpret_cast<WPARAM>(a), 0, "b"}}));
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(SetFocus(b), b);
+    EXPECT_TRUE(seq().Check("SetFocus to the focus window", {}));
+    // Hiding the focus window gives the focus to its parent.
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(GetFocus(), top);
+    // Disabling it takes the focus away.
+    SetFocus(a);
+    EnableWindow(a, FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST_F(WindowSequenceTest, ActivationBetweenTwoTopLevelWindows)
+{
+    HWND first = MakeTopLevel("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND second = MakeTopLevel("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {150, 150, 300, 300});
+    ASSERT_EQ(GetActiveWindow(), second);
+    seq().Start();
+    EXPECT_EQ(SetActiveWindow(first), second);
+    EXPECT_TRUE(seq().Check("SetActiveWindow",
+                            {{WM_NCACTIVATE, sent | wparam | lparam, FALSE, reinterpret_cast<LPARAM>(first), "second"},
+                             {WM_ACTIVATE, sent | wparam | lparam, WA_INACTIVE, reinterpret_cast<LPARAM>(first),
+                              "second"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam | lparam, WA_ACTIVE, reinterpret_cast<LPARAM>(second),
+                              "first"},
+                             {WM_KILLFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(first), 0, "second"},
+                             {WM_SETFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(second), 0, "first"}}));
+    EXPECT_EQ(GetForegroundWindow(), first);
+    // Focusing a child of the inactive window activates it first.
+    HWND child = MakeChild("child", second, {0, 0, 10, 10});
+    seq().Start();
+    SetFocus(child);
+    EXPECT_TRUE(seq().Check("SetFocus into an inactive window",
+                            {{WM_NCACTIVATE, sent | wparam, FALSE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "first"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "second"},
+                             {WM_KILLFOCUS, sent | defwinproc, 0, 0, "first"},
+                             {WM_SETFOCUS, sent | defwinproc, 0, 0, "second"},
+                             {WM_KILLFOCUS, sent | wparam, reinterpret_cast<WPARAM>(child), 0, "second"},
+                             {WM_SETFOCUS, sent, 0, 0, "child"}}));
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_EQ(GetFocus(), child);
+}
+
+TEST_F(WindowSequenceTest, CaptureChangesAreReported)
+{
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a = MakeChild("a", top, {0, 0, 10, 10});
+    HWND b = MakeChild("b", top, {20, 0, 30, 10});
+    seq().Start();
+    EXPECT_EQ(SetCapture(a), nullptr);
+    EXPECT_EQ(GetCapture(), a);
+    EXPECT_EQ(SetCapture(b), a);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(seq().Check("SetCapture, SetCapture, ReleaseCapture",
+                            {{WM_CAPTURECHANGED, sent | lparam, 0, reinterpret_cast<LPARAM>(b), "a"},
+                             {WM_CAPTURECHANGED, sent | lparam, 0, 0, "b"}}));
+    // Destroying the capture window releases the capture.
+    SetCapture(a);
+    seq().Start();
+    DestroyWindow(a);
+    EXPECT_TRUE(seq().Check("DestroyWindow of the capture window",
+                            {{WM_PARENTNOTIFY, sent, 0, 0, "top"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
+                             {WM_CAPTURECHANGED, sent, 0, 0, "a"},
+                             {WM_DESTROY, sent, 0, 0, "a"},
+                             {WM_NCDESTROY, sent, 0, 0, "a"}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WindowSequenceTest, EnableWindowSendsWmEnableOnChange)
+{
+    HWND top = MakeTopLevel("top");
+    seq().Start();
+    EXPECT_FALSE(EnableWindow(top, FALSE));
+    EXPECT_TRUE(EnableWindow(top, FALSE));
+    EXPECT_TRUE(EnableWindow(top, TRUE));
+    EXPECT_TRUE(seq().Check("EnableWindow", {{WM_ENABLE, sent | wparam, FALSE}, {WM_ENABLE, sent | wparam, TRUE}}));
+    EXPECT_TRUE(IsWindowEnabled(top));
+}
+
+} // namespace
