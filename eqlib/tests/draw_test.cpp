@@ -129,6 +129,15 @@ TEST_F(Drawing, PartsOutsideTheVisibleRectangleAreSkipped)
     EXPECT_EQ(left.GetRecords().size(), 1u);
 }
 
+TEST_F(Drawing, TheLargestRectangleClipsNothing)
+{
+    // Content that reaches left of the origin is still drawn when the caller asks for everything.
+    auto f = Formula(L"<math><mspace width=\"-2em\"/><mi>a</mi><mspace width=\"-2em\"/><mi>b</mi></math>");
+    CQdeRecordingEngine qde;
+    f->Draw(qde, PointQde(0, 0), RectQde(DBL_MIN, DBL_MIN, DBL_MAX, DBL_MAX));
+    EXPECT_EQ(qde.GetRecords().size(), 2u);
+}
+
 TEST_F(Drawing, InkStaysInsideTheSizeAtAnyScale)
 {
     auto f = Formula(L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup>"

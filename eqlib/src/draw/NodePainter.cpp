@@ -13,6 +13,9 @@ bool Outside(const EqBox& b, double x, double y, const RectQde& v)
 {
     if (!(v.right > v.left) || !(v.bottom > v.top))
         return false;
+    // A rectangle as large as the numbers go (such as DBL_MIN to DBL_MAX) means "everything".
+    if (v.right - v.left > 1e300 || v.bottom - v.top > 1e300)
+        return false;
     return x + b.width < v.left || x > v.right || y + b.descent < v.top || y - b.ascent > v.bottom;
 }
 
