@@ -14,8 +14,9 @@ namespace {
 // named and numeric references, and attributes.
 std::wstring MakeDocument(bool namedEntities, std::size_t targetBytes)
 {
-    std::wstring doc = L"<?xml version=\"1.0\"?>\n<eqnpairs>\n  <author>A &amp; B</author>\n"
-                       L"  <template id=\"puzzle\" left-margin=\"10.00\" scale=\"1.00\" orientation=\"portrait\"/>\n";
+    std::wstring doc =
+        L"<?xml version=\"1.0\"?>\n<eqnpairs>\n  <author>A &amp; B</author>\n"
+        L"  <template id=\"puzzle\" left-margin=\"10.00\" scale=\"1.00\" orientation=\"portrait\"/>\n";
     const wchar_t* alpha = namedEntities ? L"&alpha;" : L"&#x3B1;";
     const wchar_t* times = namedEntities ? L"&InvisibleTimes;" : L"&#x2062;";
     const wchar_t* minus = namedEntities ? L"&minus;" : L"&#x2212;";

@@ -78,11 +78,14 @@ TEST(Parameters, RootsAndKeysAreSeparate)
     qkxml_test::ScopedSettingsStore store;
     EXPECT_EQ(SetSysParameter(HKEY_CURRENT_USER, kKey, L"v", DWORD(1)), ERROR_SUCCESS);
     EXPECT_EQ(SetSysParameter(HKEY_LOCAL_MACHINE, kKey, L"v", DWORD(2)), ERROR_SUCCESS);
-    EXPECT_EQ(SetSysParameter(HKEY_CURRENT_USER, L"Company\\Quiltra\\3.9\\Quiltra\\Accessories", L"v", DWORD(3)),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        SetSysParameter(HKEY_CURRENT_USER, L"Company\\Quiltra\\3.9\\Quiltra\\Accessories", L"v", DWORD(3)),
+        ERROR_SUCCESS);
     EXPECT_EQ(GetSysParameter(HKEY_CURRENT_USER, kKey, L"v", DWORD(0)), 1u);
     EXPECT_EQ(GetSysParameter(HKEY_LOCAL_MACHINE, kKey, L"v", DWORD(0)), 2u);
-    EXPECT_EQ(GetSysParameter(HKEY_CURRENT_USER, L"Company\\Quiltra\\3.9\\Quiltra\\Accessories", L"v", DWORD(0)), 3u);
+    EXPECT_EQ(
+        GetSysParameter(HKEY_CURRENT_USER, L"Company\\Quiltra\\3.9\\Quiltra\\Accessories", L"v", DWORD(0)),
+        3u);
 }
 
 TEST(Parameters, LiveBesideTheFrameworkProfile)
@@ -91,8 +94,9 @@ TEST(Parameters, LiveBesideTheFrameworkProfile)
     qkxml_test::ScopedSettingsStore store;
     EXPECT_EQ(SetSysParameter(HKEY_CURRENT_USER, kKey, L"ShowMax", DWORD(1)), ERROR_SUCCESS);
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kKey).c_str(), 0, KEY_READ, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kKey).c_str(), 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     DWORD value = 0, type = 0, size = sizeof value;
     EXPECT_EQ(RegQueryValueEx(key, L"ShowMax", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size),
               ERROR_SUCCESS);

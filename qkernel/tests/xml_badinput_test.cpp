@@ -16,8 +16,8 @@ struct BadCase
 {
     const char* what;
     std::wstring xml;
-    long line;              // line of the first message
-    const wchar_t* phrase;  // the first message's formatted text contains this
+    long line;             // line of the first message
+    const wchar_t* phrase; // the first message's formatted text contains this
 };
 
 std::wstring Repeat(const wchar_t* piece, int times)
@@ -35,10 +35,13 @@ std::vector<BadCase> BadCases()
         {"blanks only", L" \n\t ", 1, L"empty"},
         {"no element", L"<?xml version='1.0'?>\n<!-- only a comment -->", 2, L"no element found"},
         {"mismatched end tag", L"<a>\n<b>\n</a>", 3, L"does not match element \"b\" that begins on line 2"},
-        {"truncated inside an element", L"<a>\n  <b>text", 2, L"ends inside element \"b\" that begins on line 2"},
+        {"truncated inside an element", L"<a>\n  <b>text", 2,
+         L"ends inside element \"b\" that begins on line 2"},
         {"truncated inside a tag", L"<a>\n<b attr='x", 2, L"ends inside element \"a\""},
-        {"unknown entity in a text", L"<a>\n\n x &nosuchentity; y</a>", 3, L"Unknown entity reference &nosuchentity;"},
-        {"unknown entity in an attribute", L"<a\n b='1'\n c='&bogus;'/>", 3, L"Unknown entity reference &bogus;"},
+        {"unknown entity in a text", L"<a>\n\n x &nosuchentity; y</a>", 3,
+         L"Unknown entity reference &nosuchentity;"},
+        {"unknown entity in an attribute", L"<a\n b='1'\n c='&bogus;'/>", 3,
+         L"Unknown entity reference &bogus;"},
         {"entity names are case-sensitive", L"<a>&Alpha;&ALPHA;</a>", 1, L"&ALPHA;"},
         {"undeclared character", L"<a>\x01</a>", 1, L"XML syntax error"},
         {"two roots", L"<a/>\n<b/>", 2, L"junk after document element"},
@@ -47,7 +50,8 @@ std::vector<BadCase> BadCases()
         {"text before the root", L"hello <a/>", 1, L"syntax error"},
         {"external entity is never read", L"<!DOCTYPE a [<!ENTITY x SYSTEM '/etc/passwd'>]>\n<a>&x;</a>", 2,
          L"External entity \"/etc/passwd\" is not read"},
-        {"too deep", Repeat(L"<e>", 100000) + Repeat(L"</e>", 100000), 1, L"nested more than 4096 levels deep"},
+        {"too deep", Repeat(L"<e>", 100000) + Repeat(L"</e>", 100000), 1,
+         L"nested more than 4096 levels deep"},
         {"too deep over lines", L"<r>\n" + Repeat(L"<e>\n", 5000), 4097, L"\"e\" is nested more than"},
     };
 }
@@ -59,9 +63,11 @@ TEST(XmlBadInput, EachGivesAnErrorWithWhatAndWhere)
         EXPECT_NE(p->result, 0) << c.what;
         EXPECT_EQ(p->tree, nullptr) << c.what;
         ASSERT_GE(p->messages.getCount(), 1) << c.what;
-        EXPECT_EQ(p->messages.getEntry(0)->line, c.line) << c.what << "\n" << testing::PrintToString(p->allMessages());
+        EXPECT_EQ(p->messages.getEntry(0)->line, c.line) << c.what << "\n"
+                                                         << testing::PrintToString(p->allMessages());
         const std::wstring first = p->messages.getFormatedText(0).GetString();
-        EXPECT_NE(first.find(c.phrase), std::wstring::npos) << c.what << ": " << testing::PrintToString(first);
+        EXPECT_NE(first.find(c.phrase), std::wstring::npos)
+            << c.what << ": " << testing::PrintToString(first);
         EXPECT_EQ(first.rfind(L"bad.xml(", 0), 0u) << c.what << ": " << testing::PrintToString(first);
     }
 }
@@ -118,8 +124,8 @@ TEST(XmlBadInput, EntityExpansionBombStopsQuickly)
 {
     std::wstring xml = L"<!DOCTYPE a [<!ENTITY l0 'hahahahahahahahahaha'>";
     for (int i = 1; i <= 12; ++i)
-        xml += L"<!ENTITY l" + std::to_wstring(i) + L" '" + Repeat((L"&l" + std::to_wstring(i - 1) + L";").c_str(), 10) +
-               L"'>";
+        xml += L"<!ENTITY l" + std::to_wstring(i) + L" '" +
+               Repeat((L"&l" + std::to_wstring(i - 1) + L";").c_str(), 10) + L"'>";
     xml += L"]><a>&l12;</a>";
     const auto start = std::chrono::steady_clock::now();
     auto p = Parse(xml);
@@ -155,9 +161,10 @@ TEST(XmlBadInput, ANullTextIsAnEmptyText)
 
 TEST(XmlBadInput, EveryPrefixOfADocumentFailsCleanly)
 {
-    const std::wstring doc = L"<?xml version='1.0'?>\n<eqnpairs>\n <author>A &amp; B</author>\n"
-                             L" <template id='t' scale='1.00'/>\n <eqnpair><math><mi>&alpha;</mi></math></eqnpair>\n"
-                             L"</eqnpairs>";
+    const std::wstring doc =
+        L"<?xml version='1.0'?>\n<eqnpairs>\n <author>A &amp; B</author>\n"
+        L" <template id='t' scale='1.00'/>\n <eqnpair><math><mi>&alpha;</mi></math></eqnpair>\n"
+        L"</eqnpairs>";
     for (std::size_t n = 0; n < doc.size(); ++n) {
         auto p = Parse(doc.substr(0, n));
         EXPECT_NE(p->result, 0) << n;

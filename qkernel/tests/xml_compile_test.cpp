@@ -22,14 +22,17 @@ const TreeCase kTreeCases[] = {
     {"attributes in order", L"<a y='2' x=\"1\"/>", L"<a [y=2] [x=1]></>"},
     {"five XML entities", L"<a t='&lt;&amp;&gt;&quot;&apos;'>&lt;&amp;&gt;&quot;&apos;</a>",
      L"<a [t=<&>\"']>{<&>\"'}</>"},
-    {"numeric references", L"<a t='&#65;&#x42;'>&#x3B1;&#946;&#x1D400;</a>", L"<a [t=AB]>{\x3B1\x3B2\U0001D400}</>"},
-    {"MathML entities in text", L"<mi>&alpha;&InvisibleTimes;&RightArrow;</mi>", L"<mi>{\x3B1\x2062\x2192}</>"},
+    {"numeric references", L"<a t='&#65;&#x42;'>&#x3B1;&#946;&#x1D400;</a>",
+     L"<a [t=AB]>{\x3B1\x3B2\U0001D400}</>"},
+    {"MathML entities in text", L"<mi>&alpha;&InvisibleTimes;&RightArrow;</mi>",
+     L"<mi>{\x3B1\x2062\x2192}</>"},
     {"MathML entity in an attribute", L"<mo form='&alpha;x'/>", L"<mo [form=\x3B1x]></>"},
     {"entity of two code points", L"<m>&NotEqualTilde;</m>", L"<m>{\x2242\x338}</>"},
     {"entity standing for a less-than sign", L"<m>&nvlt;&LT;&AMP;</m>", L"<m>{<\x20D2<&}</>"},
     {"CDATA stays literal", L"<a><![CDATA[&alpha; <b>]]></a>", L"<a>{&alpha; <b>}</>"},
     {"comments inside the root are kept", L"<a><!-- &alpha; --><b/></a>", L"<a>(! &alpha; )<b></></>"},
-    {"blanks beside elements are layout", L"<a>\n  <b> </b>\n  <c>x y</c>\n</a>", L"<a><b>{ }</><c>{x y}</></>"},
+    {"blanks beside elements are layout", L"<a>\n  <b> </b>\n  <c>x y</c>\n</a>",
+     L"<a><b>{ }</><c>{x y}</></>"},
     {"mixed content keeps its texts", L"<a>x <b/> y</a>", L"<a>{x }<b></>{ y}</>"},
     {"blank-only content is kept", L"<a>  </a>", L"<a>{  }</>"},
     {"pieces of text are one node", L"<a>x&amp;y<![CDATA[z]]>&#33;</a>", L"<a>{x&yz!}</>"},
@@ -45,7 +48,8 @@ const TreeCase kTreeCases[] = {
      L"<math><mi>{\x3C0}</></>"},
     {"namespace prefixes are part of names", L"<m:math xmlns:m='u'><m:mi>x</m:mi></m:math>",
      L"<m:math [xmlns:m=u]><m:mi>{x}</></>"},
-    {"characters beyond the 8-bit code page", L"<a>\x20AC\x4E2D\U0001F600</a>", L"<a>{\x20AC\x4E2D\U0001F600}</>"},
+    {"characters beyond the 8-bit code page", L"<a>\x20AC\x4E2D\U0001F600</a>",
+     L"<a>{\x20AC\x4E2D\U0001F600}</>"},
 };
 
 class XmlTreeTable : public ::testing::TestWithParam<TreeCase>
@@ -56,7 +60,8 @@ TEST_P(XmlTreeTable, BuildsTheTree)
 {
     const TreeCase& c = GetParam();
     auto p = Parse(c.xml);
-    ASSERT_EQ(p->result, 0) << c.what << "\n" << std::string(p->allMessages().begin(), p->allMessages().end());
+    ASSERT_EQ(p->result, 0) << c.what << "\n"
+                            << testing::PrintToString(p->allMessages());
     EXPECT_EQ(p->messages.getCount(), 0);
     EXPECT_EQ(Describe(p->tree.get()), c.tree) << c.what;
 }
@@ -70,14 +75,10 @@ TEST(XmlCompile, EveryEntityOfTheTableResolves)
     {
         const wchar_t* name;
         const wchar_t* text;
-    } entities[] = {{L"AElig", L"\xC6"},
-                    {L"zwnj", L"\x200C"},
-                    {L"CounterClockwiseContourIntegral", L"\x2233"},
-                    {L"Afr", L"\U0001D504"},
-                    {L"nbsp", L"\xA0"},
-                    {L"ThinSpace", L"\x2009"},
-                    {L"af", L"\x2061"},
-                    {L"le", L"\x2264"}};
+    } entities[] = {
+        {L"AElig", L"\xC6"},     {L"zwnj", L"\x200C"}, {L"CounterClockwiseContourIntegral", L"\x2233"},
+        {L"Afr", L"\U0001D504"}, {L"nbsp", L"\xA0"},   {L"ThinSpace", L"\x2009"},
+        {L"af", L"\x2061"},      {L"le", L"\x2264"}};
     for (const auto& e : entities) {
         auto p = Parse(std::wstring(L"<a v='&") + e.name + L";'>&" + e.name + L";</a>");
         ASSERT_EQ(p->result, 0) << e.name;
@@ -88,18 +89,18 @@ TEST(XmlCompile, EveryEntityOfTheTableResolves)
 
 TEST(XmlCompile, ElementsAttributesAndTextsCarryTheirLines)
 {
-    auto p = Parse(L"<?xml version='1.0'?>\n"  // 1
-                   L"<root a='1'\n"            // 2
-                   L"      b='2'\r\n"          // 3
-                   L"      c='x\ny'\r"         // 4, 5
-                   L"      d='3'>\n"           // 6
-                   L"  <child/><other>\n"      // 7
-                   L"text</other>\n"           // 8
-                   L"  <!-- c -->\n"           // 9
-                   L"  <last e='&alpha;'\n"    // 10
-                   L"   f='&amp;'/>\n"         // 11
+    auto p = Parse(L"<?xml version='1.0'?>\n" // 1
+                   L"<root a='1'\n"           // 2
+                   L"      b='2'\r\n"         // 3
+                   L"      c='x\ny'\r"        // 4, 5
+                   L"      d='3'>\n"          // 6
+                   L"  <child/><other>\n"     // 7
+                   L"text</other>\n"          // 8
+                   L"  <!-- c -->\n"          // 9
+                   L"  <last e='&alpha;'\n"   // 10
+                   L"   f='&amp;'/>\n"        // 11
                    L"</root>\n");
-    ASSERT_EQ(p->result, 0) << std::string(p->allMessages().begin(), p->allMessages().end());
+    ASSERT_EQ(p->result, 0) << testing::PrintToString(p->allMessages());
     AST_TXML_Tag* root = p->root();
     EXPECT_EQ(root->getLine(), 2);
     EXPECT_EQ(root->getAttribute(L"a")->getLine(), 2);

@@ -50,8 +50,9 @@ TEST(XmlGetXml, IndentsElementContentByLevel)
     ASSERT_EQ(p->result, 0);
     AST_TXML_Tag* math = p->root()->getFirstTag(L"math");
     math->setLevelThrouhTree(2);
-    EXPECT_EQ(math->getXML(0), L"\n    <math>\n      <mrow>\n        <mi>x</mi>\n        <mo>+</mo>\n      </mrow>\n"
-                               L"    </math>");
+    EXPECT_EQ(math->getXML(0),
+              L"\n    <math>\n      <mrow>\n        <mi>x</mi>\n        <mo>+</mo>\n      </mrow>\n"
+              L"    </math>");
     EXPECT_EQ(math->getXML(TXML_XML_COMPACT), L"<math><mrow><mi>x</mi><mo>+</mo></mrow></math>");
 }
 

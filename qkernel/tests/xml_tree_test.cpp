@@ -20,7 +20,8 @@ TEST(XmlTree, SearchesInDocumentOrderIncludingTheNodeItself)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(all[i]->getAttribute(L"id")->getText(), CString(std::to_wstring(i + 1).c_str()));
     EXPECT_EQ(p->tree->getFirstTag(L"template"), p->root());
-    EXPECT_EQ(p->root()->getFirstTag(L"view")->getFirstTag(L"template")->getAttribute(L"id")->getText(), L"2");
+    EXPECT_EQ(p->root()->getFirstTag(L"view")->getFirstTag(L"template")->getAttribute(L"id")->getText(),
+              L"2");
     EXPECT_EQ(p->tree->getFirstTag(L"Template"), nullptr); // names are compared exactly
     EXPECT_EQ(p->tree->getFirstTag(L"missing"), nullptr);
     // Appends to what the list holds.

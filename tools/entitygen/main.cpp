@@ -42,7 +42,8 @@ bool IsName(const std::string& name)
 {
     if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])))
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -80,7 +81,8 @@ int main(int argc, char** argv)
         }
         entities.push_back(e);
     }
-    std::sort(entities.begin(), entities.end(), [](const Entity& x, const Entity& y) { return x.name < y.name; });
+    std::sort(entities.begin(), entities.end(),
+              [](const Entity& x, const Entity& y) { return x.name < y.name; });
     for (std::size_t i = 1; i < entities.size(); ++i) {
         if (entities[i].name == entities[i - 1].name) {
             std::cerr << argv[1] << ": duplicate entity " << entities[i].name << "\n";

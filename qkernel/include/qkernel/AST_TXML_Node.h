@@ -57,7 +57,8 @@ public:
     virtual void releaseChildren(std::vector<AST_TXML_Node*>& out);
 
 protected:
-    explicit AST_TXML_Node(long type, long line = -1, long level = 0) : m_type(type), m_line(line), m_level(level)
+    explicit AST_TXML_Node(long type, long line = -1, long level = 0)
+        : m_type(type), m_line(line), m_level(level)
     {
     }
 

@@ -8,10 +8,10 @@
 struct DRMessageEntry
 {
     long level = 0;
-    CString text;     // as given; a %s in it stands for the argument
-    CString file;     // the file argument, or the default file name at the time of adding
-    long line = -1;   // -1: no line
-    CString argument; // fills the first %s of the text
+    CString text;       // as given; a %s in it stands for the argument
+    CString file;       // the file argument, or the default file name at the time of adding
+    long line = -1;     // -1: no line
+    CString argument;   // fills the first %s of the text
     long position = -1; // column within the line, -1: none
 };
 
@@ -25,7 +25,10 @@ public:
                  long position);
 
     CString getDefaultProperty_FileName() const { return m_defaultFileName; }
-    void setDefaultProperty_FileName(const wchar_t* fileName) { m_defaultFileName = fileName ? fileName : L""; }
+    void setDefaultProperty_FileName(const wchar_t* fileName)
+    {
+        m_defaultFileName = fileName ? fileName : L"";
+    }
 
     long getCount() const noexcept { return static_cast<long>(m_entries.size()); }
     // Null outside 0 .. getCount() - 1.

@@ -22,5 +22,5 @@
 // declares itself. An unknown entity is an error. External entities are never read. Comments outside
 // the root element, processing instructions and the document type declaration are not kept;
 // white-space-only texts beside elements are dropped.
-int LS_CompileXML(const wchar_t* sourceName, const wchar_t* text, AST_TXML_Node*& tree, DRMessageManager& messages,
-                  long level);
+int LS_CompileXML(const wchar_t* sourceName, const wchar_t* text, AST_TXML_Node*& tree,
+                  DRMessageManager& messages, long level);

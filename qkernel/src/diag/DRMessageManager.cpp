@@ -9,7 +9,8 @@ CString Text(const wchar_t* text)
 
 } // namespace
 
-void DRMessageManager::AddLine(long level, const wchar_t* text, long line, const wchar_t* argument, long position)
+void DRMessageManager::AddLine(long level, const wchar_t* text, long line, const wchar_t* argument,
+                               long position)
 {
     m_entries.push_back({level, Text(text), m_defaultFileName, line, Text(argument), position});
 }
@@ -18,8 +19,8 @@ void DRMessageManager::AddLine(long level, const wchar_t* text, const wchar_t* f
                                const wchar_t* argument, long position)
 {
     const bool hasFile = file != nullptr && *file != L'\0';
-    m_entries.push_back({level, Text(text), hasFile ? CString(file) : m_defaultFileName, line, Text(argument),
-                         position});
+    m_entries.push_back(
+        {level, Text(text), hasFile ? CString(file) : m_defaultFileName, line, Text(argument), position});
 }
 
 const DRMessageEntry* DRMessageManager::getEntry(long index) const noexcept

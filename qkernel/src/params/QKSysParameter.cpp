@@ -23,8 +23,8 @@ public:
     {
         const CString path = FullKey(key);
         if (create)
-            m_result = RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                                      &m_key, nullptr);
+            m_result = RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                                      nullptr, &m_key, nullptr);
         else
             m_result = RegOpenKeyEx(root, path, 0, KEY_READ, &m_key);
     }
@@ -80,7 +80,8 @@ DWORD GetSysParameter(HKEY root, const wchar_t* key, const wchar_t* name, DWORD 
     DWORD type = REG_NONE;
     DWORD value = 0;
     DWORD size = sizeof value;
-    const LONG result = RegQueryValueEx(k.key(), name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    const LONG result =
+        RegQueryValueEx(k.key(), name, nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
     if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value)
         return defaultValue;
     return value;

@@ -34,6 +34,8 @@ long AST_TXML_Attribute::convert2Float()
     m_floatValue = value;
     // The whole part, held to the platform's 32-bit long.
     const double whole = std::trunc(value);
-    m_intValue = whole >= 2147483647.0 ? 2147483647L : whole <= -2147483648.0 ? -2147483647L - 1 : static_cast<long>(whole);
+    m_intValue = whole >= 2147483647.0    ? 2147483647L
+                 : whole <= -2147483648.0 ? -2147483647L - 1
+                                          : static_cast<long>(whole);
     return 0;
 }

@@ -65,7 +65,8 @@ void NormaliseList(AST_TXML_Compound& list)
 {
     for (long i = list.getChildNumber() - 1; i >= 0; --i) {
         AST_TXML_Node* child = list.getChild(i);
-        if (child->getNodeType() == TXML_NODE_TEXT && !NormaliseBlanks(static_cast<AST_TXML_Text*>(child)->text()))
+        if (child->getNodeType() == TXML_NODE_TEXT &&
+            !NormaliseBlanks(static_cast<AST_TXML_Text*>(child)->text()))
             list.removeChild(i);
     }
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-int LS_CompileXML(const wchar_t* sourceName, const wchar_t* text, AST_TXML_Node*& tree, DRMessageManager& messages,
-                  long level)
+int LS_CompileXML(const wchar_t* sourceName, const wchar_t* text, AST_TXML_Node*& tree,
+                  DRMessageManager& messages, long level)
 {
     tree = nullptr;
     std::string utf8;

@@ -9,9 +9,10 @@ namespace qkernel::xml {
 const MathMLEntity* FindMathMLEntity(std::string_view name)
 {
     const MathMLEntity* end = kMathMLEntities + kMathMLEntityCount;
-    const MathMLEntity* it = std::lower_bound(kMathMLEntities, end, name, [](const MathMLEntity& e, std::string_view n) {
-        return std::string_view(e.name) < n;
-    });
+    const MathMLEntity* it =
+        std::lower_bound(kMathMLEntities, end, name, [](const MathMLEntity& e, std::string_view n) {
+            return std::string_view(e.name) < n;
+        });
     return it != end && std::string_view(it->name) == name ? it : nullptr;
 }
 

@@ -11,8 +11,7 @@ namespace qkernel::xml {
 // Calls visit(node, level) for every node of the subtree in document order: a tag, then its attributes,
 // then its children. A tag's or a compound's items get its level + 1 and the tag's own, the compound
 // itself the same level as its items (it is transparent). The root gets rootLevel.
-template <class Visit>
-void WalkTree(AST_TXML_Node* root, long rootLevel, Visit visit)
+template <class Visit> void WalkTree(AST_TXML_Node* root, long rootLevel, Visit visit)
 {
     struct Item
     {

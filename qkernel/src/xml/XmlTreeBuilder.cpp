@@ -116,7 +116,7 @@ struct XmlTreeBuilder::Impl
     std::vector<OpenElement> open;
     std::vector<AST_TXML_Node*> pending;
     std::vector<AST_TXML_Node*> attributeNodes;
-    std::string text;          // character data not yet made a node
+    std::string text; // character data not yet made a node
     long textLine = -1;
     bool textBlank = true;
     std::unordered_set<std::string> declared; // general entities the document declares
@@ -152,7 +152,8 @@ struct XmlTreeBuilder::Impl
         std::unordered_set<std::string_view> seen; // each name is looked up once
         const char* p = utf8.data();
         const char* end = p + utf8.size();
-        while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) != nullptr) {
+        while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) !=
+               nullptr) {
             const char* name = ++p;
             while (p < end && std::isalnum(static_cast<unsigned char>(*p)))
                 ++p;
@@ -174,7 +175,8 @@ struct XmlTreeBuilder::Impl
 
     bool isKnownEntity(std::string_view name) const
     {
-        return IsPredefined(name) || FindMathMLEntity(name) != nullptr || declared.count(std::string(name)) != 0;
+        return IsPredefined(name) || FindMathMLEntity(name) != nullptr ||
+               declared.count(std::string(name)) != 0;
     }
 
     // Character data collected so far becomes a text node, except blanks beside elements: those are
@@ -199,7 +201,8 @@ struct XmlTreeBuilder::Impl
         attributeLines.assign(static_cast<std::size_t>(attributeCount), tagLine);
         const int count = XML_GetCurrentByteCount(parser); // 0 inside an entity's replacement text
         const XML_Index index = XML_GetCurrentByteIndex(parser);
-        if (count <= 0 || index < 0 || static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > input->size())
+        if (count <= 0 || index < 0 ||
+            static_cast<std::size_t>(index) + static_cast<std::size_t>(count) > input->size())
             return;
         const char* tag = input->data() + index;
         const auto length = static_cast<std::size_t>(count);
@@ -258,8 +261,8 @@ struct XmlTreeBuilder::Impl
                         ++stop;
                     const std::string_view entity(tag + start, stop - start);
                     if (stop < length && tag[stop] == ';' && !isKnownEntity(entity))
-                        problem(L"Unknown entity reference &%s;", WideFromUtf8(entity.data(), entity.size()), line,
-                                column);
+                        problem(L"Unknown entity reference &%s;", WideFromUtf8(entity.data(), entity.size()),
+                                line, column);
                 }
                 column += IsUtf8Lead(tag[i]) ? 1 : 0;
                 ++i;
@@ -300,10 +303,9 @@ struct XmlTreeBuilder::Impl
             for (int a = 0; a < count; ++a) {
                 const char* n = attributes[a * 2];
                 const char* v = attributes[a * 2 + 1];
-                self.attributeNodes.push_back(new AST_TXML_Attribute(WideFromUtf8(n, std::strlen(n)),
-                                                                     WideFromUtf8(v, std::strlen(v)),
-                                                                     self.attributeLines[static_cast<std::size_t>(a)],
-                                                                     level + 1));
+                self.attributeNodes.push_back(
+                    new AST_TXML_Attribute(WideFromUtf8(n, std::strlen(n)), WideFromUtf8(v, std::strlen(v)),
+                                           self.attributeLines[static_cast<std::size_t>(a)], level + 1));
             }
             tag->getAttributesList().addChildren(self.attributeNodes.data(), count);
         }
@@ -356,12 +358,14 @@ struct XmlTreeBuilder::Impl
     static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int isParameter)
     {
         auto& self = *static_cast<Impl*>(data);
-        self.problem(isParameter ? L"Unknown parameter entity reference %%s;" : L"Unknown entity reference &%s;",
+        self.problem(isParameter ? L"Unknown parameter entity reference %%s;"
+                                 : L"Unknown entity reference &%s;",
                      WideFromUtf8(name, std::strlen(name)), self.currentLine(), self.currentColumn());
     }
 
-    static void XMLCALL onEntityDeclaration(void* data, const XML_Char* name, int isParameter, const XML_Char*, int,
-                                           const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    static void XMLCALL onEntityDeclaration(void* data, const XML_Char* name, int isParameter,
+                                            const XML_Char*, int, const XML_Char*, const XML_Char*,
+                                            const XML_Char*, const XML_Char*)
     {
         auto& self = *static_cast<Impl*>(data);
         if (!isParameter && self.inOwnDtd == 0)
@@ -375,8 +379,8 @@ struct XmlTreeBuilder::Impl
         if (context != nullptr) {
             // An external general entity: never read.
             self.problem(L"External entity \"%s\" is not read",
-                         systemId ? WideFromUtf8(systemId, std::strlen(systemId)) : CString(), self.currentLine(),
-                         self.currentColumn());
+                         systemId ? WideFromUtf8(systemId, std::strlen(systemId)) : CString(),
+                         self.currentLine(), self.currentColumn());
             self.externalRefused = true;
             return XML_STATUS_ERROR;
         }
@@ -385,7 +389,8 @@ struct XmlTreeBuilder::Impl
         XML_Parser child = XML_ExternalEntityParserCreate(parser, nullptr, "UTF-8");
         if (child == nullptr)
             return XML_STATUS_ERROR;
-        const std::string_view declarations = self.dtdServed ? std::string_view() : std::string_view(self.dtd);
+        const std::string_view declarations =
+            self.dtdServed ? std::string_view() : std::string_view(self.dtd);
         self.dtdServed = true;
         ++self.inOwnDtd;
         const XML_Status status =
@@ -412,8 +417,8 @@ namespace {
 // The messages of expat that mean the text stopped too early.
 bool IsEndOfText(XML_Error code)
 {
-    return code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN || code == XML_ERROR_PARTIAL_CHAR ||
-           code == XML_ERROR_UNCLOSED_CDATA_SECTION;
+    return code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN ||
+           code == XML_ERROR_PARTIAL_CHAR || code == XML_ERROR_UNCLOSED_CDATA_SECTION;
 }
 
 bool IsBlankText(const std::string& utf8)
@@ -475,7 +480,8 @@ bool XmlTreeBuilder::parse(const std::string& utf8)
             d.problem(text, d.open.back().tag->getTagName(), line, column);
         } else if (IsEndOfText(code) && !d.open.empty()) {
             CString text;
-            text.Format(L"The text ends inside element \"%%s\" that begins on line %ld", d.open.back().tag->getLine());
+            text.Format(L"The text ends inside element \"%%s\" that begins on line %ld",
+                        d.open.back().tag->getLine());
             d.problem(text, d.open.back().tag->getTagName(), line, column);
         } else if (code == XML_ERROR_ENTITY_DECLARED_IN_PE) {
             d.problem(L"A document declared standalone can use only the five XML entities and its own: %s",

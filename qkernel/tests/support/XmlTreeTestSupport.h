@@ -16,7 +16,8 @@ struct Parsed
 
     AST_TXML_Tag* root() const
     {
-        return tree && tree->getNodeType() == TXML_NODE_TAG ? static_cast<AST_TXML_Tag*>(tree.get()) : nullptr;
+        return tree && tree->getNodeType() == TXML_NODE_TAG ? static_cast<AST_TXML_Tag*>(tree.get())
+                                                            : nullptr;
     }
     std::wstring allMessages() const
     {
