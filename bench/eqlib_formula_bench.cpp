@@ -30,28 +30,35 @@ std::vector<std::wstring> Corpus()
         const int a = i % 9 + 1, b = i % 7 + 2, c = i % 5 + 3;
         switch (i % 5) {
         case 0: // the quadratic formula with numbers
-            out.push_back(L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo>" + N(b) + L"<mo>&#xB1;</mo><msqrt><msup>" +
-                          N(b) + N(2) + L"</msup><mo>-</mo>" + N(4) + L"<mo>&#x22C5;</mo>" + N(a) + L"<mo>&#x22C5;</mo>" +
-                          N(c) + L"</msqrt></mrow><mrow>" + N(2) + L"<mo>&#x22C5;</mo>" + N(a) + L"</mrow></mfrac></math>");
+            out.push_back(L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo>" + N(b) +
+                          L"<mo>&#xB1;</mo><msqrt><msup>" + N(b) + N(2) + L"</msup><mo>-</mo>" + N(4) +
+                          L"<mo>&#x22C5;</mo>" + N(a) + L"<mo>&#x22C5;</mo>" + N(c) +
+                          L"</msqrt></mrow><mrow>" + N(2) + L"<mo>&#x22C5;</mo>" + N(a) +
+                          L"</mrow></mfrac></math>");
             break;
         case 1: // a fraction of polynomials
             out.push_back(L"<math><mfrac><mrow><msup><mi>x</mi>" + N(c) + L"</msup><mo>+</mo>" + N(a) +
-                          L"<mi>x</mi><mo>-</mo>" + N(b) + L"</mrow><mrow><mo>(</mo><mi>x</mi><mo>-</mo>" + N(a) +
-                          L"<mo>)</mo><mo>(</mo><mi>x</mi><mo>+</mo>" + N(c) + L"<mo>)</mo></mrow></mfrac></math>");
+                          L"<mi>x</mi><mo>-</mo>" + N(b) + L"</mrow><mrow><mo>(</mo><mi>x</mi><mo>-</mo>" +
+                          N(a) + L"<mo>)</mo><mo>(</mo><mi>x</mi><mo>+</mo>" + N(c) +
+                          L"<mo>)</mo></mrow></mfrac></math>");
             break;
         case 2: // roots
-            out.push_back(L"<math><mroot><mrow>" + N(a * b * c) + L"<msup><mi>y</mi>" + N(b) + L"</msup></mrow>" + N(c) +
-                          L"</mroot><mo>+</mo><msqrt><mfrac>" + N(a) + N(b) + L"</mfrac></msqrt></math>");
+            out.push_back(L"<math><mroot><mrow>" + N(a * b * c) + L"<msup><mi>y</mi>" + N(b) +
+                          L"</msup></mrow>" + N(c) + L"</mroot><mo>+</mo><msqrt><mfrac>" + N(a) + N(b) +
+                          L"</mfrac></msqrt></math>");
             break;
         case 3: // a sum and an integral with limits
-            out.push_back(L"<math><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo>" + N(1) + L"</mrow>" + N(a * 10) +
-                          L"</munderover><msup><mi>k</mi>" + N(b) + L"</msup><mo>+</mo><msubsup><mo>&#x222B;</mo>" + N(0) +
-                          N(c) + L"</msubsup><msup><mi>e</mi><mrow><mo>-</mo><mi>t</mi></mrow></msup><mi>d</mi><mi>t</mi>"
-                                 L"</math>");
+            out.push_back(
+                L"<math><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo>" + N(1) + L"</mrow>" +
+                N(a * 10) + L"</munderover><msup><mi>k</mi>" + N(b) +
+                L"</msup><mo>+</mo><msubsup><mo>&#x222B;</mo>" + N(0) + N(c) +
+                L"</msubsup><msup><mi>e</mi><mrow><mo>-</mo><mi>t</mi></mrow></msup><mi>d</mi><mi>t</mi>"
+                L"</math>");
             break;
         default: // a matrix
-            out.push_back(L"<math><mi>A</mi><mo>=</mo><mrow><mo>(</mo><mtable><mtr><mtd>" + N(a) + L"</mtd><mtd>" + N(b) +
-                          L"</mtd></mtr><mtr><mtd>" + N(c) + L"</mtd><mtd><mo>-</mo>" + N(a + b) +
+            out.push_back(L"<math><mi>A</mi><mo>=</mo><mrow><mo>(</mo><mtable><mtr><mtd>" + N(a) +
+                          L"</mtd><mtd>" + N(b) + L"</mtd></mtr><mtr><mtd>" + N(c) +
+                          L"</mtd><mtd><mo>-</mo>" + N(a + b) +
                           L"</mtd></mtr></mtable><mo>)</mo></mrow></math>");
         }
     }

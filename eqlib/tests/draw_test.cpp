@@ -140,9 +140,10 @@ TEST_F(Drawing, TheLargestRectangleClipsNothing)
 
 TEST_F(Drawing, InkStaysInsideTheSizeAtAnyScale)
 {
-    auto f = Formula(L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup>"
-                     L"<mi>b</mi><mn>2</mn></msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn>"
-                     L"<mi>a</mi></mrow></mfrac></math>");
+    auto f = Formula(
+        L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup>"
+        L"<mi>b</mi><mn>2</mn></msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn>"
+        L"<mi>a</mi></mrow></mfrac></math>");
     const SizeQde size = f->GetSize();
     for (double s : {1.0, 3.0}) {
         const Ink ink = Render(*f, s, s == 1.0 ? "quadratic-1x.png" : "quadratic-3x.png");
@@ -177,27 +178,34 @@ TEST_F(Drawing, SchoolFormulasToPictures)
         const char* name;
         const wchar_t* mathml;
     } cases[] = {
-        {"sum.png", L"<math><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
-                    L"</munderover><msup><mi>k</mi><mn>2</mn></msup><mo>=</mo><mfrac><mrow><mi>n</mi><mo>(</mo><mi>n</mi>"
-                    L"<mo>+</mo><mn>1</mn><mo>)</mo><mo>(</mo><mn>2</mn><mi>n</mi><mo>+</mo><mn>1</mn><mo>)</mo></mrow>"
-                    L"<mn>6</mn></mfrac></math>"},
-        {"integral.png", L"<math><msubsup><mo>&#x222B;</mo><mn>0</mn><mi>&#x3C0;</mi></msubsup><mi>sin</mi><mo>&#x2061;"
-                         L"</mo><mi>x</mi><mo>&#x2009;</mo><mi>d</mi><mi>x</mi><mo>=</mo><mn>2</mn></math>"},
-        {"matrix.png", L"<math><mi>A</mi><mo>=</mo><mrow><mo>(</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>2</mn>"
-                       L"</mtd><mtd><mn>3</mn></mtd></mtr><mtr><mtd><mn>4</mn></mtd><mtd><mn>5</mn></mtd><mtd><mn>6</mn>"
-                       L"</mtd></mtr><mtr><mtd><mn>7</mn></mtd><mtd><mn>8</mn></mtd><mtd><mn>9</mn></mtd></mtr></mtable>"
-                       L"<mo>)</mo></mrow></math>"},
-        {"fractions.png", L"<math><mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>-</mo><mn>1</mn></mrow><mrow><mi>x</mi>"
-                          L"<mo>+</mo><mn>1</mn></mrow></mfrac><mo>=</mo><mi>x</mi><mo>-</mo><mn>1</mn><mo>,</mo><mspace "
-                          L"width=\"1em\"/><mroot><mn>27</mn><mn>3</mn></mroot><mo>=</mo><mn>3</mn></math>"},
-        {"limits.png", L"<math><munder><mi>lim</mi><mrow><mi>x</mi><mo>&#x2192;</mo><mn>0</mn></mrow></munder><mfrac>"
-                       L"<mrow><mi>sin</mi><mi>x</mi></mrow><mi>x</mi></mfrac><mo>=</mo><mn>1</mn><mspace width=\"1em\"/>"
-                       L"<mover><mi>v</mi><mo>&#x2192;</mo></mover><mo>,</mo><mover><mrow><mi>A</mi><mi>B</mi></mrow>"
-                       L"<mo>&#xAF;</mo></mover><mo>,</mo><mover><mi>x</mi><mo>^</mo></mover></math>"},
-        {"fences.png", L"<math><mrow><mo>[</mo><mrow><mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow>"
-                       L"<mo>+</mo><mrow><mo>{</mo><mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac><mn>3</mn></mfrac><mo>}</mo>"
-                       L"</mrow><mo>]</mo></mrow><mo>=</mo><mrow><mo>|</mo><mi>x</mi><mo>|</mo></mrow><menclose "
-                       L"notation=\"box\"><mn>7</mn></menclose><merror><mtext>?</mtext></merror></math>"},
+        {"sum.png",
+         L"<math><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+         L"</munderover><msup><mi>k</mi><mn>2</mn></msup><mo>=</mo><mfrac><mrow><mi>n</mi><mo>(</mo><mi>n</"
+         L"mi>"
+         L"<mo>+</mo><mn>1</mn><mo>)</mo><mo>(</mo><mn>2</mn><mi>n</mi><mo>+</mo><mn>1</mn><mo>)</mo></mrow>"
+         L"<mn>6</mn></mfrac></math>"},
+        {"integral.png",
+         L"<math><msubsup><mo>&#x222B;</mo><mn>0</mn><mi>&#x3C0;</mi></msubsup><mi>sin</mi><mo>&#x2061;"
+         L"</mo><mi>x</mi><mo>&#x2009;</mo><mi>d</mi><mi>x</mi><mo>=</mo><mn>2</mn></math>"},
+        {"matrix.png",
+         L"<math><mi>A</mi><mo>=</mo><mrow><mo>(</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>2</mn>"
+         L"</mtd><mtd><mn>3</mn></mtd></mtr><mtr><mtd><mn>4</mn></mtd><mtd><mn>5</mn></mtd><mtd><mn>6</mn>"
+         L"</mtd></mtr><mtr><mtd><mn>7</mn></mtd><mtd><mn>8</mn></mtd><mtd><mn>9</mn></mtd></mtr></mtable>"
+         L"<mo>)</mo></mrow></math>"},
+        {"fractions.png",
+         L"<math><mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>-</mo><mn>1</mn></mrow><mrow><mi>x</mi>"
+         L"<mo>+</mo><mn>1</mn></mrow></mfrac><mo>=</mo><mi>x</mi><mo>-</mo><mn>1</mn><mo>,</mo><mspace "
+         L"width=\"1em\"/><mroot><mn>27</mn><mn>3</mn></mroot><mo>=</mo><mn>3</mn></math>"},
+        {"limits.png",
+         L"<math><munder><mi>lim</mi><mrow><mi>x</mi><mo>&#x2192;</mo><mn>0</mn></mrow></munder><mfrac>"
+         L"<mrow><mi>sin</mi><mi>x</mi></mrow><mi>x</mi></mfrac><mo>=</mo><mn>1</mn><mspace width=\"1em\"/>"
+         L"<mover><mi>v</mi><mo>&#x2192;</mo></mover><mo>,</mo><mover><mrow><mi>A</mi><mi>B</mi></mrow>"
+         L"<mo>&#xAF;</mo></mover><mo>,</mo><mover><mi>x</mi><mo>^</mo></mover></math>"},
+        {"fences.png",
+         L"<math><mrow><mo>[</mo><mrow><mo>(</mo><mfrac><mi>a</mi><mi>b</mi></mfrac><mo>)</mo></mrow>"
+         L"<mo>+</mo><mrow><mo>{</mo><mfrac><mfrac><mn>1</mn><mn>2</mn></mfrac><mn>3</mn></mfrac><mo>}</mo>"
+         L"</mrow><mo>]</mo></mrow><mo>=</mo><mrow><mo>|</mo><mi>x</mi><mo>|</mo></mrow><menclose "
+         L"notation=\"box\"><mn>7</mn></menclose><merror><mtext>?</mtext></merror></math>"},
     };
     for (const auto& c : cases) {
         auto f = Formula(c.mathml);
@@ -213,32 +221,38 @@ TEST_F(Drawing, MoreElementFamiliesToPictures)
         const char* name;
         const wchar_t* mathml;
     } cases[] = {
-        {"scripts.png", L"<math><mmultiscripts><mi>C</mi><mi>k</mi><none/><mprescripts/><mi>n</mi><none/>"
-                        L"</mmultiscripts><mo>,</mo><msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup><mo>,</mo><msup><mi>e"
-                        L"</mi><mrow><mo>-</mo><msup><mi>x</mi><mn>2</mn></msup></mrow></msup><mo>,</mo><msub><mi>a</mi>"
-                        L"<mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>,</mo><msup><mi>f</mi><mo>'</mo></msup>"
-                        L"</math>"},
-        {"enclose.png", L"<math><menclose notation='circle'><mi>x</mi></menclose><menclose notation='longdiv'>"
-                        L"<mn>144</mn></menclose><menclose notation='updiagonalstrike'><mn>5</mn></menclose><menclose "
-                        L"notation='top bottom'><mi>y</mi></menclose></math>"},
-        {"table-lines.png", L"<math><mtable frame='solid' columnlines='solid' rowlines='solid' columnalign='right"
-                            L" left'><mtr><mtd><mi>x</mi></mtd><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>10</mn>"
-                            L"</mtd><mtd><mfrac><mn>1</mn><mn>2</mn></mfrac></mtd></mtr></mtable><mfenced><mi>a</mi><mi>b"
-                            L"</mi><mi>c</mi></mfenced></math>"},
-        {"styles.png", L"<math><mstyle mathcolor='blue'><mi>a</mi></mstyle><mo>+</mo><mstyle mathbackground='#ff0'"
-                       L"><mi>b</mi></mstyle><mo>+</mo><mi mathvariant='double-struck'>R</mi><mo>+</mo><mi "
-                       L"mathvariant='fraktur'>g</mi><mo>+</mo><mi mathvariant='bold'>v</mi><mo>+</mo><mstyle "
-                       L"displaystyle='false'><mfrac><mn>1</mn><mn>2</mn></mfrac></mstyle><mo>+</mo><mtext>text</mtext>"
-                       L"<mo>+</mo><ms>str</ms></math>"},
-        {"nested.png", L"<math><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow>"
-                       L"<mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>x</mi></mfrac></mrow></mfrac></mrow></mfrac><mo>=</mo>"
-                       L"<msqrt><mn>1</mn><mo>+</mo><msqrt><mn>1</mn><mo>+</mo><msqrt><mi>x</mi></msqrt></msqrt></msqrt>"
-                       L"</math>"},
-        {"braces.png", L"<math><munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo>"
-                       L"&#x23DF;</mo></munder><mn>3</mn></munder><mo>,</mo><mover><mrow><mi>x</mi><mo>+</mo><mi>y</mi>"
-                       L"</mrow><mo>&#x2192;</mo></mover><mo>,</mo><mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn>"
-                       L"</mfrac><mo>&#x230B;</mo></mrow><mo>,</mo><mrow><mo>&#x2016;</mo><mi>v</mi><mo>&#x2016;</mo>"
-                       L"</mrow></math>"},
+        {"scripts.png",
+         L"<math><mmultiscripts><mi>C</mi><mi>k</mi><none/><mprescripts/><mi>n</mi><none/>"
+         L"</mmultiscripts><mo>,</mo><msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup><mo>,</mo><msup><mi>e"
+         L"</mi><mrow><mo>-</mo><msup><mi>x</mi><mn>2</mn></msup></mrow></msup><mo>,</mo><msub><mi>a</mi>"
+         L"<mrow><mi>n</mi><mo>+</mo><mn>1</mn></mrow></msub><mo>,</mo><msup><mi>f</mi><mo>'</mo></msup>"
+         L"</math>"},
+        {"enclose.png",
+         L"<math><menclose notation='circle'><mi>x</mi></menclose><menclose notation='longdiv'>"
+         L"<mn>144</mn></menclose><menclose notation='updiagonalstrike'><mn>5</mn></menclose><menclose "
+         L"notation='top bottom'><mi>y</mi></menclose></math>"},
+        {"table-lines.png",
+         L"<math><mtable frame='solid' columnlines='solid' rowlines='solid' columnalign='right"
+         L" left'><mtr><mtd><mi>x</mi></mtd><mtd><mn>1</mn></mtd></mtr><mtr><mtd><mn>10</mn>"
+         L"</mtd><mtd><mfrac><mn>1</mn><mn>2</mn></mfrac></mtd></mtr></mtable><mfenced><mi>a</mi><mi>b"
+         L"</mi><mi>c</mi></mfenced></math>"},
+        {"styles.png",
+         L"<math><mstyle mathcolor='blue'><mi>a</mi></mstyle><mo>+</mo><mstyle mathbackground='#ff0'"
+         L"><mi>b</mi></mstyle><mo>+</mo><mi mathvariant='double-struck'>R</mi><mo>+</mo><mi "
+         L"mathvariant='fraktur'>g</mi><mo>+</mo><mi mathvariant='bold'>v</mi><mo>+</mo><mstyle "
+         L"displaystyle='false'><mfrac><mn>1</mn><mn>2</mn></mfrac></mstyle><mo>+</mo><mtext>text</mtext>"
+         L"<mo>+</mo><ms>str</ms></math>"},
+        {"nested.png",
+         L"<math><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow><mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mrow>"
+         L"<mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>x</mi></mfrac></mrow></mfrac></mrow></mfrac><mo>=</mo>"
+         L"<msqrt><mn>1</mn><mo>+</mo><msqrt><mn>1</mn><mo>+</mo><msqrt><mi>x</mi></msqrt></msqrt></msqrt>"
+         L"</math>"},
+        {"braces.png",
+         L"<math><munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo>"
+         L"&#x23DF;</mo></munder><mn>3</mn></munder><mo>,</mo><mover><mrow><mi>x</mi><mo>+</mo><mi>y</mi>"
+         L"</mrow><mo>&#x2192;</mo></mover><mo>,</mo><mrow><mo>&#x230A;</mo><mfrac><mi>n</mi><mn>2</mn>"
+         L"</mfrac><mo>&#x230B;</mo></mrow><mo>,</mo><mrow><mo>&#x2016;</mo><mi>v</mi><mo>&#x2016;</mo>"
+         L"</mrow></math>"},
     };
     for (const auto& c : cases) {
         auto f = Formula(c.mathml);

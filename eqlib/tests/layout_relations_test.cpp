@@ -104,7 +104,8 @@ TEST(Layout, ZeroLineThicknessDrawsNoRule)
 TEST(Layout, StretchyParenthesisGrowsWithItsContent)
 {
     auto small = Formula(L"<math><mo>(</mo><mi>x</mi><mo>)</mo></math>");
-    auto tall = Formula(L"<math><mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo></math>");
+    auto tall = Formula(
+        L"<math><mo>(</mo><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac><mo>)</mo></math>");
     small->GetSize();
     tall->GetSize();
     const auto p1 = ExtentOf(Item(*small, 0));
@@ -134,7 +135,8 @@ TEST(Layout, SumWithLimitsIsTallerThanWithout)
 
 TEST(Layout, InlineSumPutsLimitsAsScripts)
 {
-    auto f = Formula(L"<math display=\"inline\"><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover></math>");
+    auto f = Formula(
+        L"<math display=\"inline\"><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover></math>");
     f->GetSize();
     CNode* uo = Item(*f, 0);
     const auto sign = ExtentOf(eqtest::Child(uo, 0));

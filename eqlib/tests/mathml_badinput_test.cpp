@@ -81,7 +81,8 @@ TEST(MathMLBadInput, OneMegabyteTokenIsLaidOut)
 TEST(MathMLBadInput, UnknownElementsAndAttributesAreKept)
 {
     int status = 0;
-    auto f = Formula(L"<math><mi colour=\"x\" data-id=\"7\">a</mi><mblob kind=\"2\"><mi>b</mi></mblob></math>", &status);
+    auto f = Formula(
+        L"<math><mi colour=\"x\" data-id=\"7\">a</mi><mblob kind=\"2\"><mi>b</mi></mblob></math>", &status);
     EXPECT_EQ(status, EQ_MATHML_PARTIAL);
     const std::wstring text = Text(*f);
     EXPECT_NE(text.find(L"colour=\"x\""), std::wstring::npos);
@@ -161,8 +162,9 @@ TEST(MathMLBadInput, NullTextGivesAnEmptyFormula)
 
 TEST(MathMLBadInput, HugeLengthsAreBounded)
 {
-    auto f = Formula(L"<math><mspace width=\"1e300em\" height=\"-5em\"/><mpadded width=\"9e99width\"><mi>x</mi>"
-                     L"</mpadded><mstyle scriptlevel=\"-99999\" mathsize=\"1e30%\"><mi>y</mi></mstyle></math>");
+    auto f =
+        Formula(L"<math><mspace width=\"1e300em\" height=\"-5em\"/><mpadded width=\"9e99width\"><mi>x</mi>"
+                L"</mpadded><mstyle scriptlevel=\"-99999\" mathsize=\"1e30%\"><mi>y</mi></mstyle></math>");
     const SizeQde s = f->GetSize();
     EXPECT_TRUE(std::isfinite(s.width));
     EXPECT_TRUE(std::isfinite(s.height));

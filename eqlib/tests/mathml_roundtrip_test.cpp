@@ -13,8 +13,10 @@ using eqtest::Text;
 const wchar_t* const kFragments[] = {
     L"<math><mi>x</mi></math>",
     L"<math><mrow><mi>a</mi><mo>+</mo><mn>2</mn></mrow></math>",
-    L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi><mn>2</mn>"
-    L"</msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi></mrow></mfrac></math>",
+    L"<math><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</"
+    L"mi><mn>2</mn>"
+    L"</msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi></mrow></"
+    L"mfrac></math>",
     L"<math><mroot><mi>x</mi><mn>3</mn></mroot></math>",
     L"<math><msub><mi>a</mi><mi>n</mi></msub><msubsup><mi>x</mi><mn>1</mn><mn>2</mn></msubsup></math>",
     L"<math><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
@@ -25,7 +27,8 @@ const wchar_t* const kFragments[] = {
     L"<math><mmultiscripts><mi>C</mi><mi>k</mi><none/><mprescripts/><mi>n</mi><none/></mmultiscripts></math>",
     L"<math><mfenced open=\"[\" close=\"]\" separators=\";\"><mi>a</mi><mi>b</mi></mfenced></math>",
     L"<math><menclose notation=\"box circle\"><mn>42</mn></menclose></math>",
-    L"<math><mrow><mo>(</mo><mtable columnalign=\"left right\"><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd>"
+    L"<math><mrow><mo>(</mo><mtable columnalign=\"left "
+    L"right\"><mtr><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd>"
     L"</mtr><mtr><mtd><mn>0</mn></mtd><mtd><mn>1</mn></mtd></mtr></mtable><mo>)</mo></mrow></math>",
     L"<math><mstyle displaystyle=\"false\" mathcolor=\"#c00\" mathsize=\"120%\"><mfrac><mn>1</mn><mn>2</mn>"
     L"</mfrac></mstyle></math>",
@@ -60,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Fragments, RoundTrip, ::testing::ValuesIn(kFragments));
 
 TEST(MathMLExport, CanonicalFormOfASmallFormula)
 {
-    auto f = Formula(L"<math xmlns='http://www.w3.org/1998/Math/MathML'>\n  <mrow> <mi> x </mi><mo>&#x2212;</mo>"
-                     L"<mn>1</mn></mrow></math>");
+    auto f =
+        Formula(L"<math xmlns='http://www.w3.org/1998/Math/MathML'>\n  <mrow> <mi> x </mi><mo>&#x2212;</mo>"
+                L"<mn>1</mn></mrow></math>");
     EXPECT_EQ(Text(*f), L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n"
                         L"  <mrow>\n"
                         L"    <mi>x</mi>\n"
@@ -74,8 +78,9 @@ TEST(MathMLExport, CanonicalFormOfASmallFormula)
 TEST(MathMLImport, NamespacePrefixAndPlainFormsGiveTheSameFormula)
 {
     const std::wstring plain = Text(*Formula(L"<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>"));
-    EXPECT_EQ(Text(*Formula(L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mfrac><mi>a</mi><mi>b</mi></mfrac>"
-                            L"</math>")),
+    EXPECT_EQ(Text(*Formula(
+                  L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mfrac><mi>a</mi><mi>b</mi></mfrac>"
+                  L"</math>")),
               plain);
     EXPECT_EQ(Text(*Formula(L"<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mfrac><m:mi>a</m:mi>"
                             L"<m:mi>b</m:mi></m:mfrac></m:math>")),
@@ -157,8 +162,9 @@ TEST(CRootNode, ClearAllThenInsertAppendsAndEmptiesTheSelection)
     root.ClearAll();
     EXPECT_TRUE(root.IsEmpty());
     EXPECT_TRUE(root.GetSelectInfo().IsEmpty());
-    EXPECT_EQ(root.InsertMathML(L"Zevere Set MathML", L"<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", nullptr, 1),
-              EQ_MATHML_OK);
+    EXPECT_EQ(
+        root.InsertMathML(L"Zevere Set MathML", L"<math><mi>x</mi><mo>+</mo><mn>1</mn></math>", nullptr, 1),
+        EQ_MATHML_OK);
     EXPECT_EQ(root.GetChildCount(), 1);
     EXPECT_EQ(static_cast<CParentNode*>(root.GetFirstChild())->GetChildCount(), 3);
     root.GetSelectInfo().GetBegin().SetEmpty();

@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // Property words, in the order of the flag bits of EqOperatorEntry.
-    const char* words[] = {"stretchy", "symmetric", "fence", "separator", "largeop", "movablelimits", "accent"};
+    const char* words[] = {"stretchy", "symmetric",     "fence", "separator",
+                           "largeop",  "movablelimits", "accent"};
     std::vector<Entry> entries;
     std::string line;
     int lineNo = 0;
@@ -134,8 +135,8 @@ int main(int argc, char** argv)
             std::snprintf(buf, sizeof buf, "\\U%08lX", cp);
             text += buf;
         }
-        std::snprintf(buf, sizeof buf, "    {L\"%s\", %d, %.17g, %.17g, 0x%X},\n", text.c_str(), e.form, e.lspace,
-                      e.rspace, e.flags);
+        std::snprintf(buf, sizeof buf, "    {L\"%s\", %d, %.17g, %.17g, 0x%X},\n", text.c_str(), e.form,
+                      e.lspace, e.rspace, e.flags);
         out << buf;
     }
     out << "};\n\nconst unsigned g_eqOperatorTableSize = " << entries.size() << ";\n";

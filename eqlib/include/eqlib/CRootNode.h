@@ -19,9 +19,9 @@
 class CQfmDrawEngine;
 
 // Results of the MathML insertions.
-#define EQ_MATHML_OK 0       // everything was understood
-#define EQ_MATHML_PARTIAL 1  // something was not understood: it is kept, and shown as an error box
-#define EQ_MATHML_BAD (-1)   // the text is no MathML: it is kept as text in an error box
+#define EQ_MATHML_OK 0      // everything was understood
+#define EQ_MATHML_PARTIAL 1 // something was not understood: it is kept, and shown as an error box
+#define EQ_MATHML_BAD (-1)  // the text is no MathML: it is kept as text in an error box
 
 // Flags of InsertMathML.
 #define EQ_INSERT_REPLACE_SELECTION 0x1 // a non-empty selection is replaced by the new content

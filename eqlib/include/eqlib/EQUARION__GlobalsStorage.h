@@ -23,9 +23,9 @@
 // A text style: how the characters of a kind are shown.
 struct EqTextStyle
 {
-    std::wstring name;       // as the style menu shows it
-    std::wstring variant;    // mathvariant it gives ("normal", "italic", "bold", ...)
-    std::wstring tokenTag;   // the token element it makes (mi, mn, mo, mtext)
+    std::wstring name;     // as the style menu shows it
+    std::wstring variant;  // mathvariant it gives ("normal", "italic", "bold", ...)
+    std::wstring tokenTag; // the token element it makes (mi, mn, mo, mtext)
 };
 
 // Indexes of the built-in styles.

@@ -26,12 +26,12 @@ struct EqPaintItem
 {
     enum Kind
     {
-        Glyphs,     // run at (x, y), its origin on the base line
-        Rule,       // filled rectangle x, y, w, h
-        Line,       // from (x, y) to (x + w, y + h), thickness wide
-        Frame,      // rectangle outline x, y, w, h, thickness wide
-        Ellipse,    // inside the rectangle x, y, w, h, thickness wide
-        Background  // filled rectangle under everything else of the node
+        Glyphs,    // run at (x, y), its origin on the base line
+        Rule,      // filled rectangle x, y, w, h
+        Line,      // from (x, y) to (x + w, y + h), thickness wide
+        Frame,     // rectangle outline x, y, w, h, thickness wide
+        Ellipse,   // inside the rectangle x, y, w, h, thickness wide
+        Background // filled rectangle under everything else of the node
     };
     Kind kind = Glyphs;
     double x = 0.0;
@@ -49,8 +49,8 @@ struct EqNodeLayout
     EqBox box;
     double x = 0.0; // origin relative to the parent's origin
     double y = 0.0;
-    bool hidden = false;   // laid out but not painted (mphantom), or not shown at all (annotations)
-    double lspace = 0.0;   // operator spacing a row puts around this node (embellished operators)
+    bool hidden = false; // laid out but not painted (mphantom), or not shown at all (annotations)
+    double lspace = 0.0; // operator spacing a row puts around this node (embellished operators)
     double rspace = 0.0;
     std::vector<EqPaintItem> items;
     // Nodes the layout made for itself (the fences and separators of mfenced), painted after the

@@ -16,9 +16,9 @@
 struct EqOperatorEntry
 {
     const wchar_t* text;
-    int form;      // EQ_FORM_*
-    double lspace; // em
-    double rspace; // em
+    int form;       // EQ_FORM_*
+    double lspace;  // em
+    double rspace;  // em
     unsigned flags; // EQ_OP_*
 };
 

@@ -54,20 +54,23 @@ EqBox LayoutFraction(CElementNode& e, EqLayoutEngine& engine, const EqStyle& sty
     const double axis = engine.Axis(style);
     double up, down;
     if (t > 0) {
-        up = engine.Constant(style.display ? C::FractionNumeratorDisplayStyleShiftUp : C::FractionNumeratorShiftUp,
-                             style);
-        down = engine.Constant(
-            style.display ? C::FractionDenominatorDisplayStyleShiftDown : C::FractionDenominatorShiftDown, style);
-        const double numGap =
-            engine.Constant(style.display ? C::FractionNumDisplayStyleGapMin : C::FractionNumeratorGapMin, style);
-        const double denGap =
-            engine.Constant(style.display ? C::FractionDenomDisplayStyleGapMin : C::FractionDenominatorGapMin, style);
+        up = engine.Constant(
+            style.display ? C::FractionNumeratorDisplayStyleShiftUp : C::FractionNumeratorShiftUp, style);
+        down = engine.Constant(style.display ? C::FractionDenominatorDisplayStyleShiftDown
+                                             : C::FractionDenominatorShiftDown,
+                               style);
+        const double numGap = engine.Constant(
+            style.display ? C::FractionNumDisplayStyleGapMin : C::FractionNumeratorGapMin, style);
+        const double denGap = engine.Constant(
+            style.display ? C::FractionDenomDisplayStyleGapMin : C::FractionDenominatorGapMin, style);
         up = std::max(up, axis + t / 2 + numGap + n.descent);
         down = std::max(down, d.ascent + denGap - axis + t / 2);
     } else {
         up = engine.Constant(style.display ? C::StackTopDisplayStyleShiftUp : C::StackTopShiftUp, style);
-        down = engine.Constant(style.display ? C::StackBottomDisplayStyleShiftDown : C::StackBottomShiftDown, style);
-        const double gapMin = engine.Constant(style.display ? C::StackDisplayStyleGapMin : C::StackGapMin, style);
+        down = engine.Constant(style.display ? C::StackBottomDisplayStyleShiftDown : C::StackBottomShiftDown,
+                               style);
+        const double gapMin =
+            engine.Constant(style.display ? C::StackDisplayStyleGapMin : C::StackGapMin, style);
         const double gap = (up - n.descent) - (d.ascent - down);
         if (gap < gapMin) {
             up += (gapMin - gap) / 2;

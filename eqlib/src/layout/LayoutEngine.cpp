@@ -41,7 +41,8 @@ EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size
     for (size_t i = 0; i < m_unit.size(); ++i) {
         const auto c = static_cast<QdeMathConstant>(i);
         m_unit[i] = math ? m_base.GetMathConstant(c) : 0.0;
-        if (c != QdeMathConstant::ScriptPercentScaleDown && c != QdeMathConstant::ScriptScriptPercentScaleDown &&
+        if (c != QdeMathConstant::ScriptPercentScaleDown &&
+            c != QdeMathConstant::ScriptScriptPercentScaleDown &&
             c != QdeMathConstant::RadicalDegreeBottomRaisePercent)
             m_unit[i] /= 1000.0;
     }
@@ -169,10 +170,13 @@ QdeGlyphRun EqLayoutEngine::Shape(const std::wstring& text, const EqStyle& style
     // Script-size glyph forms where the font has them.
     static const std::wstring ssty1 = L"ssty=1";
     static const std::wstring ssty2 = L"ssty=2";
-    return fontOut.Shape(text, style.scriptLevel >= 2 ? ssty2 : style.scriptLevel == 1 ? ssty1 : std::wstring());
+    return fontOut.Shape(text, style.scriptLevel >= 2   ? ssty2
+                               : style.scriptLevel == 1 ? ssty1
+                                                        : std::wstring());
 }
 
-double EqLayoutEngine::Length(const wchar_t* text, const EqStyle& style, double fallback, double percentBase) const
+double EqLayoutEngine::Length(const wchar_t* text, const EqStyle& style, double fallback,
+                              double percentBase) const
 {
     if (!text)
         return fallback;
@@ -186,8 +190,8 @@ double EqLayoutEngine::Length(const wchar_t* text, const EqStyle& style, double 
         const wchar_t* name;
         double ems;
     } named[] = {{L"veryverythinmathspace", 1.0 / 18}, {L"verythinmathspace", 2.0 / 18},
-                 {L"thinmathspace", 3.0 / 18},          {L"mediummathspace", 4.0 / 18},
-                 {L"thickmathspace", 5.0 / 18},         {L"verythickmathspace", 6.0 / 18},
+                 {L"thinmathspace", 3.0 / 18},         {L"mediummathspace", 4.0 / 18},
+                 {L"thickmathspace", 5.0 / 18},        {L"verythickmathspace", 6.0 / 18},
                  {L"veryverythickmathspace", 7.0 / 18}};
     bool negative = false;
     std::wstring body = s;
@@ -253,7 +257,8 @@ CTokenNode* EqLayoutEngine::EmbellishedCore(CNode& node)
     return nullptr;
 }
 
-EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int form, const EqStyle& style) const
+EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int form,
+                                                      const EqStyle& style) const
 {
     OperatorInfo info;
     const wchar_t* formAttr = mo.GetAttribute(L"form");
@@ -357,7 +362,8 @@ EqStyle EqLayoutEngine::Inherit(const CNode& node, const EqStyle& style) const
     return s;
 }
 
-EqBox EqLayoutEngine::Layout(CNode& node, const EqStyle& parentStyle, int form, const EqStretchTarget* stretch)
+EqBox EqLayoutEngine::Layout(CNode& node, const EqStyle& parentStyle, int form,
+                             const EqStretchTarget* stretch)
 {
     EqNodeLayout& own = node.Layout();
     own.Reset();
@@ -389,8 +395,9 @@ bool EqLayoutEngine::IsFunctionName(CNode& node)
     CNode* n = &node;
     if (n->GetKind() == EqNodeKind::Element) {
         auto* e = static_cast<CElementNode*>(n);
-        if (!(e->Is(L"munder") || e->Is(L"mover") || e->Is(L"munderover") || e->Is(L"msub") || e->Is(L"msup") ||
-              e->Is(L"msubsup")) || e->GetChildCount() == 0)
+        if (!(e->Is(L"munder") || e->Is(L"mover") || e->Is(L"munderover") || e->Is(L"msub") ||
+              e->Is(L"msup") || e->Is(L"msubsup")) ||
+            e->GetChildCount() == 0)
             return false;
         n = e->GetFirstChild();
     }
@@ -419,7 +426,8 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
     for (size_t i = 0; i < n; ++i) {
         CNode* item = items[i];
         if (item->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(item)->Is(L"mo")) {
-            const OperatorInfo info = Operator(*static_cast<CTokenNode*>(item), forms[i], Inherit(*item, style));
+            const OperatorInfo info =
+                Operator(*static_cast<CTokenNode*>(item), forms[i], Inherit(*item, style));
             if (info.stretchy && !info.largeop) {
                 deferred[i] = true;
                 continue;
@@ -449,7 +457,8 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
         if (!IsFunctionName(*items[i]))
             continue;
         CNode* next = items[i + 1];
-        const bool nextIsOp = next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
+        const bool nextIsOp =
+            next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
         if (!nextIsOp)
             after[i] = style.size / 6;
         else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n)

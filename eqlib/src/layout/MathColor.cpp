@@ -53,14 +53,15 @@ bool ParseColor(const wchar_t* text, COLORREF& color)
     {
         const wchar_t* name;
         COLORREF value;
-    } names[] = {{L"black", RGB(0, 0, 0)},       {L"white", RGB(255, 255, 255)}, {L"red", RGB(255, 0, 0)},
-                 {L"green", RGB(0, 128, 0)},     {L"lime", RGB(0, 255, 0)},      {L"blue", RGB(0, 0, 255)},
-                 {L"yellow", RGB(255, 255, 0)},  {L"cyan", RGB(0, 255, 255)},    {L"aqua", RGB(0, 255, 255)},
-                 {L"magenta", RGB(255, 0, 255)}, {L"fuchsia", RGB(255, 0, 255)}, {L"gray", RGB(128, 128, 128)},
-                 {L"grey", RGB(128, 128, 128)},  {L"silver", RGB(192, 192, 192)}, {L"maroon", RGB(128, 0, 0)},
-                 {L"olive", RGB(128, 128, 0)},   {L"navy", RGB(0, 0, 128)},      {L"purple", RGB(128, 0, 128)},
-                 {L"teal", RGB(0, 128, 128)},    {L"orange", RGB(255, 165, 0)},  {L"brown", RGB(165, 42, 42)},
-                 {L"pink", RGB(255, 192, 203)}};
+    } names[] = {
+        {L"black", RGB(0, 0, 0)},       {L"white", RGB(255, 255, 255)},  {L"red", RGB(255, 0, 0)},
+        {L"green", RGB(0, 128, 0)},     {L"lime", RGB(0, 255, 0)},       {L"blue", RGB(0, 0, 255)},
+        {L"yellow", RGB(255, 255, 0)},  {L"cyan", RGB(0, 255, 255)},     {L"aqua", RGB(0, 255, 255)},
+        {L"magenta", RGB(255, 0, 255)}, {L"fuchsia", RGB(255, 0, 255)},  {L"gray", RGB(128, 128, 128)},
+        {L"grey", RGB(128, 128, 128)},  {L"silver", RGB(192, 192, 192)}, {L"maroon", RGB(128, 0, 0)},
+        {L"olive", RGB(128, 128, 0)},   {L"navy", RGB(0, 0, 128)},       {L"purple", RGB(128, 0, 128)},
+        {L"teal", RGB(0, 128, 128)},    {L"orange", RGB(255, 165, 0)},   {L"brown", RGB(165, 42, 42)},
+        {L"pink", RGB(255, 192, 203)}};
     for (const auto& n : names)
         if (s == n.name) {
             color = n.value;

@@ -72,8 +72,8 @@ EqBox LayoutMultiscripts(CElementNode& e, EqLayoutEngine& engine, const EqStyle&
             }
         }
     const bool charBase = base.GetKind() == EqNodeKind::Token;
-    const ScriptShifts s = ComputeScriptShifts(b, charBase, anySub ? &maxSub : nullptr, anySup ? &maxSup : nullptr,
-                                               engine, style);
+    const ScriptShifts s = ComputeScriptShifts(b, charBase, anySub ? &maxSub : nullptr,
+                                               anySup ? &maxSup : nullptr, engine, style);
     const double space = engine.Constant(QdeMathConstant::SpaceAfterScript, style);
     double x = 0;
     auto width = [](CNode* n) { return n ? EqLayoutEngine::BoxOf(*n).width : 0.0; };

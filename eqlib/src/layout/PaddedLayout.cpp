@@ -20,8 +20,8 @@ struct Dims
     double width, height, depth;
 };
 
-double Value(const wchar_t* text, double current, const Dims& content, double fallbackBase, EqLayoutEngine& engine,
-             const EqStyle& style)
+double Value(const wchar_t* text, double current, const Dims& content, double fallbackBase,
+             EqLayoutEngine& engine, const EqStyle& style)
 {
     if (!text)
         return current;
@@ -73,8 +73,10 @@ EqBox LayoutPadded(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style
     const EqBox c = engine.LayoutRow(row, own, style);
     const Dims d{c.width, c.ascent, c.descent};
     const double width = std::max(0.0, Value(e.GetAttribute(L"width"), c.width, d, c.width, engine, style));
-    const double height = std::max(0.0, Value(e.GetAttribute(L"height"), c.ascent, d, c.ascent, engine, style));
-    const double depth = std::max(0.0, Value(e.GetAttribute(L"depth"), c.descent, d, c.descent, engine, style));
+    const double height =
+        std::max(0.0, Value(e.GetAttribute(L"height"), c.ascent, d, c.ascent, engine, style));
+    const double depth =
+        std::max(0.0, Value(e.GetAttribute(L"depth"), c.descent, d, c.descent, engine, style));
     const double lspace = Value(e.GetAttribute(L"lspace"), 0.0, d, c.width, engine, style);
     const double voffset = Value(e.GetAttribute(L"voffset"), 0.0, d, c.ascent, engine, style);
     for (CNode* n : row)

@@ -31,7 +31,8 @@ EqBox LayoutRadical(CElementNode& e, EqLayoutEngine& engine, const EqStyle& styl
     }
 
     const double t = engine.Constant(C::RadicalRuleThickness, style);
-    double gap = engine.Constant(style.display ? C::RadicalDisplayStyleVerticalGap : C::RadicalVerticalGap, style);
+    double gap =
+        engine.Constant(style.display ? C::RadicalDisplayStyleVerticalGap : C::RadicalVerticalGap, style);
     const double extra = engine.Constant(C::RadicalExtraAscender, style);
     const double target = content.ascent + content.descent + gap + t;
 
@@ -43,7 +44,7 @@ EqBox LayoutRadical(CElementNode& e, EqLayoutEngine& engine, const EqStyle& styl
     if (signHeight > target)
         gap += (signHeight - target) / 2;
     const double barTop = content.ascent + gap + t; // above the base line
-    const double dy = -barTop - g.top;               // sign's top on the bar's top
+    const double dy = -barTop - g.top;              // sign's top on the bar's top
 
     // The index: in scriptscript size, its bottom raised by a share of the sign's height.
     double x = 0;
@@ -51,7 +52,8 @@ EqBox LayoutRadical(CElementNode& e, EqLayoutEngine& engine, const EqStyle& styl
     CNode* index = root ? e.GetChild(1) : nullptr;
     double indexShift = 0;
     if (index) {
-        indexBox = engine.Layout(*index, engine.WithLevel(engine.ScriptStyle(style, false), style.scriptLevel + 2));
+        indexBox =
+            engine.Layout(*index, engine.WithLevel(engine.ScriptStyle(style, false), style.scriptLevel + 2));
         const double before = engine.Constant(C::RadicalKernBeforeDegree, style);
         const double after = engine.Constant(C::RadicalKernAfterDegree, style);
         const double raise = engine.Percent(C::RadicalDegreeBottomRaisePercent) / 100.0 * signHeight;

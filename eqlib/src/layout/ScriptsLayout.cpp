@@ -52,7 +52,8 @@ bool IsCharBase(CNode& base)
     if (base.GetKind() != EqNodeKind::Token)
         return false;
     auto& t = static_cast<CTokenNode&>(base);
-    return t.GetText().size() <= 1 && !(t.Is(L"mo") && base.GetLayout() && base.GetLayout()->items.size() > 1);
+    return t.GetText().size() <= 1 &&
+           !(t.Is(L"mo") && base.GetLayout() && base.GetLayout()->items.size() > 1);
 }
 
 } // namespace
@@ -71,8 +72,8 @@ EqBox LayoutScriptsOf(CElementNode& e, CNode& base, CNode* sub, CNode* sup, EqLa
     bool largeop = false;
     if (core && core == &base)
         largeop = engine.Operator(*core, 0, style).largeop;
-    const ScriptShifts s =
-        ComputeScriptShifts(b, IsCharBase(base) && !largeop, sub ? &subBox : nullptr, sup ? &supBox : nullptr, engine, style);
+    const ScriptShifts s = ComputeScriptShifts(b, IsCharBase(base) && !largeop, sub ? &subBox : nullptr,
+                                               sup ? &supBox : nullptr, engine, style);
     const double italic = b.italic;
     EqLayoutEngine::Place(base, 0, 0);
     double right = b.width;

@@ -27,7 +27,8 @@ double Extent(const CQdeFont& font, unsigned glyph, QdeStretch d)
     return d == QdeStretch::Vertical ? ink.bottom - ink.top : font.GetGlyphAdvance(glyph);
 }
 
-bool Assemble(const CQdeFont& font, const QdeGlyphAssembly& a, QdeStretch d, double length, StretchedGlyph& out)
+bool Assemble(const CQdeFont& font, const QdeGlyphAssembly& a, QdeStretch d, double length,
+              StretchedGlyph& out)
 {
     if (a.parts.empty())
         return false;

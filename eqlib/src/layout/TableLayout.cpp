@@ -35,7 +35,8 @@ std::wstring Pick(const std::vector<std::wstring>& list, size_t i, const wchar_t
 
 const wchar_t* Attr(CNode* n, const wchar_t* name)
 {
-    return n && n->GetKind() == EqNodeKind::Element ? static_cast<CElementNode*>(n)->GetAttribute(name) : nullptr;
+    return n && n->GetKind() == EqNodeKind::Element ? static_cast<CElementNode*>(n)->GetAttribute(name)
+                                                    : nullptr;
 }
 
 } // namespace
@@ -57,8 +58,9 @@ EqBox LayoutTable(CElementNode& e, EqLayoutEngine& engine, const EqStyle& parent
     for (long i = 0; i < e.GetChildCount(); ++i) {
         CNode* r = e.GetChild(i);
         Row row{r, {}};
-        const bool isRow = r->GetKind() == EqNodeKind::Element &&
-                           (static_cast<CElementNode*>(r)->Is(L"mtr") || static_cast<CElementNode*>(r)->Is(L"mlabeledtr"));
+        const bool isRow =
+            r->GetKind() == EqNodeKind::Element &&
+            (static_cast<CElementNode*>(r)->Is(L"mtr") || static_cast<CElementNode*>(r)->Is(L"mlabeledtr"));
         if (isRow) {
             auto* re = static_cast<CElementNode*>(r);
             // The label of a labelled row is kept but not shown.
@@ -105,8 +107,10 @@ EqBox LayoutTable(CElementNode& e, EqLayoutEngine& engine, const EqStyle& parent
         }
     }
     const bool framed = frame == L"solid" || frame == L"dashed";
-    const double fx = framed ? engine.Length(Pick(frameSpacing, 0, L"0.4em").c_str(), style, 0.4 * em, em) : 0;
-    const double fy = framed ? engine.Length(Pick(frameSpacing, 1, L"0.5ex").c_str(), style, 0.225 * em, em) : 0;
+    const double fx =
+        framed ? engine.Length(Pick(frameSpacing, 0, L"0.4em").c_str(), style, 0.4 * em, em) : 0;
+    const double fy =
+        framed ? engine.Length(Pick(frameSpacing, 1, L"0.5ex").c_str(), style, 0.225 * em, em) : 0;
     std::vector<double> colX(cols, 0.0);
     double x = fx;
     for (size_t k = 0; k < cols; ++k) {
@@ -183,7 +187,8 @@ EqBox LayoutTable(CElementNode& e, EqLayoutEngine& engine, const EqStyle& parent
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::wstring kind = Pick(rowLines, i - 1, L"none");
         if (kind == L"solid" || kind == L"dashed") {
-            const double between = (top + rows[i - 1].y + rows[i - 1].descent + top + rows[i].y - rows[i].ascent) / 2;
+            const double between =
+                (top + rows[i - 1].y + rows[i - 1].descent + top + rows[i].y - rows[i].ascent) / 2;
             rule(0, between - t / 2, width, t);
         }
     }

@@ -93,8 +93,8 @@ std::unique_ptr<CNode> ErrorBox(std::wstring text)
 {
     // Kept as its writing will give it back: what XML cannot hold becomes U+FFFD.
     for (wchar_t& c : text)
-        if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-            c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF)
+        if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) ||
+            c == 0xFFFE || c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF)
             c = 0xFFFD;
     auto error = std::make_unique<CElementNode>(L"merror");
     error->AppendChild(std::make_unique<CTokenNode>(L"mtext", std::move(text)));
@@ -141,8 +141,8 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
         stack.pop_back();
         if (w.node->getNodeType() == TXML_NODE_TEXT) {
             const CString& s = static_cast<const AST_TXML_Text*>(w.node)->getText();
-            w.target->AppendChild(
-                std::make_unique<CTokenNode>(L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
+            w.target->AppendChild(std::make_unique<CTokenNode>(
+                L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
             status = EQ_MATHML_PARTIAL;
             continue;
         }
@@ -154,7 +154,8 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
         if (w.depth > kMaxDepth && !leaf && !(w.depth == kMaxDepth + 1 && IsCutOffBox(tag, *xml))) {
             status = EQ_MATHML_PARTIAL;
             const CString text = xml->getXML(TXML_XML_COMPACT);
-            w.target->AppendChild(ErrorBox(std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()))));
+            w.target->AppendChild(
+                ErrorBox(std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()))));
             continue;
         }
         if (!IsKnownTag(tag))
@@ -175,7 +176,8 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
         if (kids)
             for (long i = kids->getChildNumber() - 1; i >= 0; --i) {
                 const AST_TXML_Node* kid = kids->getChild(i);
-                if (kid->getNodeType() == TXML_NODE_TEXT && IsBlank(static_cast<const AST_TXML_Text*>(kid)->getText()))
+                if (kid->getNodeType() == TXML_NODE_TEXT &&
+                    IsBlank(static_cast<const AST_TXML_Text*>(kid)->getText()))
                     continue;
                 if (kid->getNodeType() != TXML_NODE_TAG && kid->getNodeType() != TXML_NODE_TEXT)
                     continue;

@@ -12,9 +12,9 @@ namespace eqmml {
 
 struct ImportResult
 {
-    int status = 0;                           // EQ_MATHML_*
-    bool hadMath = false;                     // the text was a math element
-    EqAttributeList mathAttributes;           // its attributes (namespace declarations left out)
+    int status = 0;                 // EQ_MATHML_*
+    bool hadMath = false;           // the text was a math element
+    EqAttributeList mathAttributes; // its attributes (namespace declarations left out)
     std::vector<std::vector<std::unique_ptr<CNode>>> lines; // at least one
 };
 

@@ -8,16 +8,18 @@ namespace eqmml {
 
 bool IsTokenTag(const std::wstring& tag)
 {
-    return tag == L"mi" || tag == L"mn" || tag == L"mo" || tag == L"mtext" || tag == L"ms" || tag == L"annotation";
+    return tag == L"mi" || tag == L"mn" || tag == L"mo" || tag == L"mtext" || tag == L"ms" ||
+           tag == L"annotation";
 }
 
 bool IsKnownTag(const std::wstring& tag)
 {
     static const wchar_t* const known[] = {
-        L"annotation", L"annotation-xml", L"maction", L"menclose", L"merror", L"mfenced", L"mfrac", L"mi",
-        L"mlabeledtr", L"mmultiscripts", L"mn", L"mo", L"mover", L"mpadded", L"mphantom", L"mprescripts",
-        L"mroot", L"mrow", L"ms", L"mspace", L"msqrt", L"mstyle", L"msub", L"msubsup", L"msup", L"mtable",
-        L"mtd", L"mtext", L"mtr", L"munder", L"munderover", L"none", L"semantics"};
+        L"annotation", L"annotation-xml", L"maction",       L"menclose", L"merror",   L"mfenced", L"mfrac",
+        L"mi",         L"mlabeledtr",     L"mmultiscripts", L"mn",       L"mo",       L"mover",   L"mpadded",
+        L"mphantom",   L"mprescripts",    L"mroot",         L"mrow",     L"ms",       L"mspace",  L"msqrt",
+        L"mstyle",     L"msub",           L"msubsup",       L"msup",     L"mtable",   L"mtd",     L"mtext",
+        L"mtr",        L"munder",         L"munderover",    L"none",     L"semantics"};
     return std::binary_search(std::begin(known), std::end(known), tag.c_str(),
                               [](const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) < 0; });
 }

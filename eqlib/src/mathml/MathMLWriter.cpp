@@ -65,9 +65,15 @@ std::wstring mml_escape(const std::wstring& text, bool attribute)
     out.reserve(text.size());
     for (wchar_t c : text) {
         switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
         case L'"':
             if (attribute) {
                 out += L"&quot;";

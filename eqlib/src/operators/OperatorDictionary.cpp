@@ -11,10 +11,11 @@ const EqOperatorEntry* Find(const wchar_t* name, int form)
 {
     const EqOperatorEntry* begin = g_eqOperatorTable;
     const EqOperatorEntry* end = g_eqOperatorTable + g_eqOperatorTableSize;
-    const EqOperatorEntry* it = std::lower_bound(begin, end, name, [&](const EqOperatorEntry& e, const wchar_t* n) {
-        const int c = std::wcscmp(e.text, n);
-        return c < 0 || (c == 0 && e.form < form);
-    });
+    const EqOperatorEntry* it =
+        std::lower_bound(begin, end, name, [&](const EqOperatorEntry& e, const wchar_t* n) {
+            const int c = std::wcscmp(e.text, n);
+            return c < 0 || (c == 0 && e.form < form);
+        });
     if (it != end && std::wcscmp(it->text, name) == 0 && it->form == form)
         return it;
     return nullptr;

@@ -26,8 +26,9 @@ long StyleOf(wchar_t c, const std::wstring& tag, size_t letters)
     return EQ_STYLE_SYMBOL;
 }
 
-template <class Text> long Split(std::vector<Text>& runs, std::vector<long>& styles, const wchar_t* tag,
-                                 const wchar_t* text, long style)
+template <class Text>
+long Split(std::vector<Text>& runs, std::vector<long>& styles, const wchar_t* tag, const wchar_t* text,
+           long style)
 {
     // The operator dictionary is the table the symbols are told by; make sure it is ready.
     (void)getOperatorEntryByName(L"+", EQ_FORM_INFIX);

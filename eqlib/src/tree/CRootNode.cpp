@@ -109,7 +109,8 @@ int CRootNode::InsertMathML_Force(const wchar_t* label, const wchar_t* text)
     return r.status;
 }
 
-int CRootNode::InsertMathML(const wchar_t* label, const wchar_t* text, std::vector<CNode*>* targets, long flags)
+int CRootNode::InsertMathML(const wchar_t* label, const wchar_t* text, std::vector<CNode*>* targets,
+                            long flags)
 {
     m_label = label ? label : L"";
     eqmml::ImportResult r = eqmml::ImportMathML(text);

@@ -35,7 +35,8 @@ inline CNode* Item(CRootNode& root, long i)
 
 inline CNode* Child(CNode* node, long i)
 {
-    return node && node->GetKind() != EqNodeKind::Token ? static_cast<CParentNode*>(node)->GetChild(i) : nullptr;
+    return node && node->GetKind() != EqNodeKind::Token ? static_cast<CParentNode*>(node)->GetChild(i)
+                                                        : nullptr;
 }
 
 // A node's box in formula coordinates (y downwards from the formula's top).
