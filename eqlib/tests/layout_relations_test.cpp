@@ -267,3 +267,28 @@ TEST(Layout, LayoutFollowsTheStorageSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Layout, MeasuringContextAroundAnInsertion)
+{
+    // As a document cell sets its text: a measuring context without device, the text, then the size.
+    CRootNode cell;
+    cell.setLeftIndent(0.0);
+    cell.setTopIndent(0.0);
+    cell.setRightIndent(0.0);
+    cell.setBottomIndent(0.0);
+    cell.PushQDE(nullptr);
+    cell.InsertMathML_Force(L"Zevere Data Record", L"<math><mi>y</mi><mo>=</mo><mn>2</mn></math>");
+    cell.PopQDE();
+    const SizeQde s = cell.GetSize();
+    EXPECT_GT(s.width, 20);
+    EXPECT_GT(s.height, 5);
+    EXPECT_GT(cell.GetBaseline(), 0);
+    EXPECT_LT(cell.GetBaseline(), s.height);
+    // Popping more than was pushed does nothing.
+    cell.PopQDE();
+    EXPECT_EQ(cell.GetSize(), s);
+}
+
+} // namespace

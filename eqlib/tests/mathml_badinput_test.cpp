@@ -102,7 +102,7 @@ TEST(MathMLBadInput, UnknownElementsAndAttributesAreKept)
 TEST(MathMLBadInput, NamesWithOddPrefixesReadBackTheSame)
 {
     int status = 0;
-    auto f = Formula(L"<math><mi:>a</mi:><a:b:mi>b</a:b:mi><mprescrizt:/></math>", &status);
+    auto f = Formula(L"<math><mi:>a</mi:><a:b:mi>b</a:b:mi><mprescrizt:/><spF:2/></math>", &status);
     EXPECT_EQ(status, EQ_MATHML_PARTIAL);
     const std::wstring once = Text(*f);
     EXPECT_EQ(Text(*Formula(once)), once);
