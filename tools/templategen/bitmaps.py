@@ -107,9 +107,17 @@ def draw_triangle_grid(c, n, x0, base, size, colours):
 
 
 def draw_hexagon(c, cx, cy, r, colours):
+    """Six triangles around the centre, each cut into four: twenty-four pieces."""
     pts = [(cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))) for a in range(0, 360, 60)]
-    for k in range(6):
-        c.polygon([(cx, cy), pts[k], pts[(k + 1) % 6]], colours[k % len(colours)])
+    k = 0
+    for n in range(6):
+        a, b, z = pts[n], pts[(n + 1) % 6], (cx, cy)
+        ab = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        az = ((a[0] + z[0]) / 2, (a[1] + z[1]) / 2)
+        bz = ((b[0] + z[0]) / 2, (b[1] + z[1]) / 2)
+        for tri in ((a, ab, az), (ab, b, bz), (az, bz, z), (ab, bz, az)):
+            c.polygon(list(tri), colours[k % len(colours)])
+            k += 1
 
 
 def draw_rhombus(c, x0, base, s, n, colours):
