@@ -1,6 +1,7 @@
 #include "Caret.h"
 #include "Dispatch.h"
 #include "Internal.h"
+#include "MessageQueue.h"
 #include "Timers.h"
 #include "TopLevelSurface.h"
 #include "Window.h"
@@ -183,6 +184,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     w->id = reinterpret_cast<LONG_PTR>(menu);
     w->extra.assign(static_cast<size_t>(cls->windowExtra), 0);
     w->threadId = GetCurrentThreadId();
+    MessageQueue::Current(); // the thread of a window has a queue from its first window on
     w->owner = owner;
     w->messageOnly = messageOnly;
     w->windowRect = {x, y, x + cx, y + cy};
