@@ -292,3 +292,18 @@ TEST(Layout, MeasuringContextAroundAnInsertion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Layout, FunctionNamesTakeAThinSpaceBeforeAnArgumentButNotBeforeAParenthesis)
+{
+    auto spaced = Formula(L"<math><mi>sin</mi><mo>&#x2061;</mo><mi>x</mi></math>");
+    auto paren = Formula(L"<math><mi>sin</mi><mo>&#x2061;</mo><mo>(</mo><mi>x</mi><mo>)</mo></math>");
+    spaced->GetSize();
+    paren->GetSize();
+    const double gap = ExtentOf(Item(*spaced, 2)).left - ExtentOf(Item(*spaced, 0)).right;
+    EXPECT_NEAR(gap, 16.0 / 6, 0.01);
+    EXPECT_NEAR(ExtentOf(Item(*paren, 2)).left - ExtentOf(Item(*paren, 0)).right, 0.0, 0.01);
+}
+
+} // namespace

@@ -461,7 +461,9 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
             next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
         if (!nextIsOp)
             after[i] = style.size / 6;
-        else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n)
+        else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n &&
+                 !(items[i + 2]->GetKind() == EqNodeKind::Token &&
+                   static_cast<CTokenNode*>(items[i + 2])->Is(L"mo")))
             after[i + 1] = style.size / 6;
     }
     double x = 0;
