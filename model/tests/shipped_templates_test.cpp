@@ -20,6 +20,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -889,4 +890,17 @@ TEST(ShippedTemplates, EveryOutputPageDrawsWithStandInExpressions)
     }
     ShutDownQDE();
     EXPECT_GE(drawn, 18);
+}
+
+// The collection the build compiles for the program holds the same templates.
+TEST(ShippedTemplates, TheBuiltCollectionFileHoldsThem)
+{
+    const fs::path cts = BuildDir() / "bin" / "-quiltra" / "bin" / "qtemplate.cts";
+    if (!fs::exists(cts))
+        GTEST_SKIP() << "no built collection at " << cts;
+    ASSERT_EQ(Zevere_LoadDocumentCollection(platform::WidePath(cts.string()).c_str()), 0);
+    DOZ_ZevereDocumentCollection& built = getDocumentCollection();
+    for (const char* id : kExpectedIds)
+        EXPECT_NE(built.getDocumentTemplate(std::wstring(id, id + std::strlen(id))), nullptr) << id;
+    EXPECT_EQ(long(built.ArrayDim()), long(std::size(kExpectedIds)));
 }
