@@ -209,8 +209,14 @@ TEST_F(Drawing, SchoolFormulasToPictures)
     };
     for (const auto& c : cases) {
         auto f = Formula(c.mathml);
+        const SizeQde size = f->GetSize();
         const Ink ink = Render(*f, 4, c.name);
         EXPECT_GT(ink.count, 100) << c.name;
+        // Nothing is drawn outside the size the formula reports.
+        EXPECT_GE(ink.left, 20 - 2) << c.name;
+        EXPECT_GE(ink.top, 20 - 2) << c.name;
+        EXPECT_LE(ink.right, 20 + size.width * 4 + 2) << c.name;
+        EXPECT_LE(ink.bottom, 20 + size.height * 4 + 2) << c.name;
     }
 }
 
@@ -247,6 +253,17 @@ TEST_F(Drawing, MoreElementFamiliesToPictures)
          L"<mn>1</mn><mo>+</mo><mfrac><mn>1</mn><mi>x</mi></mfrac></mrow></mfrac></mrow></mfrac><mo>=</mo>"
          L"<msqrt><mn>1</mn><mo>+</mo><msqrt><mn>1</mn><mo>+</mo><msqrt><mi>x</mi></msqrt></msqrt></msqrt>"
          L"</math>"},
+        {"tall.png",
+         L"<math><mrow><mo>(</mo><mtable><mtr><mtd><msub><mi>x</mi><mn>1</mn></msub></mtd></"
+         L"mtr><mtr><mtd><msub><mi>x</mi><mn>2</mn></msub></mtd></mtr><mtr><mtd><msub><mi>x</mi><mn>3</mn></"
+         L"msub></mtd></mtr><mtr><mtd><msub><mi>x</mi><mn>4</mn></msub></mtd></mtr><mtr><mtd><msub><mi>x</"
+         L"mi><mn>5</mn></msub></mtd></mtr><mtr><mtd><msub><mi>x</mi><mn>6</mn></msub></mtd></mtr></"
+         L"mtable><mo>)</mo></mrow><mrow><mo>{</mo><mtable "
+         L"columnalign='left'><mtr><mtd><mn>1</mn></mtd><mtd><mtext>if&#xA0;</mtext><mi>x</mi><mo>&gt;</mo>"
+         L"<mn>0</mn></mtd></mtr><mtr><mtd><mn>0</mn></mtd><mtd><mtext>otherwise</mtext></mtd></mtr></mtable>"
+         L"</mrow><msqrt><mtable><mtr><mtd><msub><mi>x</mi><mn>1</mn></msub></mtd></"
+         L"mtr><mtr><mtd><msub><mi>x</mi><mn>2</mn></msub></mtd></mtr><mtr><mtd><msub><mi>x</mi><mn>3</mn></"
+         L"msub></mtd></mtr></mtable></msqrt></math>"},
         {"braces.png",
          L"<math><munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo>"
          L"&#x23DF;</mo></munder><mn>3</mn></munder><mo>,</mo><mover><mrow><mi>x</mi><mo>+</mo><mi>y</mi>"
@@ -256,8 +273,14 @@ TEST_F(Drawing, MoreElementFamiliesToPictures)
     };
     for (const auto& c : cases) {
         auto f = Formula(c.mathml);
+        const SizeQde size = f->GetSize();
         const Ink ink = Render(*f, 4, c.name);
         EXPECT_GT(ink.count, 100) << c.name;
+        // Nothing is drawn outside the size the formula reports.
+        EXPECT_GE(ink.left, 20 - 2) << c.name;
+        EXPECT_GE(ink.top, 20 - 2) << c.name;
+        EXPECT_LE(ink.right, 20 + size.width * 4 + 2) << c.name;
+        EXPECT_LE(ink.bottom, 20 + size.height * 4 + 2) << c.name;
     }
 }
 

@@ -251,7 +251,11 @@ TEST(Layout, SpaceAndPaddedChangeTheWidth)
     EXPECT_NEAR(space->GetSize().width, 32, 1e-9);
     auto x = Formula(L"<math><mi>x</mi></math>");
     auto padded = Formula(L"<math><mpadded width=\"+1em\"><mi>x</mi></mpadded></math>");
-    EXPECT_NEAR(padded->GetSize().width, x->GetSize().width + 16, 1e-6);
+    x->GetSize();
+    padded->GetSize();
+    EXPECT_NEAR(Item(*padded, 0)->GetLayout()->box.width, Item(*x, 0)->GetLayout()->box.width + 16, 1e-6);
+    // The size of the formula takes in ink that leans out of the boxes.
+    EXPECT_GE(x->GetSize().width, Item(*x, 0)->GetLayout()->box.width);
 }
 
 TEST(Layout, LayoutFollowsTheStorageSize)

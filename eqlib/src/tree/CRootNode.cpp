@@ -6,6 +6,7 @@
 
 #include "draw/NodePainter.h"
 #include "layout/EngineStart.h"
+#include "layout/InkExtent.h"
 #include "layout/LayoutEngine.h"
 #include "mathml/MathMLExport.h"
 #include "mathml/MathMLImport.h"
@@ -203,16 +204,27 @@ void CRootNode::EnsureLayout()
     const wchar_t* display = m_mathAttributes.Get(L"display");
     // A formula stands on its own unless its markup says it runs in text.
     const EqStyle style = engine.RootStyle(!(display && std::wcscmp(display, L"inline") == 0));
+    // Lines one below the other; the box of each grows to take in ink that leans out of it, so that
+    // nothing drawn lies outside the size.
     double y = m_top, width = 0;
     const double gap = 0.3 * size;
     for (long i = 0; i < GetChildCount(); ++i) {
         CNode& line = *GetChild(i);
         const EqBox b = engine.Layout(line, style);
+        double left = 0, right = b.width, top = -b.ascent, bottom = b.descent;
+        EqLayoutEngine::Place(line, 0, 0);
+        RectQde ink;
+        if (eqlayout::InkExtent(line, ink)) {
+            left = std::min(left, ink.left);
+            right = std::max(right, ink.right);
+            top = std::min(top, ink.top);
+            bottom = std::max(bottom, ink.bottom);
+        }
         if (i > 0)
             y += gap;
-        EqLayoutEngine::Place(line, m_left, y + b.ascent);
-        y += b.ascent + b.descent;
-        width = std::max(width, b.width);
+        EqLayoutEngine::Place(line, m_left - left, y - top);
+        y += bottom - top;
+        width = std::max(width, right - left);
     }
     EqNodeLayout& own = Layout();
     own.Reset();
