@@ -257,8 +257,13 @@ int FormatText(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAW
 
     if (params)
         params->uiLengthDrawn = static_cast<UINT>(all.size());
+    if ((format & DT_MODIFYSTRING) && !modified.isEmpty() && count != 0) {
+        for (int i = 0; i < modified.size(); ++i)
+            text[i] = modified[i].unicode();
+        text[modified.size()] = 0;
+    }
     if (format & DT_CALCRECT) {
-        int measured = static_cast<int>(std::ceil(widest - 1e-6));
+        int measured = static_cast<int>(std::lround(widest));
         if (ellipsis && measured > width)
             measured = static_cast<int>(width);
         rect->right = left + measured + rightMargin;
@@ -290,11 +295,6 @@ int FormatText(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAW
         lineTop += lineHeight;
     }
     RestoreDC(hdc, savedLevel);
-    if ((format & DT_MODIFYSTRING) && !modified.isEmpty() && count != 0) {
-        for (int i = 0; i < modified.size(); ++i)
-            text[i] = modified[i].unicode();
-        text[modified.size()] = 0;
-    }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
         return y - rect->top + total;
     return total;

@@ -303,10 +303,11 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
                 }
             return TRUE;
         }
+        RECT face = r;
         if (state & DFCS_PUSHED) {
-            Edge(*dc, r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT);
+            Edge(*dc, face, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT);
         } else {
-            ButtonFace(*dc, r, state & ~DFCS_CHECKED);
+            ButtonFace(*dc, face, state & ~DFCS_CHECKED);
         }
         const int offset = (state & DFCS_PUSHED) ? 1 : 0;
         int direction = 1;
