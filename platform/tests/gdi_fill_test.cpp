@@ -299,3 +299,45 @@ TEST(GdiFill, BeziersAndPathsDraw)
     SelectObject(canvas.dc, old);
     DeleteObject(red);
 }
+
+TEST(GdiFill, PiesChordsArcsAndRoundedRectangles)
+{
+    GdiCanvas canvas(41, 41);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ old = SelectObject(canvas.dc, red);
+    // The upper right quarter, counter-clockwise from the radial through (40, 20) to the one through (20, 0).
+    Pie(canvas.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(canvas.At(28, 12), kRed);
+    EXPECT_EQ(canvas.At(12, 12), kWhite);
+    EXPECT_EQ(canvas.At(28, 28), kWhite);
+    EXPECT_EQ(canvas.At(12, 28), kWhite);
+    // Clockwise the same radials take the other three quarters.
+    canvas.Fill(kWhite);
+    SetArcDirection(canvas.dc, AD_CLOCKWISE);
+    Pie(canvas.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(canvas.At(28, 12), kWhite);
+    EXPECT_EQ(canvas.At(12, 12), kRed);
+    EXPECT_EQ(canvas.At(28, 28), kRed);
+    SetArcDirection(canvas.dc, AD_COUNTERCLOCKWISE);
+
+    canvas.Fill(kWhite);
+    Chord(canvas.dc, 0, 0, 41, 41, 40, 20, 0, 20); // the upper half
+    EXPECT_EQ(canvas.At(20, 10), kRed);
+    EXPECT_EQ(canvas.At(20, 30), kWhite);
+
+    canvas.Fill(kWhite);
+    Arc(canvas.dc, 0, 0, 41, 41, 40, 20, 0, 20);
+    EXPECT_EQ(canvas.Count(kRed), 0) << "an arc is not filled";
+    EXPECT_GT(canvas.Count(kBlack), 50);
+    EXPECT_EQ(canvas.At(20, 40), kWhite) << "the lower half is not drawn";
+
+    canvas.Fill(kWhite);
+    RoundRect(canvas.dc, 0, 0, 40, 30, 16, 16);
+    EXPECT_EQ(canvas.At(0, 0), kWhite) << "rounded corners";
+    EXPECT_EQ(canvas.At(20, 0), kBlack);
+    EXPECT_EQ(canvas.At(0, 15), kBlack);
+    EXPECT_EQ(canvas.At(20, 15), kRed);
+    EXPECT_EQ(canvas.At(20, 30), kWhite);
+    SelectObject(canvas.dc, old);
+    DeleteObject(red);
+}

@@ -201,6 +201,34 @@ BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* source
     return TRUE;
 }
 
+// Unstretched copies between two true-colour images, row by row.
+bool FastCopy(DeviceContext& destination, const Extent& d, DeviceContext& source, const Extent& s, int index)
+{
+    if (&destination == &source || destination.Image() == source.Image() || d.w != s.w || d.h != s.h ||
+        d.mirrorX || d.mirrorY || s.mirrorX || s.mirrorY || RopUsesPattern(index) || IsMonoTarget(destination) ||
+        IsMonoTarget(source) || !destination.Row32(0) || !source.Row32(0))
+        return false;
+    DrawScope sourceScope(&source);
+    GdiBitmap* bitmap = source.TargetKind() == DeviceContext::Target::Memory ? source.State().bitmap : nullptr;
+    const QRect sourceBounds =
+        bitmap ? QRect(0, 0, bitmap->Width(), bitmap->Height()) : source.VisibleRegion().boundingRect();
+    const QPoint shift(s.x - d.x, s.y - d.y);
+    const QRegion area = QRegion(d.Rect() & sourceBounds.translated(-shift)) & destination.EffectiveClip();
+    for (const QRect& r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            QRgb* to = destination.Row32(y) + r.left();
+            const QRgb* from = source.Row32(y + shift.y()) + r.left() + shift.x();
+            if (index == 0xCC) {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = from[i] | 0xFF000000u;
+            } else {
+                for (int i = 0; i < r.width(); ++i)
+                    to[i] = Rop3(index, 0, from[i], to[i]);
+            }
+        }
+    return true;
+}
+
 BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSource, int ySource, int widthSource,
           int heightSource, DWORD rop, HBITMAP maskHandle = nullptr, int xMask = 0, int yMask = 0)
 {
@@ -219,6 +247,9 @@ BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSour
     DrawScope scope(destination);
     const Extent d = DeviceExtent(*destination, x, y, width, height);
     Extent s = d;
+    if (sourceDc && !mask && FastCopy(*destination, d, *sourceDc,
+                                      DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource), index))
+        return TRUE;
     std::optional<SourcePixels> source;
     if (sourceDc) {
         s = DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource);

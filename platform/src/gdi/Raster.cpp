@@ -135,6 +135,13 @@ bool PatternSource::At(int x, int y, QRgb& color) const
     return true;
 }
 
+int PatternSource::Period() const
+{
+    if (m_null || m_solid)
+        return 1;
+    return m_hatched ? 8 : std::max(1, m_pattern.width());
+}
+
 QBrush PatternSource::ToQBrush() const
 {
     if (m_null)
@@ -212,6 +219,41 @@ void FillSolid(DeviceContext& dc, const QRegion& area, QRgb color)
 
 } // namespace
 
+namespace {
+
+// Applies `combine(pattern, destination)` over an area, with the pattern's colours worked out once
+// per row and period.
+template <class Combine>
+void FillPattern(DeviceContext& dc, const QRegion& area, const PatternSource& pattern, Combine&& combine)
+{
+    const int period = pattern.Period();
+    std::vector<QRgb> colors(period);
+    std::vector<uint8_t> paints(period);
+    for (const QRect& r : area) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int i = 0; i < period; ++i) {
+                QRgb c = 0;
+                paints[i] = pattern.At(r.left() + i, y, c);
+                colors[i] = c;
+            }
+            QRgb* row = dc.Row32(y);
+            int phase = 0;
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (paints[phase]) {
+                    if (row)
+                        row[x] = combine(colors[phase], row[x] | 0xFF000000u);
+                    else
+                        dc.SetPixelAt(x, y, combine(colors[phase], dc.PixelAt(x, y)));
+                }
+                if (++phase == period)
+                    phase = 0;
+            }
+        }
+    }
+}
+
+} // namespace
+
 void FillRop3(DeviceContext& dc, const QRegion& area, const PatternSource& pattern, int ropIndex)
 {
     if (area.isEmpty())
@@ -227,12 +269,11 @@ void FillRop3(DeviceContext& dc, const QRegion& area, const PatternSource& patte
         FillSolid(dc, area, pattern.SolidColor());
         return;
     }
-    ForEachPixel(dc, area, [&](int x, int y, QRgb d) {
-        QRgb p = 0;
-        if (usesPattern && !pattern.At(x, y, p))
-            return d;
-        return Rop3(ropIndex, p, 0, d);
-    });
+    if (!usesPattern) {
+        ForEachPixel(dc, area, [&](int, int, QRgb d) { return Rop3(ropIndex, 0, 0, d); });
+        return;
+    }
+    FillPattern(dc, area, pattern, [&](QRgb p, QRgb d) { return Rop3(ropIndex, p, 0, d); });
 }
 
 void FillRop2(DeviceContext& dc, const QRegion& area, const PatternSource& pattern)
@@ -246,12 +287,7 @@ void FillRop2(DeviceContext& dc, const QRegion& area, const PatternSource& patte
         FillSolid(dc, area, pattern.SolidColor());
         return;
     }
-    ForEachPixel(dc, area, [&](int x, int y, QRgb d) {
-        QRgb p = 0;
-        if (!pattern.At(x, y, p))
-            return d;
-        return Rop2(mode, p, d);
-    });
+    FillPattern(dc, area, pattern, [&](QRgb p, QRgb d) { return Rop2(mode, p, d); });
 }
 
 QRgb PenColor(const DeviceContext& dc, const GdiPen* pen)

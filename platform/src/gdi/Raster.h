@@ -50,6 +50,8 @@ public:
     QRgb SolidColor() const { return m_color; }
     // False where the brush leaves the pixel alone (hatch gaps in transparent mode).
     bool At(int x, int y, QRgb& color) const;
+    // Colours repeat across a row with this period (1 for solid brushes).
+    int Period() const;
     // The same as a painter brush, in device coordinates.
     QBrush ToQBrush() const;
 
