@@ -46,8 +46,8 @@ std::wstring LocalName(const std::wstring& name)
     if (colon == std::wstring::npos || colon == 0 || colon + 1 == name.size())
         return name;
     const wchar_t first = name[colon + 1];
-    const bool nameStart = (first >= L'a' && first <= L'z') || (first >= L'A' && first <= L'Z') || first == L'_' ||
-                           static_cast<unsigned long>(first) >= 0xC0;
+    const bool nameStart = (first >= L'a' && first <= L'z') || (first >= L'A' && first <= L'Z') ||
+                           first == L'_' || static_cast<unsigned long>(first) >= 0xC0;
     if (!nameStart)
         return name;
     return name.substr(colon + 1);
