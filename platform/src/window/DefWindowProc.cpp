@@ -82,14 +82,23 @@ void TrackCaptionButton(Window* w, LRESULT hit)
     LRESULT over = hit;
     for (;;) {
         MSG msg;
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000)) {
+            // Released already: where the mouse is now decides.
+            POINT pt;
+            GetCursorPos(&pt);
+            Window* cur = Lookup(h);
+            over = cur ? DefaultHitTest(cur, pt) : HTNOWHERE;
+            break;
+        }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == WM_LBUTTONUP || msg.message == WM_MOUSEMOVE) {
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_MOUSEMOVE || msg.message == WM_NCLBUTTONUP ||
+            msg.message == WM_NCMOUSEMOVE) {
             Window* cur = Lookup(h);
             over = cur ? DefaultHitTest(cur, msg.pt) : HTNOWHERE;
-            if (msg.message == WM_LBUTTONUP)
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
                 break;
             continue;
         }

@@ -354,6 +354,8 @@ BOOL DragDetect(HWND hwnd, POINT point)
     SetCapture(hwnd);
     BOOL result = FALSE;
     for (;;) {
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000) && !(GetKeyState(VK_RBUTTON) & 0x8000))
+            break;
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));

@@ -168,6 +168,9 @@ void TrackScrollBar(Window* w, int bar, POINT screen)
     }
     SetCapture(h);
     for (;;) {
+        // The button may be up already (the release waits in the queue behind the press).
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000))
+            break;
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
@@ -175,9 +178,9 @@ void TrackScrollBar(Window* w, int bar, POINT screen)
         }
         if (!IsWindow(h))
             break;
-        if (msg.message == WM_LBUTTONUP)
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
             break;
-        if (msg.message == WM_MOUSEMOVE) {
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
             if (code == SB_THUMBTRACK) {
                 Window* cur = Lookup(h);
                 ScrollBarState& s = StateOf(cur, bar);

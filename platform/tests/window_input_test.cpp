@@ -1,0 +1,259 @@
+// Input injected at window coordinates through the surface: the window under the mouse or the capture
+// window, hit testing, activation by click, double clicks by class style, the wheel, tracking, keys
+// and characters to the focus window, window scroll bars.
+
+#include "support/MessageSequence.h"
+#include "support/WindowFixture.h"
+
+#include <platform/sysmetrics.h>
+#include <platform/system.h>
+
+using namespace msgseq;
+using namespace platform::testing;
+
+namespace {
+
+class WindowInputTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        seq().Ignore({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE});
+    }
+    void TearDown() override
+    {
+        seq().Unignore({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE});
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(WindowInputTest, MouseMessagesGoToTheWindowUnderTheMouseOrToTheCapture)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    HWND a = MakeChild("a", top, {10, 10, 60, 60});
+    HWND b = MakeChild("b", top, {100, 10, 150, 60});
+    PumpUntilIdle();
+    seq().Start();
+    MouseMove(a, 5, 6);
+    MouseDown(a, 5, 6);
+    MouseUp(a, 5, 6);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("click on a",
+                            {{WM_MOUSEMOVE, posted | lparam, 0, MAKELPARAM(5, 6), "a"},
+                             {WM_LBUTTONDOWN, posted | wparam | lparam, MK_LBUTTON, MAKELPARAM(5, 6), "a"},
+                             {WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(5, 6), "a"}}));
+    SetCapture(a);
+    MouseMove(b, 1, 2);
+    MouseUp(b, 1, 2);
+    PumpUntilIdle();
+    // b's (1,2) is at (91,2) in a's client coordinates.
+    EXPECT_TRUE(seq().Check("moving over b with a capturing",
+                            {{WM_MOUSEMOVE, posted | lparam, 0, MAKELPARAM(91, 2), "a"},
+                             {WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(91, 2), "a"}}));
+    ReleaseCapture();
+    seq().Start();
+    MouseMove(b, 1, 2);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("after release", {{WM_MOUSEMOVE, posted, 0, 0, "b"}}));
+}
+
+TEST_F(WindowInputTest, HitTestAndCursorComeBeforeTheMouseMessage)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 100, 100});
+    PumpUntilIdle();
+    seq().Unignore({WM_NCHITTEST, WM_SETCURSOR});
+    seq().Start();
+    MouseMove(top, 10, 10);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("mouse move",
+                            {{WM_NCHITTEST, sent},
+                             {WM_SETCURSOR, sent | wparam | lparam, reinterpret_cast<WPARAM>(top),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+                             {WM_MOUSEMOVE, posted}}));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the class cursor";
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 10);
+    EXPECT_EQ(WindowFromPoint(p), top);
+}
+
+TEST_F(WindowInputTest, AClickActivatesAnInactiveWindow)
+{
+    HWND first = MakeTopLevel("first", WS_POPUP | WS_VISIBLE, 0, {0, 0, 100, 100});
+    HWND second = MakeTopLevel("second", WS_POPUP | WS_VISIBLE, 0, {200, 0, 300, 100});
+    HWND child = MakeChild("child", first, {10, 10, 50, 50});
+    PumpUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), second);
+    seq().Unignore({WM_MOUSEACTIVATE});
+    seq().Ignore({WM_NCACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS});
+    seq().Start();
+    MouseDown(child, 1, 1);
+    MouseUp(child, 1, 1);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("click into an inactive window",
+                            {{WM_MOUSEACTIVATE, sent | lparam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), "child"},
+                             {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, "first"},
+                             {WM_LBUTTONDOWN, posted, 0, 0, "child"},
+                             {WM_LBUTTONUP, posted, 0, 0, "child"}}));
+    EXPECT_EQ(GetActiveWindow(), first);
+    seq().Unignore({WM_NCACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS});
+    // MA_NOACTIVATEANDEAT keeps the activation and eats the click.
+    seq().SetHandler(second, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_MOUSEACTIVATE)
+            return MA_NOACTIVATEANDEAT;
+        return std::nullopt;
+    });
+    seq().Start();
+    MouseDown(second, 5, 5);
+    MouseUp(second, 5, 5);
+    PumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), first);
+    EXPECT_EQ(seq().Count(WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(seq().Count(WM_LBUTTONUP), 1);
+}
+
+TEST_F(WindowInputTest, DoubleClicksOnlyForClassesThatAskForThem)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 100, 100});
+    PumpUntilIdle();
+    seq().Start();
+    MouseClick(top, 10, 10);
+    MouseClick(top, 11, 10);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("double click, CS_DBLCLKS",
+                            {{WM_LBUTTONDOWN, posted}, {WM_LBUTTONUP, posted}, {WM_LBUTTONDBLCLK, posted},
+                             {WM_LBUTTONUP, posted}}));
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &MessageSequence::RecordingProc;
+    wc.lpszClassName = L"NoDoubleClicks";
+    RegisterClassEx(&wc);
+    HWND plain = CreateWindowEx(0, L"NoDoubleClicks", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    m_windows.push_back(plain);
+    PumpUntilIdle();
+    seq().Start();
+    MouseClick(plain, 10, 10);
+    MouseClick(plain, 10, 10);
+    PumpUntilIdle();
+    EXPECT_EQ(seq().Count(WM_LBUTTONDBLCLK), 0);
+    EXPECT_EQ(seq().Count(WM_LBUTTONDOWN), 2);
+}
+
+TEST_F(WindowInputTest, TheWheelGoesToTheFocusAndUpToItsParents)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    HWND a = MakeChild("a", top, {10, 10, 60, 60});
+    HWND b = MakeChild("b", top, {100, 10, 150, 60});
+    SetFocus(a);
+    PumpUntilIdle();
+    seq().Start();
+    MouseWheel(b, 5, 5, -WHEEL_DELTA);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("wheel over b with the focus in a",
+                            {{WM_MOUSEWHEEL, posted | wparam, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0, "a"},
+                             {WM_MOUSEWHEEL, sent | defwinproc, 0, 0, "top"}}));
+}
+
+TEST_F(WindowInputTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    HWND edit = MakeChild("edit", top, {10, 10, 60, 60});
+    SetFocus(edit);
+    PumpUntilIdle();
+    seq().Start();
+    KeyPress('A', L"a");
+    KeyPress(VK_RETURN, L"\r");
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("typing a and Return",
+                            {{WM_KEYDOWN, posted | wparam, 'A', 0, "edit"},
+                             {WM_CHAR, posted | wparam, L'a', 0, "edit"},
+                             {WM_KEYUP, posted | wparam, 'A', 0, "edit"},
+                             {WM_KEYDOWN, posted | wparam, VK_RETURN, 0, "edit"},
+                             {WM_CHAR, posted | wparam, L'\r', 0, "edit"},
+                             {WM_KEYUP, posted | wparam, VK_RETURN, 0, "edit"}}));
+    KeyDown(VK_SHIFT);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    KeyUp(VK_SHIFT);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    PumpUntilIdle();
+}
+
+TEST_F(WindowInputTest, TrackMouseEventReportsLeavingOnce)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    HWND a = MakeChild("a", top, {10, 10, 60, 60});
+    PumpUntilIdle();
+    MouseMove(a, 5, 5);
+    PumpUntilIdle();
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, a, 0};
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    seq().Start();
+    MouseMove(a, 6, 6);
+    MouseMove(top, 100, 80);
+    MouseMove(top, 101, 80);
+    PumpUntilIdle();
+    EXPECT_TRUE(seq().Check("leaving a tracked window",
+                            {{WM_MOUSEMOVE, posted, 0, 0, "a"},
+                             {WM_MOUSELEAVE, posted, 0, 0, "a"},
+                             {WM_MOUSEMOVE, posted, 0, 0, "top"},
+                             {WM_MOUSEMOVE, posted, 0, 0, "top"}}));
+}
+
+TEST_F(WindowInputTest, ClicksOnTheWindowScrollBarScroll)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, {0, 0, 200, 100});
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+    SetScrollInfo(top, SB_VERT, &si, TRUE);
+    PumpUntilIdle();
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 200 - GetSystemMetrics(SM_CXVSCROLL));
+    // The bottom arrow, in client coordinates just right of the client area.
+    int x = client.right + 2, y = client.bottom - 3;
+    POINT screen{x, y};
+    ClientToScreen(top, &screen);
+    EXPECT_EQ(SendMessage(top, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTVSCROLL);
+    seq().Start();
+    MouseDown(top, x, y);
+    MouseUp(top, x, y);
+    PumpUntilIdle();
+    seq().Ignore({WM_CAPTURECHANGED});
+    std::vector<Recorded> scrolls;
+    for (const auto& r : seq().Messages())
+        if (r.message == WM_VSCROLL)
+            scrolls.push_back(r);
+    ASSERT_GE(scrolls.size(), 2u);
+    EXPECT_EQ(LOWORD(scrolls.front().wParam), SB_LINEDOWN);
+    EXPECT_EQ(LOWORD(scrolls.back().wParam), SB_ENDSCROLL);
+    seq().Unignore({WM_CAPTURECHANGED});
+    // Hiding the bar gives its room back to the client area.
+    ShowScrollBar(top, SB_VERT, FALSE);
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.right, 200);
+}
+
+TEST_F(WindowInputTest, MovingTheMouseOverManyWindowsRepaintsNothing)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, {0, 0, 500, 500});
+    std::vector<HWND> children;
+    for (int i = 0; i < 500; ++i) {
+        int x = (i % 25) * 20, y = (i / 25) * 20;
+        children.push_back(MakeChild("cell", top, {x, y, x + 18, y + 18}));
+    }
+    PumpUntilIdle();
+    seq().Start();
+    for (int x = 0; x < 500; x += 7)
+        MouseMove(top, x, (x * 3) % 500);
+    PumpUntilIdle();
+    EXPECT_EQ(seq().Count(WM_PAINT), 0);
+    EXPECT_EQ(seq().Count(WM_NCPAINT), 0);
+    EXPECT_EQ(seq().Count(WM_ERASEBKGND), 0);
+    EXPECT_GT(seq().Count(WM_MOUSEMOVE), 50);
+}
+
+} // namespace
