@@ -118,6 +118,19 @@ TEST(Layout, StretchyParenthesisGrowsWithItsContent)
     EXPECT_NEAR(close.bottom - close.top, p2.bottom - p2.top, 0.5);
 }
 
+TEST(Layout, FenceInARowOfItsOwnStretchesToo)
+{
+    auto f =
+        Formula(L"<math><mrow><mo>(</mo></mrow><mfrac><mfrac><mi>a</mi><mi>b</mi></mfrac><mi>c</mi></mfrac>"
+                L"<mstyle mathcolor=\"red\"><mo>)</mo></mstyle></math>");
+    f->GetSize();
+    const auto open = ExtentOf(eqtest::Child(Item(*f, 0), 0));
+    const auto close = ExtentOf(eqtest::Child(Item(*f, 2), 0));
+    const auto content = ExtentOf(Item(*f, 1));
+    EXPECT_GE(open.bottom - open.top, 0.9 * (content.bottom - content.top));
+    EXPECT_NEAR(close.bottom - close.top, open.bottom - open.top, 0.5);
+}
+
 TEST(Layout, SumWithLimitsIsTallerThanWithout)
 {
     auto bare = Formula(L"<math><mo>&#x2211;</mo></math>");

@@ -425,9 +425,18 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
     bool measured = false;
     for (size_t i = 0; i < n; ++i) {
         CNode* item = items[i];
-        if (item->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(item)->Is(L"mo")) {
-            const OperatorInfo info =
-                Operator(*static_cast<CTokenNode*>(item), forms[i], Inherit(*item, style));
+        // An operator, or a row or style of one operator, that stretches waits for the others.
+        CNode* core = item;
+        EqStyle coreStyle = Inherit(*item, style);
+        while (core->GetKind() == EqNodeKind::Element) {
+            auto* e = static_cast<CElementNode*>(core);
+            if (!(e->Is(L"mrow") || e->Is(L"mstyle")) || e->GetChildCount() != 1)
+                break;
+            core = e->GetFirstChild();
+            coreStyle = Inherit(*core, coreStyle);
+        }
+        if (core->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(core)->Is(L"mo")) {
+            const OperatorInfo info = Operator(*static_cast<CTokenNode*>(core), forms[i], coreStyle);
             if (info.stretchy && !info.largeop) {
                 deferred[i] = true;
                 continue;
