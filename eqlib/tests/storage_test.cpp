@@ -173,6 +173,10 @@ TEST(MathMLChar2Style, CharactersGoToTheirStyles)
     texts.clear();
     EXPECT_EQ(getMathMLChar2Style(texts, styles, L"mtext", L"a1", EQ_STYLE_SYMBOL, nullptr), 1);
     EXPECT_EQ(styles[0], EQ_STYLE_SYMBOL);
+    std::vector<int> small;
+    texts.clear();
+    EXPECT_EQ(getMathMLChar2Style(texts, small, L"mi", L"2x", -1, nullptr), 2);
+    EXPECT_EQ(small, (std::vector<int>{EQ_STYLE_NUMBER, EQ_STYLE_VARIABLE}));
 }
 
 } // namespace

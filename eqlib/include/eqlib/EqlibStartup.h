@@ -8,6 +8,7 @@
 #include <platform/wintypes.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The settings are kept under HKEY_CURRENT_USER, key company\product\version\Equarion.
@@ -36,7 +37,19 @@ void Eqlib_SetCheck4Updates(DWORD value);
 // function name, Greek letters Greek, digits numbers, operators symbols, mtext text. runs and styles
 // are filled in step; style, when not -1, gives every run that style. Gives the number of runs (0
 // for an empty text: the call then only prepares the tables).
-long getMathMLChar2Style(std::vector<std::wstring>& runs, std::vector<long>& styles, const wchar_t* tag,
-                         const wchar_t* text, long style, const EqAttributeList* attributes);
-long getMathMLChar2Style(std::vector<CString>& runs, std::vector<long>& styles, const wchar_t* tag,
-                         const wchar_t* text, long style, const EqAttributeList* attributes);
+// The runs of a text, each with its style.
+std::vector<std::pair<std::wstring, long>> Eqlib_SplitStyles(const wchar_t* tag, const wchar_t* text,
+                                                             long style, const EqAttributeList* attributes);
+
+// Any array of texts (std::wstring, CString) and of numbers (long, int, ...) will do.
+template <class Text, class Number>
+long getMathMLChar2Style(std::vector<Text>& runs, std::vector<Number>& styles, const wchar_t* tag,
+                         const wchar_t* text, long style, const EqAttributeList* attributes)
+{
+    const auto split = Eqlib_SplitStyles(tag, text, style, attributes);
+    for (const auto& [run, runStyle] : split) {
+        runs.push_back(Text(run.c_str()));
+        styles.push_back(static_cast<Number>(runStyle));
+    }
+    return static_cast<long>(split.size());
+}

@@ -26,52 +26,34 @@ long StyleOf(wchar_t c, const std::wstring& tag, size_t letters)
     return EQ_STYLE_SYMBOL;
 }
 
-template <class Text>
-long Split(std::vector<Text>& runs, std::vector<long>& styles, const wchar_t* tag, const wchar_t* text,
-           long style)
+} // namespace
+
+std::vector<std::pair<std::wstring, long>> Eqlib_SplitStyles(const wchar_t* tag, const wchar_t* text,
+                                                             long style, const EqAttributeList*)
 {
+    std::vector<std::pair<std::wstring, long>> runs;
     // The operator dictionary is the table the symbols are told by; make sure it is ready.
     (void)getOperatorEntryByName(L"+", EQ_FORM_INFIX);
     if (!text || !*text)
-        return 0;
+        return runs;
     const std::wstring t(tag ? tag : L"");
     const std::wstring s(text);
     size_t letters = 0;
     for (wchar_t c : s)
         if (std::iswalpha(c) && !(c >= 0x391 && c <= 0x3D6))
             ++letters;
-    long count = 0;
     std::wstring run;
     long current = -2;
     for (wchar_t c : s) {
         const long k = style >= 0 ? style : StyleOf(c, t, letters);
         if (k != current && !run.empty()) {
-            runs.push_back(Text(run.c_str()));
-            styles.push_back(current);
-            ++count;
+            runs.emplace_back(run, current);
             run.clear();
         }
         current = k;
         run.push_back(c);
     }
-    if (!run.empty()) {
-        runs.push_back(Text(run.c_str()));
-        styles.push_back(current);
-        ++count;
-    }
-    return count;
-}
-
-} // namespace
-
-long getMathMLChar2Style(std::vector<std::wstring>& runs, std::vector<long>& styles, const wchar_t* tag,
-                         const wchar_t* text, long style, const EqAttributeList*)
-{
-    return Split(runs, styles, tag, text, style);
-}
-
-long getMathMLChar2Style(std::vector<CString>& runs, std::vector<long>& styles, const wchar_t* tag,
-                         const wchar_t* text, long style, const EqAttributeList*)
-{
-    return Split(runs, styles, tag, text, style);
+    if (!run.empty())
+        runs.emplace_back(run, current);
+    return runs;
 }
