@@ -170,7 +170,8 @@ TEST(GdiBitmap, StretchDIBitsDrawsAPixelArray)
     info.bmiHeader.biHeight = 2; // bottom-up
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    const DWORD pixels[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0x00000000}; // bottom: blue green; top: red black
+    const DWORD pixels[4] = {0x000000FF, 0x0000FF00, 0x00FF0000,
+                             0x00000000}; // bottom: blue green; top: red black
     StretchDIBits(canvas.dc, 0, 0, 4, 4, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(canvas.At(0, 0), kRed);
     EXPECT_EQ(canvas.At(3, 0), kBlack);

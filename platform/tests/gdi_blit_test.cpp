@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::map<COLORREF, char> kLegend = {{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
+const std::map<COLORREF, char> kLegend = {
+    {kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
 
 COLORREF Channelwise(COLORREF a, COLORREF b, DWORD (*op)(DWORD, DWORD))
 {
@@ -212,7 +213,8 @@ TEST(GdiBlit, AlphaBlendWithConstantAndPerPixelAlpha)
     EXPECT_TRUE(AlphaBlend(target.dc, 0, 0, 2, 1, memory, 0, 0, 2, 1, perPixel));
     EXPECT_EQ(target.At(0, 0), RGB(128, 0, 100));
     EXPECT_EQ(target.At(1, 0), RGB(0, 0, 200)) << "alpha 0 leaves the destination";
-    EXPECT_FALSE(AlphaBlend(target.dc, 0, 0, 2, 1, memory, 1, 0, 2, 1, perPixel)) << "source outside the bitmap";
+    EXPECT_FALSE(AlphaBlend(target.dc, 0, 0, 2, 1, memory, 1, 0, 2, 1, perPixel))
+        << "source outside the bitmap";
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(dib);

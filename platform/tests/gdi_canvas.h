@@ -48,7 +48,10 @@ public:
         const DWORD v = m_bits[Index(x, y)];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
-    void Set(int x, int y, COLORREF c) { m_bits[Index(x, y)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+    void Set(int x, int y, COLORREF c)
+    {
+        m_bits[Index(x, y)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    }
     int Count(COLORREF color) const
     {
         int n = 0;
@@ -58,7 +61,8 @@ public:
         return n;
     }
     // Rows of the area as characters: colours in `legend` by their letter, others as '?'.
-    std::vector<std::string> Picture(int x0, int y0, int w, int h, const std::map<COLORREF, char>& legend) const
+    std::vector<std::string> Picture(int x0, int y0, int w, int h,
+                                     const std::map<COLORREF, char>& legend) const
     {
         std::vector<std::string> rows;
         for (int y = y0; y < y0 + h; ++y) {
@@ -86,7 +90,10 @@ public:
     HBITMAP bitmap = nullptr;
 
 private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_width + x; }
+    size_t Index(int x, int y) const
+    {
+        return static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_width + x;
+    }
 
     int m_width, m_height;
     bool m_topDown;

@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::map<COLORREF, char> kLegend = {{kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
+const std::map<COLORREF, char> kLegend = {
+    {kWhite, '.'}, {kBlack, '#'}, {kRed, 'r'}, {kBlue, 'b'}, {kGreen, 'g'}};
 
 HBITMAP CheckerBitmap()
 {
@@ -110,11 +111,16 @@ TEST(GdiFill, HatchBrushesDrawTheirLinesInTheBrushColourOverTheBackground)
         std::vector<std::string> rows; // the 8 x 8 tile from the brush origin
     };
     const Case cases[] = {
-        {HS_HORIZONTAL, {"........", "........", "........", "........", "........", "........", "........", "rrrrrrrr"}},
-        {HS_VERTICAL, {".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r"}},
-        {HS_FDIAGONAL, {"r.......", ".r......", "..r.....", "...r....", "....r...", ".....r..", "......r.", ".......r"}},
-        {HS_BDIAGONAL, {".......r", "......r.", ".....r..", "....r...", "...r....", "..r.....", ".r......", "r......."}},
-        {HS_CROSS, {".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r", "rrrrrrrr"}},
+        {HS_HORIZONTAL,
+         {"........", "........", "........", "........", "........", "........", "........", "rrrrrrrr"}},
+        {HS_VERTICAL,
+         {".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r"}},
+        {HS_FDIAGONAL,
+         {"r.......", ".r......", "..r.....", "...r....", "....r...", ".....r..", "......r.", ".......r"}},
+        {HS_BDIAGONAL,
+         {".......r", "......r.", ".....r..", "....r...", "...r....", "..r.....", ".r......", "r......."}},
+        {HS_CROSS,
+         {".......r", ".......r", ".......r", ".......r", ".......r", ".......r", ".......r", "rrrrrrrr"}},
     };
     for (const Case& c : cases) {
         GdiCanvas canvas(16, 16, kBlue);
@@ -157,8 +163,8 @@ TEST(GdiFill, MonochromePatternBrushesTakeTheTextAndBackgroundColours)
     GdiCanvas canvas(8, 2);
     HBITMAP pattern = CheckerBitmap();
     HBRUSH brush = CreatePatternBrush(pattern);
-    SetTextColor(canvas.dc, kRed);  // 0 bits
-    SetBkColor(canvas.dc, kBlue);   // 1 bits
+    SetTextColor(canvas.dc, kRed); // 0 bits
+    SetBkColor(canvas.dc, kBlue);  // 1 bits
     RECT r{0, 0, 8, 2};
     FillRect(canvas.dc, &r, brush);
     const std::vector<std::string> expected = {"rbrbrbrb", "brbrbrbr"};

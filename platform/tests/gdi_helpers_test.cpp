@@ -10,7 +10,7 @@ namespace {
 const COLORREF kFace = RGB(192, 192, 192);
 const COLORREF kShadow = RGB(128, 128, 128);
 const COLORREF kLight = RGB(223, 223, 223);
-const std::map<COLORREF, char> kLegend = {{kWhite, 'W'}, {kLight, 'L'}, {kFace, 'F'},
+const std::map<COLORREF, char> kLegend = {{kWhite, 'W'},  {kLight, 'L'}, {kFace, 'F'},
                                           {kShadow, 'S'}, {kBlack, 'K'}, {kRed, 'r'}};
 
 } // namespace
@@ -131,7 +131,8 @@ TEST(GdiHelpers, FocusRectangleIsDottedAndDrawingItTwiceRestores)
     RECT r{1, 1, 7, 5};
     DrawFocusRect(canvas.dc, &r);
     const std::map<COLORREF, char> legend = {{kWhite, '.'}, {kBlack, '#'}};
-    const std::vector<std::string> expected = {"........", ".#.#.#..", "......#.", ".#......", "..#.#.#.", "........"};
+    const std::vector<std::string> expected = {"........", ".#.#.#..", "......#.",
+                                               ".#......", "..#.#.#.", "........"};
     EXPECT_EQ(canvas.Picture(0, 0, 8, 6, legend), expected);
     DrawFocusRect(canvas.dc, &r);
     EXPECT_EQ(canvas.Snapshot(), before);
@@ -173,4 +174,24 @@ TEST(GdiHelpers, DrawStateDisabledTextIsEmbossed)
     EXPECT_GT(shadow, 5);
     EXPECT_EQ(black, 0) << "disabled text is never drawn in the text colour";
     SelectObject(canvas.dc, old);
+}
+
+TEST(GdiHelpers, DrawStateBitmapsNormalAndDisabled)
+{
+    GdiCanvas picture(4, 2);
+    picture.Set(1, 0, kBlack);
+    picture.Set(2, 1, kRed);
+    GdiCanvas canvas(8, 6, kFace);
+    EXPECT_TRUE(DrawState(canvas.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(picture.bitmap), 0, 1, 1, 0,
+                          0, DST_BITMAP));
+    EXPECT_EQ(canvas.At(2, 1), kBlack);
+    EXPECT_EQ(canvas.At(3, 2), kRed);
+    EXPECT_EQ(canvas.At(1, 1), kWhite);
+    canvas.Fill(kFace);
+    DrawState(canvas.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(picture.bitmap), 0, 1, 1, 0, 0,
+              DST_BITMAP | DSS_DISABLED);
+    // Ink (anything not white) in shadow over a highlight one pixel down and right; white leaves the face.
+    const std::vector<std::string> expected = {"FFFFFFFF", "FFSFFFFF", "FFFSFFFF",
+                                               "FFFFWFFF", "FFFFFFFF", "FFFFFFFF"};
+    EXPECT_EQ(canvas.Picture(0, 0, 8, 6, kLegend), expected);
 }

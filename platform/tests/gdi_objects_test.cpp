@@ -14,10 +14,11 @@ TEST(GdiObjects, StockObjectsHaveTheirKindsAndSurviveDeletion)
         int index;
         DWORD type;
     };
-    const Case cases[] = {{WHITE_BRUSH, OBJ_BRUSH},   {NULL_BRUSH, OBJ_BRUSH},     {BLACK_BRUSH, OBJ_BRUSH},
-                          {GRAY_BRUSH, OBJ_BRUSH},    {BLACK_PEN, OBJ_PEN},        {WHITE_PEN, OBJ_PEN},
-                          {NULL_PEN, OBJ_PEN},        {DEFAULT_GUI_FONT, OBJ_FONT}, {SYSTEM_FONT, OBJ_FONT},
-                          {ANSI_VAR_FONT, OBJ_FONT},  {ANSI_FIXED_FONT, OBJ_FONT}, {DEFAULT_PALETTE, OBJ_PAL}};
+    const Case cases[] = {
+        {WHITE_BRUSH, OBJ_BRUSH},  {NULL_BRUSH, OBJ_BRUSH},      {BLACK_BRUSH, OBJ_BRUSH},
+        {GRAY_BRUSH, OBJ_BRUSH},   {BLACK_PEN, OBJ_PEN},         {WHITE_PEN, OBJ_PEN},
+        {NULL_PEN, OBJ_PEN},       {DEFAULT_GUI_FONT, OBJ_FONT}, {SYSTEM_FONT, OBJ_FONT},
+        {ANSI_VAR_FONT, OBJ_FONT}, {ANSI_FIXED_FONT, OBJ_FONT},  {DEFAULT_PALETTE, OBJ_PAL}};
     for (const Case& c : cases) {
         HGDIOBJ object = GetStockObject(c.index);
         ASSERT_NE(object, nullptr) << c.index;
@@ -52,7 +53,8 @@ TEST(GdiObjects, SelectObjectReturnsThePreviousObjectOfItsKind)
     EXPECT_TRUE(DeleteObject(red));
     EXPECT_TRUE(DeleteObject(blue));
     EXPECT_EQ(GetObjectType(red), 0u) << "a deleted handle is no longer an object";
-    EXPECT_EQ(SelectObject(canvas.dc, reinterpret_cast<HGDIOBJ>(red)), nullptr) << "stale handles are refused";
+    EXPECT_EQ(SelectObject(canvas.dc, reinterpret_cast<HGDIOBJ>(red)), nullptr)
+        << "stale handles are refused";
     EXPECT_FALSE(DeleteObject(red)) << "deleting twice is refused";
 }
 
@@ -121,9 +123,9 @@ TEST(GdiObjects, GetObjectDescribesPensBrushesFontsAndBitmaps)
     EXPECT_EQ(section.dsBmih.biHeight, 4);
     EXPECT_EQ(section.dsBmih.biBitCount, 24);
 
-    for (HGDIOBJ object : {reinterpret_cast<HGDIOBJ>(pen), reinterpret_cast<HGDIOBJ>(hatch),
-                           reinterpret_cast<HGDIOBJ>(font), reinterpret_cast<HGDIOBJ>(ddb),
-                           reinterpret_cast<HGDIOBJ>(dib)})
+    for (HGDIOBJ object :
+         {reinterpret_cast<HGDIOBJ>(pen), reinterpret_cast<HGDIOBJ>(hatch), reinterpret_cast<HGDIOBJ>(font),
+          reinterpret_cast<HGDIOBJ>(ddb), reinterpret_cast<HGDIOBJ>(dib)})
         EXPECT_TRUE(DeleteObject(object));
 }
 

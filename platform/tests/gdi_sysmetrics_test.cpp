@@ -14,15 +14,15 @@ TEST(GdiSysMetrics, ClassicColoursAndTheirAliases)
         int index;
         COLORREF color;
     };
-    const Case cases[] = {{COLOR_BTNFACE, RGB(192, 192, 192)},    {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-                          {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}, {COLOR_3DDKSHADOW, RGB(0, 0, 0)},
-                          {COLOR_3DLIGHT, RGB(223, 223, 223)},     {COLOR_WINDOW, RGB(255, 255, 255)},
-                          {COLOR_WINDOWTEXT, RGB(0, 0, 0)},        {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+    const Case cases[] = {{COLOR_BTNFACE, RGB(192, 192, 192)},       {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                          {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},  {COLOR_3DDKSHADOW, RGB(0, 0, 0)},
+                          {COLOR_3DLIGHT, RGB(223, 223, 223)},       {COLOR_WINDOW, RGB(255, 255, 255)},
+                          {COLOR_WINDOWTEXT, RGB(0, 0, 0)},          {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
                           {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
-                          {COLOR_CAPTIONTEXT, RGB(255, 255, 255)}, {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-                          {COLOR_MENU, RGB(192, 192, 192)},        {COLOR_MENUTEXT, RGB(0, 0, 0)},
-                          {COLOR_MENUHILIGHT, RGB(0, 0, 128)},     {COLOR_MENUBAR, RGB(192, 192, 192)},
-                          {COLOR_INFOBK, RGB(255, 255, 225)},      {COLOR_WINDOWFRAME, RGB(0, 0, 0)}};
+                          {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},   {COLOR_GRAYTEXT, RGB(128, 128, 128)},
+                          {COLOR_MENU, RGB(192, 192, 192)},          {COLOR_MENUTEXT, RGB(0, 0, 0)},
+                          {COLOR_MENUHILIGHT, RGB(0, 0, 128)},       {COLOR_MENUBAR, RGB(192, 192, 192)},
+                          {COLOR_INFOBK, RGB(255, 255, 225)},        {COLOR_WINDOWFRAME, RGB(0, 0, 0)}};
     for (const Case& c : cases)
         EXPECT_EQ(GetSysColor(c.index), c.color) << c.index;
     EXPECT_EQ(GetSysColor(COLOR_3DFACE), GetSysColor(COLOR_BTNFACE));
@@ -61,13 +61,14 @@ TEST(GdiSysMetrics, ClassicMetrics)
         int index;
         int value;
     };
-    const Case cases[] = {{SM_CXBORDER, 1},    {SM_CYBORDER, 1},    {SM_CXEDGE, 2},       {SM_CYEDGE, 2},
-                          {SM_CXDLGFRAME, 3},  {SM_CXFIXEDFRAME, 3}, {SM_CXFRAME, 4},     {SM_CXSIZEFRAME, 4},
-                          {SM_CXVSCROLL, 16},  {SM_CYHSCROLL, 16},  {SM_CXHTHUMB, 16},    {SM_CYVTHUMB, 16},
-                          {SM_CYCAPTION, 19},  {SM_CYSMCAPTION, 16}, {SM_CXSIZE, 18},     {SM_CYSIZE, 18},
-                          {SM_CXSMSIZE, 12},   {SM_CYSMSIZE, 15},   {SM_CYMENU, 19},      {SM_CXMENUSIZE, 18},
-                          {SM_CXMENUCHECK, 13}, {SM_CYMENUCHECK, 13}, {SM_CXICON, 32},    {SM_CYICON, 32},
-                          {SM_CXSMICON, 16},   {SM_CYSMICON, 16},   {SM_CXDOUBLECLK, 4},  {SM_CMOUSEBUTTONS, 3}};
+    const Case cases[] = {
+        {SM_CXBORDER, 1},     {SM_CYBORDER, 1},     {SM_CXEDGE, 2},      {SM_CYEDGE, 2},
+        {SM_CXDLGFRAME, 3},   {SM_CXFIXEDFRAME, 3}, {SM_CXFRAME, 4},     {SM_CXSIZEFRAME, 4},
+        {SM_CXVSCROLL, 16},   {SM_CYHSCROLL, 16},   {SM_CXHTHUMB, 16},   {SM_CYVTHUMB, 16},
+        {SM_CYCAPTION, 19},   {SM_CYSMCAPTION, 16}, {SM_CXSIZE, 18},     {SM_CYSIZE, 18},
+        {SM_CXSMSIZE, 12},    {SM_CYSMSIZE, 15},    {SM_CYMENU, 19},     {SM_CXMENUSIZE, 18},
+        {SM_CXMENUCHECK, 13}, {SM_CYMENUCHECK, 13}, {SM_CXICON, 32},     {SM_CYICON, 32},
+        {SM_CXSMICON, 16},    {SM_CYSMICON, 16},    {SM_CXDOUBLECLK, 4}, {SM_CMOUSEBUTTONS, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
@@ -94,7 +95,8 @@ TEST(GdiSysMetrics, NonClientMetricsWithThePlatformSizeWriteNoMoreThanThat)
     EXPECT_EQ(block.metrics.cbSize, 500u);
     int padding;
     std::memcpy(&padding, &block.metrics.iPaddedBorderWidth, sizeof padding);
-    EXPECT_EQ(static_cast<unsigned>(padding), 0xABABABABu) << "the member after the 500-byte record is untouched";
+    EXPECT_EQ(static_cast<unsigned>(padding), 0xABABABABu)
+        << "the member after the 500-byte record is untouched";
     for (unsigned char c : block.guard)
         ASSERT_EQ(c, 0xAB);
 

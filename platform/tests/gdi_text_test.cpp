@@ -250,7 +250,8 @@ TEST(GdiText, AlignmentInTheRectangleAndReturnValues)
     TEXTMETRIC tm{};
     GetTextMetrics(canvas.dc, &tm);
     RECT r{0, 0, 100, 60};
-    EXPECT_EQ(DrawText(canvas.dc, L"X", 1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER), (60 - tm.tmHeight) / 2 + tm.tmHeight);
+    EXPECT_EQ(DrawText(canvas.dc, L"X", 1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER),
+              (60 - tm.tmHeight) / 2 + tm.tmHeight);
     RECT ink = canvas.Ink();
     EXPECT_NEAR((ink.left + ink.right) / 2.0, 50, 2);
     EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30, 4);
@@ -352,4 +353,40 @@ TEST(GdiText, BottomUpBitmapsShowTextUpright)
     EXPECT_GT(ink, 60);
     EXPECT_LE(differ * 10, ink);
     EXPECT_EQ(bottomUp.At(5, 19), kBlack) << "row 19 is the bottom row, the first in memory";
+}
+
+TEST(GdiText, WeightAndItalicReachTheFont)
+{
+    GdiCanvas canvas(10, 10);
+    struct Case
+    {
+        int weight;
+        BYTE italic;
+    };
+    SIZE normalSize{};
+    HFONT normal = MakeFont(-20, L"Arial", FW_NORMAL);
+    HGDIOBJ old = SelectObject(canvas.dc, normal);
+    GetTextExtentPoint32(canvas.dc, L"Weight", 6, &normalSize);
+    HFONT bold = MakeFont(-20, L"Arial", FW_BOLD);
+    SelectObject(canvas.dc, bold);
+    SIZE boldSize{};
+    GetTextExtentPoint32(canvas.dc, L"Weight", 6, &boldSize);
+    EXPECT_GT(boldSize.cx, normalSize.cx) << "bold glyphs are wider";
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_EQ(tm.tmItalic, 0);
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    lf.lfItalic = TRUE;
+    lf.lfUnderline = TRUE;
+    std::wcscpy(lf.lfFaceName, L"Times New Roman");
+    HFONT italic = CreateFontIndirect(&lf);
+    SelectObject(canvas.dc, italic);
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_NE(tm.tmItalic, 0);
+    EXPECT_NE(tm.tmUnderlined, 0);
+    SelectObject(canvas.dc, old);
+    for (HFONT f : {normal, bold, italic})
+        DeleteObject(f);
 }

@@ -235,28 +235,23 @@ BOOL UnrealizeObject(HGDIOBJ object);
 BOOL GdiFlush();
 
 // Typed handles (HPEN, HBRUSH, HFONT, HBITMAP, HRGN, HPALETTE) pass where an HGDIOBJ is taken.
-template <class T>
-inline HGDIOBJ SelectObject(HDC hdc, T* object)
+template <class T> inline HGDIOBJ SelectObject(HDC hdc, T* object)
 {
     return SelectObject(hdc, reinterpret_cast<HGDIOBJ>(object));
 }
-template <class T>
-inline BOOL DeleteObject(T* object)
+template <class T> inline BOOL DeleteObject(T* object)
 {
     return DeleteObject(reinterpret_cast<HGDIOBJ>(object));
 }
-template <class T>
-inline int GetObject(T* object, int size, LPVOID buffer)
+template <class T> inline int GetObject(T* object, int size, LPVOID buffer)
 {
     return GetObject(reinterpret_cast<HGDIOBJ>(object), size, buffer);
 }
-template <class T>
-inline DWORD GetObjectType(T* object)
+template <class T> inline DWORD GetObjectType(T* object)
 {
     return GetObjectType(reinterpret_cast<HGDIOBJ>(object));
 }
-template <class T>
-inline BOOL UnrealizeObject(T* object)
+template <class T> inline BOOL UnrealizeObject(T* object)
 {
     return UnrealizeObject(reinterpret_cast<HGDIOBJ>(object));
 }

@@ -121,7 +121,8 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
         const uchar* row = in + static_cast<size_t>(y) * stride;
         for (int x = 0; x < bitmap->Width(); ++x) {
             if (bitmap->IsMono())
-                bitmap->SetPixelAt(x, y, (row[x >> 3] & (0x80 >> (x & 7))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+                bitmap->SetPixelAt(x, y,
+                                   (row[x >> 3] & (0x80 >> (x & 7))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
             else
                 bitmap->SetPixelAt(x, y, qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]));
         }
@@ -136,9 +137,9 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     const DibLayout layout = ReadLayout(info, usage, DcOf(hdc));
     if (!layout.valid)
         return nullptr;
-    GdiBitmap* bitmap = GdiBitmap::Create(layout.width, layout.topDown ? -layout.height : layout.height,
-                                          layout.bpp, info->bmiHeader.biCompression, layout.masks,
-                                          layout.palette, true);
+    GdiBitmap* bitmap =
+        GdiBitmap::Create(layout.width, layout.topDown ? -layout.height : layout.height, layout.bpp,
+                          info->bmiHeader.biCompression, layout.masks, layout.palette, true);
     if (!bitmap)
         return nullptr;
     if (bits)
@@ -172,7 +173,8 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITM
         h.biPlanes = 1;
         h.biBitCount = static_cast<WORD>(bitmap->Depth());
         h.biCompression = BI_RGB;
-        h.biSizeImage = static_cast<DWORD>(((bitmap->Width() * bitmap->Depth() + 31) / 32) * 4 * bitmap->Height());
+        h.biSizeImage =
+            static_cast<DWORD>(((bitmap->Width() * bitmap->Depth() + 31) / 32) * 4 * bitmap->Height());
         h.biClrUsed = 0;
         return 1;
     }
@@ -186,8 +188,9 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITM
         auto* colors = reinterpret_cast<RGBQUAD*>(reinterpret_cast<uchar*>(info) + h.biSize);
         if (usage == DIB_RGB_COLORS)
             for (size_t i = 0; i < palette.size(); ++i)
-                colors[i] = RGBQUAD{static_cast<BYTE>(qBlue(palette[i])), static_cast<BYTE>(qGreen(palette[i])),
-                                    static_cast<BYTE>(qRed(palette[i])), 0};
+                colors[i] =
+                    RGBQUAD{static_cast<BYTE>(qBlue(palette[i])), static_cast<BYTE>(qGreen(palette[i])),
+                            static_cast<BYTE>(qRed(palette[i])), 0};
         h.biClrUsed = 0;
     }
     const int stride = ((h.biWidth * bpp + 31) / 32) * 4;
@@ -215,7 +218,8 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITM
     return copied;
 }
 
-int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage)
 {
     auto* bitmap = Lookup<GdiBitmap>(handle);
     const DibLayout layout = ReadLayout(info, usage, DcOf(hdc));
@@ -231,7 +235,8 @@ int SetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, const void* bits,
         if (y < 0 || y >= bitmap->Height())
             continue;
         for (int x = 0; x < layout.width && x < bitmap->Width(); ++x)
-            bitmap->SetPixelAt(x, y, DibPixel(layout, static_cast<const uchar*>(bits), x, static_cast<int>(i)));
+            bitmap->SetPixelAt(x, y,
+                               DibPixel(layout, static_cast<const uchar*>(bits), x, static_cast<int>(i)));
         ++copied;
     }
     return copied;
@@ -246,7 +251,8 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors)
     UINT copied = 0;
     for (; copied < count && start + copied < palette.size(); ++copied) {
         const QRgb c = palette[start + copied];
-        colors[copied] = RGBQUAD{static_cast<BYTE>(qBlue(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qRed(c)), 0};
+        colors[copied] =
+            RGBQUAD{static_cast<BYTE>(qBlue(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qRed(c)), 0};
     }
     return copied;
 }
@@ -257,7 +263,8 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors)
     if (!dc || !dc->State().bitmap || !colors || !dc->State().bitmap->IsDibSection())
         return 0;
     GdiBitmap* bitmap = dc->State().bitmap;
-    const UINT available = start < bitmap->Palette().size() ? static_cast<UINT>(bitmap->Palette().size()) - start : 0;
+    const UINT available =
+        start < bitmap->Palette().size() ? static_cast<UINT>(bitmap->Palette().size()) - start : 0;
     const UINT n = std::min(count, available);
     bitmap->SetPaletteEntries(start, n, colors);
     return n;

@@ -50,7 +50,8 @@ Extent DeviceExtent(const DeviceContext& dc, int x, int y, int w, int h)
 
 bool IsMonoTarget(const DeviceContext& dc)
 {
-    return dc.TargetKind() == DeviceContext::Target::Memory && dc.State().bitmap && dc.State().bitmap->IsMono();
+    return dc.TargetKind() == DeviceContext::Target::Memory && dc.State().bitmap &&
+           dc.State().bitmap->IsMono();
 }
 
 // Source pixels read ahead, so that a copy within one image sees the pixels as they were.
@@ -58,8 +59,8 @@ struct SourcePixels
 {
     QRect rect;
     bool mono = false;
-    std::vector<QRgb> colors; // raw, alpha as stored
-    std::vector<uint8_t> bits;  // monochrome sources: palette index
+    std::vector<QRgb> colors;  // raw, alpha as stored
+    std::vector<uint8_t> bits; // monochrome sources: palette index
     std::vector<uint8_t> valid;
 
     bool At(int x, int y, QRgb& color, int& bit) const
@@ -87,7 +88,8 @@ SourcePixels ReadSource(DeviceContext& dc, const QRect& rect)
         source.mono = bitmap->IsMono();
     if (source.mono)
         source.bits.assign(n, 0);
-    const QRect bounds = bitmap ? QRect(0, 0, bitmap->Width(), bitmap->Height()) : dc.VisibleRegion().boundingRect();
+    const QRect bounds =
+        bitmap ? QRect(0, 0, bitmap->Width(), bitmap->Height()) : dc.VisibleRegion().boundingRect();
     DrawScope scope(&dc);
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x) {
@@ -172,8 +174,9 @@ void ForEachMapped(DeviceContext& destination, const Extent& d, const Extent& s,
         }
 }
 
-BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* sourceDc, const SourcePixels* source,
-              const Extent& s, DWORD rop, const GdiBitmap* mask, QPoint maskOrigin)
+BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* sourceDc,
+              const SourcePixels* source, const Extent& s, DWORD rop, const GdiBitmap* mask,
+              QPoint maskOrigin)
 {
     const int fore = static_cast<int>((rop >> 16) & 0xFF);
     const int back = mask ? static_cast<int>((rop >> 24) & 0xFF) : fore;
@@ -205,11 +208,12 @@ BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* source
 bool FastCopy(DeviceContext& destination, const Extent& d, DeviceContext& source, const Extent& s, int index)
 {
     if (&destination == &source || destination.Image() == source.Image() || d.w != s.w || d.h != s.h ||
-        d.mirrorX || d.mirrorY || s.mirrorX || s.mirrorY || RopUsesPattern(index) || IsMonoTarget(destination) ||
-        IsMonoTarget(source) || !destination.Row32(0) || !source.Row32(0))
+        d.mirrorX || d.mirrorY || s.mirrorX || s.mirrorY || RopUsesPattern(index) ||
+        IsMonoTarget(destination) || IsMonoTarget(source) || !destination.Row32(0) || !source.Row32(0))
         return false;
     DrawScope sourceScope(&source);
-    GdiBitmap* bitmap = source.TargetKind() == DeviceContext::Target::Memory ? source.State().bitmap : nullptr;
+    GdiBitmap* bitmap =
+        source.TargetKind() == DeviceContext::Target::Memory ? source.State().bitmap : nullptr;
     const QRect sourceBounds =
         bitmap ? QRect(0, 0, bitmap->Width(), bitmap->Height()) : source.VisibleRegion().boundingRect();
     const QPoint shift(s.x - d.x, s.y - d.y);
@@ -229,8 +233,9 @@ bool FastCopy(DeviceContext& destination, const Extent& d, DeviceContext& source
     return true;
 }
 
-BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSource, int ySource, int widthSource,
-          int heightSource, DWORD rop, HBITMAP maskHandle = nullptr, int xMask = 0, int yMask = 0)
+BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSource, int ySource,
+          int widthSource, int heightSource, DWORD rop, HBITMAP maskHandle = nullptr, int xMask = 0,
+          int yMask = 0)
 {
     DeviceContext* destination = DcOf(hdc);
     if (!destination || !destination->HasPixels())
@@ -247,8 +252,9 @@ BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSour
     DrawScope scope(destination);
     const Extent d = DeviceExtent(*destination, x, y, width, height);
     Extent s = d;
-    if (sourceDc && !mask && FastCopy(*destination, d, *sourceDc,
-                                      DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource), index))
+    if (sourceDc && !mask &&
+        FastCopy(*destination, d, *sourceDc,
+                 DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource), index))
         return TRUE;
     std::optional<SourcePixels> source;
     if (sourceDc) {
@@ -258,7 +264,8 @@ BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSour
         s.mirrorX = d.mirrorX;
         s.mirrorY = d.mirrorY;
     }
-    return Transfer(*destination, d, sourceDc, source ? &*source : nullptr, s, rop, mask, QPoint(xMask, yMask));
+    return Transfer(*destination, d, sourceDc, source ? &*source : nullptr, s, rop, mask,
+                    QPoint(xMask, yMask));
 }
 
 } // namespace
@@ -282,8 +289,8 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSourc
     return Blit(hdc, x, y, width, height, source, xSource, ySource, width, height, rop);
 }
 
-BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, int widthSource,
-                int heightSource, DWORD rop)
+BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int widthSource, int heightSource, DWORD rop)
 {
     return Blit(hdc, x, y, width, height, source, xSource, ySource, widthSource, heightSource, rop);
 }
@@ -330,7 +337,8 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int
         height < 0 || widthSource < 0 || heightSource < 0 || blend.BlendOp != AC_SRC_OVER)
         return FALSE;
     const Extent s = DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource);
-    GdiBitmap* sourceBitmap = sourceDc->TargetKind() == DeviceContext::Target::Memory ? sourceDc->State().bitmap : nullptr;
+    GdiBitmap* sourceBitmap =
+        sourceDc->TargetKind() == DeviceContext::Target::Memory ? sourceDc->State().bitmap : nullptr;
     const QRect sourceBounds = sourceBitmap ? QRect(0, 0, sourceBitmap->Width(), sourceBitmap->Height())
                                             : sourceDc->VisibleRegion().boundingRect();
     if (!sourceBounds.contains(s.Rect()))
@@ -390,9 +398,13 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, U
                     if (reversed)
                         t = steps - 1 - t;
                     const double f = steps > 1 ? double(t) / (steps - 1) : 0.0;
-                    auto mix = [&](COLOR16 p, COLOR16 q) { return static_cast<int>(std::lround(((p + (q - p) * f)) / 256.0)); };
-                    dc->SetPixelAt(x, y, qRgb(std::min(255, mix(a.Red, b.Red)), std::min(255, mix(a.Green, b.Green)),
-                                              std::min(255, mix(a.Blue, b.Blue))));
+                    auto mix = [&](COLOR16 p, COLOR16 q) {
+                        return static_cast<int>(std::lround(((p + (q - p) * f)) / 256.0));
+                    };
+                    dc->SetPixelAt(x, y,
+                                   qRgb(std::min(255, mix(a.Red, b.Red)),
+                                        std::min(255, mix(a.Green, b.Green)),
+                                        std::min(255, mix(a.Blue, b.Blue))));
                 }
     }
     return TRUE;
@@ -452,8 +464,8 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSource, int
     return height < 0 ? -height : height;
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
-                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage)
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSource, int ySource,
+                      UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage)
 {
     DeviceContext* dc = DcOf(hdc);
     DibLayout layout = ReadLayout(info, usage, dc);

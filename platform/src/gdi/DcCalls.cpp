@@ -16,8 +16,7 @@ using namespace platform::gdi;
 
 namespace {
 
-template <class T, class Setter>
-T Exchange(HDC hdc, T failure, Setter&& set)
+template <class T, class Setter> T Exchange(HDC hdc, T failure, Setter&& set)
 {
     DeviceContext* dc = DcOf(hdc);
     if (!dc)
@@ -33,7 +32,7 @@ QTransform FromXform(const XFORM& x)
 XFORM ToXform(const QTransform& t)
 {
     return XFORM{static_cast<FLOAT>(t.m11()), static_cast<FLOAT>(t.m12()), static_cast<FLOAT>(t.m21()),
-                 static_cast<FLOAT>(t.m22()), static_cast<FLOAT>(t.dx()), static_cast<FLOAT>(t.dy())};
+                 static_cast<FLOAT>(t.m22()), static_cast<FLOAT>(t.dx()),  static_cast<FLOAT>(t.dy())};
 }
 
 // A logical rectangle as device pixels (a polygon when the transform turns it).
@@ -42,7 +41,8 @@ QRegion LogicalRectRegion(const DeviceContext& dc, int left, int top, int right,
     QRect device;
     if (dc.ToDeviceRect(RECT{left, top, right, bottom}, device))
         return device.isValid() ? QRegion(device) : QRegion();
-    const QPolygonF polygon = dc.LogicalToDevice().map(QPolygonF(QRectF(left, top, right - left, bottom - top)));
+    const QPolygonF polygon =
+        dc.LogicalToDevice().map(QPolygonF(QRectF(left, top, right - left, bottom - top)));
     return QRegion(polygon.toPolygon());
 }
 
@@ -142,7 +142,8 @@ int GetDeviceCaps(HDC hdc, int index)
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    return Exchange<COLORREF>(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.textColor, color & 0xFFFFFF); });
+    return Exchange<COLORREF>(hdc, CLR_INVALID,
+                              [&](DcState& s) { return std::exchange(s.textColor, color & 0xFFFFFF); });
 }
 COLORREF GetTextColor(HDC hdc)
 {
@@ -150,7 +151,8 @@ COLORREF GetTextColor(HDC hdc)
 }
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    return Exchange<COLORREF>(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.bkColor, color & 0xFFFFFF); });
+    return Exchange<COLORREF>(hdc, CLR_INVALID,
+                              [&](DcState& s) { return std::exchange(s.bkColor, color & 0xFFFFFF); });
 }
 COLORREF GetBkColor(HDC hdc)
 {
@@ -208,7 +210,8 @@ int GetArcDirection(HDC hdc)
 }
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color)
 {
-    return Exchange<COLORREF>(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.dcBrushColor, color & 0xFFFFFF); });
+    return Exchange<COLORREF>(hdc, CLR_INVALID,
+                              [&](DcState& s) { return std::exchange(s.dcBrushColor, color & 0xFFFFFF); });
 }
 COLORREF GetDCBrushColor(HDC hdc)
 {
@@ -216,7 +219,8 @@ COLORREF GetDCBrushColor(HDC hdc)
 }
 COLORREF SetDCPenColor(HDC hdc, COLORREF color)
 {
-    return Exchange<COLORREF>(hdc, CLR_INVALID, [&](DcState& s) { return std::exchange(s.dcPenColor, color & 0xFFFFFF); });
+    return Exchange<COLORREF>(hdc, CLR_INVALID,
+                              [&](DcState& s) { return std::exchange(s.dcPenColor, color & 0xFFFFFF); });
 }
 COLORREF GetDCPenColor(HDC hdc)
 {
@@ -564,7 +568,8 @@ int GetClipBox(HDC hdc, LPRECT rect)
     }
     const QPoint a = dc->ToLogical(box.topLeft());
     const QPoint b = dc->ToLogical(box.bottomRight() + QPoint(1, 1));
-    *rect = RECT{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
+    *rect =
+        RECT{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
     return RegionKind(clip);
 }
 
@@ -593,7 +598,8 @@ BOOL RectVisible(HDC hdc, const RECT* rect)
     DeviceContext* dc = DcOf(hdc);
     if (!dc || !rect)
         return FALSE;
-    return dc->EffectiveClip().intersects(LogicalRectRegion(*dc, rect->left, rect->top, rect->right, rect->bottom))
+    return dc->EffectiveClip().intersects(
+               LogicalRectRegion(*dc, rect->left, rect->top, rect->right, rect->bottom))
                ? TRUE
                : FALSE;
 }

@@ -43,7 +43,8 @@ DeviceContext::~DeviceContext()
     for (const DcState& saved : m_saved)
         ReleaseState(saved);
     ReleaseState(m_state);
-    if (m_ownDefaultBitmap && !m_ownDefaultBitmap->IsSelected() && m_ownDefaultBitmap->selectedInto == nullptr)
+    if (m_ownDefaultBitmap && !m_ownDefaultBitmap->IsSelected() &&
+        m_ownDefaultBitmap->selectedInto == nullptr)
         DestroyObject(m_ownDefaultBitmap, true);
 }
 
@@ -72,7 +73,7 @@ void DeviceContext::Attach(QImage* image, QPoint origin, const QRegion& limit, b
     m_origin = origin;
     m_limit = limit;
     m_flipped = flipped;
-    m_painterDirty = true;
+    ClipChanged();
     if (m_image && !m_image->isNull())
         m_shared = SharedPainter::Acquire(m_image);
 }
@@ -84,6 +85,7 @@ void DeviceContext::Detach()
     SharedPainter::Release(m_shared);
     m_shared = nullptr;
     m_image = nullptr;
+    m_clipCache.reset();
 }
 
 GdiObject* DeviceContext::Select(GdiObject* object)
@@ -162,7 +164,7 @@ bool DeviceContext::Restore(int level)
                    m_state.bitmap->SurfaceFlipped());
         }
     }
-    m_painterDirty = true;
+    ClipChanged();
     return true;
 }
 
@@ -191,7 +193,8 @@ void DeviceContext::PreparePainter()
         const QRegion device = EffectiveClip();
         QRegion image;
         for (const QRect& r : device) {
-            const int top = m_flipped ? m_image->height() - (r.y() + m_origin.y() + r.height()) : r.y() + m_origin.y();
+            const int top =
+                m_flipped ? m_image->height() - (r.y() + m_origin.y() + r.height()) : r.y() + m_origin.y();
             image += QRect(r.x() + m_origin.x(), top, r.width(), r.height());
         }
         painter.setClipRegion(image);
@@ -318,10 +321,13 @@ QRegion DeviceContext::VisibleRegion() const
 
 QRegion DeviceContext::EffectiveClip() const
 {
-    QRegion visible = VisibleRegion();
-    if (m_state.clip)
-        visible &= *m_state.clip;
-    return visible;
+    if (!m_clipCache) {
+        QRegion visible = VisibleRegion();
+        if (m_state.clip)
+            visible &= *m_state.clip;
+        m_clipCache = visible;
+    }
+    return *m_clipCache;
 }
 
 QRgb* DeviceContext::Row32(int y)
@@ -368,12 +374,14 @@ void DeviceContext::SetPixelAt(int x, int y, QRgb color)
         row[ix * 3 + 2] = static_cast<uchar>(qRed(color));
         break;
     case QImage::Format_RGB555: {
-        const uint16_t v = static_cast<uint16_t>(((qRed(color) >> 3) << 10) | ((qGreen(color) >> 3) << 5) | (qBlue(color) >> 3));
+        const uint16_t v = static_cast<uint16_t>(((qRed(color) >> 3) << 10) | ((qGreen(color) >> 3) << 5) |
+                                                 (qBlue(color) >> 3));
         reinterpret_cast<uint16_t*>(row)[ix] = v;
         break;
     }
     case QImage::Format_RGB16: {
-        const uint16_t v = static_cast<uint16_t>(((qRed(color) >> 3) << 11) | ((qGreen(color) >> 2) << 5) | (qBlue(color) >> 3));
+        const uint16_t v = static_cast<uint16_t>(((qRed(color) >> 3) << 11) | ((qGreen(color) >> 2) << 5) |
+                                                 (qBlue(color) >> 3));
         reinterpret_cast<uint16_t*>(row)[ix] = v;
         break;
     }

@@ -8,8 +8,8 @@
 #include <platform/gdidc.h>
 
 #include <QImage>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QSize>
 #include <QTransform>
@@ -105,7 +105,11 @@ public:
     // Clipping.
     QRegion VisibleRegion() const; // where the device exists, device coordinates
     QRegion EffectiveClip() const; // visible ∩ clip region
-    void ClipChanged() { m_painterDirty = true; }
+    void ClipChanged()
+    {
+        m_painterDirty = true;
+        m_clipCache.reset();
+    }
 
     // Pixels in device coordinates; only inside the image (callers clip first).
     QRgb PixelAt(int x, int y) const;
@@ -141,6 +145,7 @@ private:
     QRegion m_limit;
     bool m_flipped = false;
     bool m_painterDirty = true;
+    mutable std::optional<QRegion> m_clipCache;
     DcState m_state;
     std::vector<DcState> m_saved;
 };

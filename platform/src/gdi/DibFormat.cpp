@@ -52,7 +52,8 @@ int Expand(DWORD value, DWORD mask)
     if (bits == 0)
         return 0;
     const DWORD v = (value & mask) >> Shift(mask);
-    return bits >= 8 ? static_cast<int>(v >> (bits - 8)) : static_cast<int>((v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1));
+    return bits >= 8 ? static_cast<int>(v >> (bits - 8))
+                     : static_cast<int>((v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1));
 }
 
 DWORD Pack(QRgb color, const DWORD* masks)
@@ -110,7 +111,8 @@ DibLayout ReadLayout(const BITMAPINFO* info, UINT usage, const DeviceContext* dc
     case 8: {
         if (h.biCompression != BI_RGB)
             return layout;
-        const size_t count = h.biClrUsed ? std::min<size_t>(h.biClrUsed, size_t(1) << layout.bpp) : size_t(1) << layout.bpp;
+        const size_t count =
+            h.biClrUsed ? std::min<size_t>(h.biClrUsed, size_t(1) << layout.bpp) : size_t(1) << layout.bpp;
         if (usage == DIB_PAL_COLORS) {
             const auto* indices = reinterpret_cast<const WORD*>(afterHeader);
             const GdiPalette* palette = dc ? dc->State().palette : nullptr;
@@ -193,12 +195,14 @@ void SetDibPixel(const DibLayout& layout, uchar* bits, int x, int row, QRgb colo
     switch (layout.bpp) {
     case 1: {
         const int bit = 7 - (x & 7);
-        line[x >> 3] = static_cast<uchar>((line[x >> 3] & ~(1 << bit)) | ((Nearest(layout.palette, color) & 1) << bit));
+        line[x >> 3] =
+            static_cast<uchar>((line[x >> 3] & ~(1 << bit)) | ((Nearest(layout.palette, color) & 1) << bit));
         break;
     }
     case 4: {
         const int shift = (x & 1) ? 0 : 4;
-        line[x >> 1] = static_cast<uchar>((line[x >> 1] & ~(0xF << shift)) | ((Nearest(layout.palette, color) & 0xF) << shift));
+        line[x >> 1] = static_cast<uchar>((line[x >> 1] & ~(0xF << shift)) |
+                                          ((Nearest(layout.palette, color) & 0xF) << shift));
         break;
     }
     case 8:
@@ -213,7 +217,8 @@ void SetDibPixel(const DibLayout& layout, uchar* bits, int x, int row, QRgb colo
         line[x * 3 + 2] = static_cast<uchar>(qRed(color));
         break;
     default:
-        reinterpret_cast<DWORD*>(line)[x] = layout.compression == BI_RGB ? (color & 0xFFFFFF) : Pack(color, layout.masks);
+        reinterpret_cast<DWORD*>(line)[x] =
+            layout.compression == BI_RGB ? (color & 0xFFFFFF) : Pack(color, layout.masks);
         break;
     }
 }

@@ -76,14 +76,15 @@ public:
     {
         if (drawText) {
             double position = 0;
-            const QStringList parts = (m_format & DT_EXPANDTABS) ? Segments(line.text) : QStringList{line.text};
+            const QStringList parts =
+                (m_format & DT_EXPANDTABS) ? Segments(line.text) : QStringList{line.text};
             for (const QString& part : parts) {
                 if (part == QLatin1String("\t")) {
                     position = (std::floor(position / m_tab) + 1) * m_tab;
                     continue;
                 }
-                OutputText(m_dc, m_font, QPoint(x + static_cast<int>(std::lround(position)), y), TA_TOP | TA_LEFT, part,
-                           nullptr, 0, nullptr);
+                OutputText(m_dc, m_font, QPoint(x + static_cast<int>(std::lround(position)), y),
+                           TA_TOP | TA_LEFT, part, nullptr, 0, nullptr);
                 position += LogicalWidth(m_dc, m_font, part);
             }
         }
@@ -97,7 +98,8 @@ public:
             if (m_dc.ToDeviceRect(logical, device)) {
                 if (device.height() < 1)
                     device.setHeight(1);
-                FillRop3(m_dc, QRegion(device) & m_dc.EffectiveClip(), PatternSource(ToQRgb(m_dc.State().textColor)), 0xF0);
+                FillRop3(m_dc, QRegion(device) & m_dc.EffectiveClip(),
+                         PatternSource(ToQRgb(m_dc.State().textColor)), 0xF0);
             }
         }
     }
@@ -109,7 +111,8 @@ public:
         if (Width(text) <= width)
             return text;
         if (path) {
-            const int slash = static_cast<int>(std::max(text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char('/'))));
+            const int slash = static_cast<int>(
+                std::max(text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char('/'))));
             if (slash > 0) {
                 const QString tail = text.mid(slash);
                 QString head = text.left(slash);

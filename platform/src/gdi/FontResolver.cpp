@@ -51,11 +51,12 @@ double CellRatio(const QFont& font)
 QString FamilyFor(const QString& face, BYTE pitchAndFamily)
 {
     const QString f = face.trimmed().toLower();
-    if (f == QLatin1String("times new roman") || f == QLatin1String("times") || f == QLatin1String("ms serif") ||
-        f == QLatin1String("roman") || f == QLatin1String("georgia"))
+    if (f == QLatin1String("times new roman") || f == QLatin1String("times") ||
+        f == QLatin1String("ms serif") || f == QLatin1String("roman") || f == QLatin1String("georgia"))
         return QStringLiteral("Liberation Serif");
-    if (f == QLatin1String("courier new") || f == QLatin1String("courier") || f == QLatin1String("fixedsys") ||
-        f == QLatin1String("terminal") || f == QLatin1String("lucida console") || f == QLatin1String("consolas"))
+    if (f == QLatin1String("courier new") || f == QLatin1String("courier") ||
+        f == QLatin1String("fixedsys") || f == QLatin1String("terminal") ||
+        f == QLatin1String("lucida console") || f == QLatin1String("consolas"))
         return QStringLiteral("Liberation Mono");
     if (f == QLatin1String("verdana") || f == QLatin1String("symbol"))
         return QStringLiteral("DejaVu Sans");
@@ -118,7 +119,8 @@ QFont ResolveFont(const LOGFONT& lf, double pixelsPerUnit)
         const QFontMetricsF m(font);
         const double average = m.averageCharWidth();
         if (average > 0)
-            font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth * pixelsPerUnit / average)), 1, 4000));
+            font.setStretch(std::clamp(
+                static_cast<int>(std::lround(100.0 * lf.lfWidth * pixelsPerUnit / average)), 1, 4000));
     }
     return font;
 }
@@ -171,7 +173,8 @@ TEXTMETRIC MetricsOf(const DcFont& font)
     BYTE family = static_cast<BYTE>(font.logFont.lfPitchAndFamily & 0xF0);
     if (family == FF_DONTCARE)
         family = fixed ? FF_MODERN : FF_SWISS;
-    tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | family);
+    tm.tmPitchAndFamily =
+        static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | family);
     tm.tmCharSet = font.logFont.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font.logFont.lfCharSet;
     return tm;
 }

@@ -167,7 +167,8 @@ void GdiBitmap::SetPixelAt(int x, int y, QRgb color)
     }
     case 4: {
         const int shift = (x & 1) ? 0 : 4;
-        row[x >> 1] = static_cast<uchar>((row[x >> 1] & ~(0xF << shift)) | ((NearestIndex(color) & 0xF) << shift));
+        row[x >> 1] =
+            static_cast<uchar>((row[x >> 1] & ~(0xF << shift)) | ((NearestIndex(color) & 0xF) << shift));
         break;
     }
     case 8:
@@ -176,9 +177,11 @@ void GdiBitmap::SetPixelAt(int x, int y, QRgb color)
     case 16: {
         uint16_t v;
         if (m_surface.format() == QImage::Format_RGB16)
-            v = static_cast<uint16_t>(((qRed(color) >> 3) << 11) | ((qGreen(color) >> 2) << 5) | (qBlue(color) >> 3));
+            v = static_cast<uint16_t>(((qRed(color) >> 3) << 11) | ((qGreen(color) >> 2) << 5) |
+                                      (qBlue(color) >> 3));
         else
-            v = static_cast<uint16_t>(((qRed(color) >> 3) << 10) | ((qGreen(color) >> 3) << 5) | (qBlue(color) >> 3));
+            v = static_cast<uint16_t>(((qRed(color) >> 3) << 10) | ((qGreen(color) >> 3) << 5) |
+                                      (qBlue(color) >> 3));
         reinterpret_cast<uint16_t*>(row)[x] = v;
         break;
     }
@@ -192,7 +195,8 @@ void GdiBitmap::SetPixelAt(int x, int y, QRgb color)
         break;
     }
     if (!PaintedInPlace())
-        reinterpret_cast<QRgb*>(const_cast<uchar*>(m_surface.constScanLine(y)))[x] = m_palette[NearestIndex(color)];
+        reinterpret_cast<QRgb*>(const_cast<uchar*>(m_surface.constScanLine(y)))[x] =
+            m_palette[NearestIndex(color)];
 }
 
 void GdiBitmap::SyncIn()

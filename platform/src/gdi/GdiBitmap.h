@@ -63,8 +63,14 @@ public:
     DeviceContext* selectedInto = nullptr;
 
 private:
-    const uchar* Row(int y) const { return m_data.get() + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride; }
-    uchar* Row(int y) { return m_data.get() + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride; }
+    const uchar* Row(int y) const
+    {
+        return m_data.get() + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride;
+    }
+    uchar* Row(int y)
+    {
+        return m_data.get() + static_cast<size_t>(m_topDown ? y : m_height - 1 - y) * m_stride;
+    }
 
     int m_width = 0;
     int m_height = 0;

@@ -56,14 +56,12 @@ bool DestroyObject(const void* handle, bool force = false);
 // The live object behind a handle, or null.
 GdiObject* LookupObject(const void* handle);
 
-template <class T>
-T* Lookup(const void* handle)
+template <class T> T* Lookup(const void* handle)
 {
     return dynamic_cast<T*>(LookupObject(handle));
 }
 
-template <class H>
-H HandleOf(GdiObject* object)
+template <class H> H HandleOf(GdiObject* object)
 {
     return reinterpret_cast<H>(object);
 }

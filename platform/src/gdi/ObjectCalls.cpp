@@ -54,8 +54,7 @@ int RegionKind(const QRegion& region)
 
 namespace {
 
-template <class H>
-H Register(GdiObject* object)
+template <class H> H Register(GdiObject* object)
 {
     RegisterObject(object);
     return HandleOf<H>(object);

@@ -18,23 +18,57 @@ QRgb Rop3(int index, QRgb p, QRgb s, QRgb d)
     d &= mask;
     QRgb r;
     switch (index) {
-    case 0x00: r = 0; break;
-    case 0xFF: r = mask; break;
-    case 0xCC: r = s; break;
-    case 0x33: r = ~s; break;
-    case 0x88: r = s & d; break;
-    case 0xEE: r = s | d; break;
-    case 0x66: r = s ^ d; break;
-    case 0x55: r = ~d; break;
-    case 0xF0: r = p; break;
-    case 0x5A: r = p ^ d; break;
-    case 0xC0: r = p & s; break;
-    case 0xBB: r = ~s | d; break;
-    case 0x44: r = s & ~d; break;
-    case 0x11: r = ~(s | d); break;
-    case 0xFB: r = p | ~s | d; break;
-    case 0xB8: r = ((p ^ d) & s) ^ p; break; // pattern where the source is 0, destination where it is 1
-    case 0xE2: r = ((p ^ d) & s) ^ d; break;
+    case 0x00:
+        r = 0;
+        break;
+    case 0xFF:
+        r = mask;
+        break;
+    case 0xCC:
+        r = s;
+        break;
+    case 0x33:
+        r = ~s;
+        break;
+    case 0x88:
+        r = s & d;
+        break;
+    case 0xEE:
+        r = s | d;
+        break;
+    case 0x66:
+        r = s ^ d;
+        break;
+    case 0x55:
+        r = ~d;
+        break;
+    case 0xF0:
+        r = p;
+        break;
+    case 0x5A:
+        r = p ^ d;
+        break;
+    case 0xC0:
+        r = p & s;
+        break;
+    case 0xBB:
+        r = ~s | d;
+        break;
+    case 0x44:
+        r = s & ~d;
+        break;
+    case 0x11:
+        r = ~(s | d);
+        break;
+    case 0xFB:
+        r = p | ~s | d;
+        break;
+    case 0xB8:
+        r = ((p ^ d) & s) ^ p;
+        break; // pattern where the source is 0, destination where it is 1
+    case 0xE2:
+        r = ((p ^ d) & s) ^ d;
+        break;
     default: {
         r = 0;
         for (int i = 0; i < 8; ++i)
@@ -53,22 +87,54 @@ QRgb Rop2(int mode, QRgb p, QRgb d)
     d &= mask;
     QRgb r;
     switch (mode) {
-    case R2_BLACK: r = 0; break;
-    case R2_NOTMERGEPEN: r = ~(p | d); break;
-    case R2_MASKNOTPEN: r = ~p & d; break;
-    case R2_NOTCOPYPEN: r = ~p; break;
-    case R2_MASKPENNOT: r = p & ~d; break;
-    case R2_NOT: r = ~d; break;
-    case R2_XORPEN: r = p ^ d; break;
-    case R2_NOTMASKPEN: r = ~(p & d); break;
-    case R2_MASKPEN: r = p & d; break;
-    case R2_NOTXORPEN: r = ~(p ^ d); break;
-    case R2_NOP: r = d; break;
-    case R2_MERGENOTPEN: r = ~p | d; break;
-    case R2_MERGEPENNOT: r = p | ~d; break;
-    case R2_MERGEPEN: r = p | d; break;
-    case R2_WHITE: r = mask; break;
-    default: r = p; break; // R2_COPYPEN
+    case R2_BLACK:
+        r = 0;
+        break;
+    case R2_NOTMERGEPEN:
+        r = ~(p | d);
+        break;
+    case R2_MASKNOTPEN:
+        r = ~p & d;
+        break;
+    case R2_NOTCOPYPEN:
+        r = ~p;
+        break;
+    case R2_MASKPENNOT:
+        r = p & ~d;
+        break;
+    case R2_NOT:
+        r = ~d;
+        break;
+    case R2_XORPEN:
+        r = p ^ d;
+        break;
+    case R2_NOTMASKPEN:
+        r = ~(p & d);
+        break;
+    case R2_MASKPEN:
+        r = p & d;
+        break;
+    case R2_NOTXORPEN:
+        r = ~(p ^ d);
+        break;
+    case R2_NOP:
+        r = d;
+        break;
+    case R2_MERGENOTPEN:
+        r = ~p | d;
+        break;
+    case R2_MERGEPENNOT:
+        r = p | ~d;
+        break;
+    case R2_MERGEPEN:
+        r = p | d;
+        break;
+    case R2_WHITE:
+        r = mask;
+        break;
+    default:
+        r = p;
+        break; // R2_COPYPEN
     }
     return (r & mask) | 0xFF000000u;
 }
@@ -159,7 +225,8 @@ QBrush PatternSource::ToQBrush() const
         for (int y = 0; y < tile.height(); ++y)
             for (int x = 0; x < tile.width(); ++x) {
                 const QRgb pixel = m_pattern.pixel(x, y);
-                tile.setPixel(x, y, m_mono ? ((pixel & 0xFFFFFF) ? m_background : m_zero) : (pixel | 0xFF000000u));
+                tile.setPixel(x, y,
+                              m_mono ? ((pixel & 0xFFFFFF) ? m_background : m_zero) : (pixel | 0xFF000000u));
             }
     }
     QBrush brush(tile);

@@ -189,7 +189,8 @@ BOOL RectInRegion(HRGN handle, const RECT* rect)
     auto* region = Lookup<GdiRegion>(handle);
     if (!region || !rect)
         return FALSE;
-    return region->region.intersects(Normalized(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE : FALSE;
+    return region->region.intersects(Normalized(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE
+                                                                                                   : FALSE;
 }
 
 BOOL EqualRgn(HRGN handle1, HRGN handle2)

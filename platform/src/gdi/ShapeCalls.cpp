@@ -270,7 +270,8 @@ static BOOL Bezier(HDC hdc, const POINT* points, DWORD count, bool fromCurrent)
         i = 1;
     }
     for (; i + 2 < count; i += 3)
-        logical.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+        logical.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                        points[i + 2].y);
     if (fromCurrent)
         dc->State().position = QPoint(points[count - 1].x, points[count - 1].y);
     if (dc->pathOpen) {
@@ -389,7 +390,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     if (width <= 1) {
         FillRop2(*dc, QRegion(r.adjusted(1, 1, -1, -1)) & dc->EffectiveClip(), brush);
         if (r.width() >= 1 && r.height() >= 1)
-            StrokeDevicePolyline(*dc, QPolygon({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}), true);
+            StrokeDevicePolyline(*dc, QPolygon({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}),
+                                 true);
         return TRUE;
     }
     if (pen->LineStyle() == PS_INSIDEFRAME) {
@@ -412,7 +414,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
         return FALSE;
     DrawScope scope(dc);
     QPainterPath logical;
-    const QRectF box = QRectF(QPointF(left, top), QPointF(right - 1, bottom - 1)).normalized().translated(0.5, 0.5);
+    const QRectF box =
+        QRectF(QPointF(left, top), QPointF(right - 1, bottom - 1)).normalized().translated(0.5, 0.5);
     logical.addRoundedRect(box, std::abs(width) / 2.0, std::abs(height) / 2.0);
     Shape(*dc, logical);
     return TRUE;
@@ -425,7 +428,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         return FALSE;
     DrawScope scope(dc);
     QPainterPath logical;
-    logical.addEllipse(QRectF(QPointF(left, top), QPointF(right - 1, bottom - 1)).normalized().translated(0.5, 0.5));
+    logical.addEllipse(
+        QRectF(QPointF(left, top), QPointF(right - 1, bottom - 1)).normalized().translated(0.5, 0.5));
     Shape(*dc, logical);
     return TRUE;
 }

@@ -46,11 +46,11 @@ GdiObject* MakeFont(const wchar_t* face, int height, int weight, BYTE pitchAndFa
 // The twenty static colours of the default palette.
 GdiObject* MakeDefaultPalette()
 {
-    static const BYTE colors[20][3] = {
-        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    static const BYTE colors[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                       {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                       {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                       {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                       {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     auto* palette = new GdiPalette;
     for (const auto& c : colors)
         palette->entries.push_back({c[0], c[1], c[2], 0});
@@ -140,7 +140,8 @@ GdiObject* StockObject(int index)
 
 GdiBitmap* NewDefaultBitmap()
 {
-    GdiBitmap* bitmap = GdiBitmap::Create(1, -1, 1, BI_RGB, nullptr, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, false);
+    GdiBitmap* bitmap =
+        GdiBitmap::Create(1, -1, 1, BI_RGB, nullptr, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, false);
     bitmap->MarkStock();
     RegisterObject(bitmap);
     return bitmap;

@@ -1,6 +1,5 @@
 // System metrics and parameters: the classic values at 96 pixels per inch.
 
-
 #include <platform/sysmetrics.h>
 
 #include <QGuiApplication>
@@ -41,8 +40,7 @@ constexpr int kSmCaption = 15;
 constexpr int kMenuButton = 18;
 constexpr int kMenu = 18;
 
-template <class T>
-BOOL Put(LPVOID out, T value)
+template <class T> BOOL Put(LPVOID out, T value)
 {
     if (!out)
         return FALSE;
@@ -168,7 +166,8 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT)
         if (!metrics)
             return FALSE;
         const UINT size = metrics->cbSize;
-        const bool withoutPadding = size == NONCLIENTMETRICS_PLATFORM_SIZE_NO_PADDING || size == NONCLIENTMETRICS_SIZE_NO_PADDING;
+        const bool withoutPadding =
+            size == NONCLIENTMETRICS_PLATFORM_SIZE_NO_PADDING || size == NONCLIENTMETRICS_SIZE_NO_PADDING;
         if (!withoutPadding && size != sizeof(NONCLIENTMETRICS))
             return FALSE;
         if (uiParam != 0 && uiParam != size)

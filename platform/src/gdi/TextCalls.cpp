@@ -39,8 +39,8 @@ double NextTab(double position, int count, const INT* stops, int average)
 }
 
 // Measures or draws tabbed text; returns the extent in logical units.
-double Tabbed(DeviceContext& dc, const DcFont& font, int x, int y, const QString& text, int count, const INT* stops,
-              int origin, bool draw)
+double Tabbed(DeviceContext& dc, const DcFont& font, int x, int y, const QString& text, int count,
+              const INT* stops, int origin, bool draw)
 {
     const TEXTMETRIC tm = MetricsOf(font);
     double position = x - origin;
@@ -50,8 +50,8 @@ double Tabbed(DeviceContext& dc, const DcFont& font, int x, int y, const QString
             continue;
         const QString segment = text.mid(segmentStart, i - segmentStart);
         if (draw && !segment.isEmpty())
-            OutputText(dc, font, QPoint(static_cast<int>(std::lround(position + origin)), y), dc.State().textAlign & ~TA_UPDATECP & ~TA_CENTER,
-                       segment, nullptr, 0, nullptr);
+            OutputText(dc, font, QPoint(static_cast<int>(std::lround(position + origin)), y),
+                       dc.State().textAlign & ~TA_UPDATECP & ~TA_CENTER, segment, nullptr, 0, nullptr);
         position += LogicalWidth(dc, font, segment);
         if (i < text.size())
             position = NextTab(position, count, stops, tm.tmAveCharWidth);
@@ -91,7 +91,8 @@ BOOL TextOut(HDC hdc, int x, int y, LPCWSTR text, int count)
     return ExtTextOut(hdc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count), nullptr);
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                const INT* dx)
 {
     DeviceContext* dc = DcOf(hdc);
     if (!dc || !dc->HasPixels() || (count > 0 && !text))
@@ -100,8 +101,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     const DcFont font = FontOf(*dc);
     const bool updateCp = dc->State().textAlign & TA_UPDATECP;
     const QPoint reference = updateCp ? dc->State().position : QPoint(x, y);
-    const double width =
-        OutputText(*dc, font, reference, dc->State().textAlign, ToQString(text, static_cast<int>(count)), dx, options, rect);
+    const double width = OutputText(*dc, font, reference, dc->State().textAlign,
+                                    ToQString(text, static_cast<int>(count)), dx, options, rect);
     if (updateCp)
         dc->State().position.rx() += static_cast<int>(std::lround(width));
     return TRUE;
@@ -115,7 +116,8 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCWSTR text, int count, int tabPositi
         return 0;
     DrawScope scope(dc);
     const DcFont font = FontOf(*dc);
-    const double width = Tabbed(*dc, font, x, y, ToQString(text, count), tabPositions, tabStops, tabOrigin, true);
+    const double width =
+        Tabbed(*dc, font, x, y, ToQString(text, count), tabPositions, tabStops, tabOrigin, true);
     return MAKELONG(static_cast<int>(std::lround(width)), MetricsOf(font).tmHeight);
 }
 
@@ -205,7 +207,8 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths)
     const QFontMetricsF metrics(font.font);
     for (UINT c = first; c <= last; ++c) {
         const char32_t code = c;
-        widths[c - first] = static_cast<int>(std::lround(metrics.horizontalAdvance(QString::fromUcs4(&code, 1)) / font.scaleX));
+        widths[c - first] = static_cast<int>(
+            std::lround(metrics.horizontalAdvance(QString::fromUcs4(&code, 1)) / font.scaleX));
     }
     return TRUE;
 }
@@ -253,7 +256,8 @@ int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARAM lParam
         lf.lfWeight = FW_NORMAL;
         lf.lfCharSet = font->lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : font->lfCharSet;
         const bool fixed = QFontDatabase::isFixedPitch(family);
-        lf.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS));
+        lf.lfPitchAndFamily =
+            static_cast<BYTE>((fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS));
         for (int i = 0; i < family.size() && i < LF_FACESIZE - 1; ++i)
             lf.lfFaceName[i] = family[i].unicode();
         for (int i = 0; i < family.size() && i < LF_FULLFACESIZE - 1; ++i)

@@ -90,7 +90,8 @@ double OutputText(DeviceContext& dc, const DcFont& font, QPoint reference, UINT 
     const QTransform& world = state.world;
     if (!world.isIdentity()) {
         const double scale = std::sqrt(std::abs(world.determinant()));
-        glyphs = QTransform(world.m11() / scale, world.m12() / scale, world.m21() / scale, world.m22() / scale, 0, 0);
+        glyphs = QTransform(world.m11() / scale, world.m12() / scale, world.m21() / scale,
+                            world.m22() / scale, 0, 0);
     }
     const int escapement = font.logFont.lfEscapement;
     QTransform local;
@@ -98,7 +99,8 @@ double OutputText(DeviceContext& dc, const DcFont& font, QPoint reference, UINT 
         local.rotate(-escapement / 10.0);
     const bool simple = glyphs.isIdentity() && escapement == 0;
     const QPointF start = simple ? QPointF(std::round(origin.x()), std::round(origin.y())) : origin;
-    painter->setTransform(local * glyphs * QTransform::fromTranslate(start.x(), start.y()) * painter->transform());
+    painter->setTransform(local * glyphs * QTransform::fromTranslate(start.x(), start.y()) *
+                          painter->transform());
 
     double x = 0;
     switch (align & TA_CENTER) {
@@ -120,8 +122,9 @@ double OutputText(DeviceContext& dc, const DcFont& font, QPoint reference, UINT 
         baseline = metrics.ascent();
 
     if (state.bkMode == OPAQUE)
-        painter->fillRect(QRectF(x, baseline - metrics.ascent(), std::round(width), metrics.ascent() + metrics.descent()),
-                          QColor::fromRgb(ToQRgb(state.bkColor)));
+        painter->fillRect(
+            QRectF(x, baseline - metrics.ascent(), std::round(width), metrics.ascent() + metrics.descent()),
+            QColor::fromRgb(ToQRgb(state.bkColor)));
     painter->setRenderHint(QPainter::TextAntialiasing, font.logFont.lfQuality != NONANTIALIASED_QUALITY);
     painter->setFont(qfont);
     painter->setPen(QColor::fromRgb(ToQRgb(state.textColor)));

@@ -12,6 +12,7 @@
 #include <platform/gdihelpers.h>
 #include <platform/gdiobjects.h>
 #include <platform/gditext.h>
+#include <platform/images.h>
 #include <platform/sysmetrics.h>
 
 #include <QPainterPath>
@@ -37,7 +38,8 @@ GdiBrush* BrushFrom(HBRUSH handle)
 }
 
 // Fills the logical rectangle [left, right) x [top, bottom).
-void Fill(DeviceContext& dc, int left, int top, int right, int bottom, const PatternSource& pattern, int rop = 0xF0)
+void Fill(DeviceContext& dc, int left, int top, int right, int bottom, const PatternSource& pattern,
+          int rop = 0xF0)
 {
     if (right <= left || bottom <= top)
         return;
@@ -121,14 +123,15 @@ void Pattern(DeviceContext& dc, int x, int y, int scale, const char* const* rows
 }
 
 const char* const kCheck[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
-const char* const kClose[] = {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"};
+const char* const kClose[] = {"##....##", ".##..##.", "..####..", "...##...",
+                              "..####..", ".##..##.", "##....##"};
 const char* const kMinimize[] = {"......", "......", "......", "......", "......", "######", "######"};
-const char* const kMaximize[] = {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#",
-                                 "#.......#", "#########"};
-const char* const kRestore[] = {"...######", "...######", "...#....#", "######..#", "######..#", "#....####",
-                                "#....#...", "#....#...", "######..."};
-const char* const kHelp[] = {"..####..", ".##..##.", ".....##.", "....##..", "...##...", "...##...", "........",
-                             "...##...", "...##..."};
+const char* const kMaximize[] = {"#########", "#########", "#.......#", "#.......#",
+                                 "#.......#", "#.......#", "#.......#", "#########"};
+const char* const kRestore[] = {"...######", "...######", "...#....#", "######..#", "######..#",
+                                "#....####", "#....#...", "#....#...", "######..."};
+const char* const kHelp[] = {"..####..", ".##..##.", ".....##.", "....##..", "...##...",
+                             "...##...", "........", "...##...", "...##..."};
 const char* const kBullet[] = {"..##..", ".####.", "######", "######", ".####.", "..##.."};
 
 int GlyphScale(int size, int base)
@@ -136,7 +139,8 @@ int GlyphScale(int size, int base)
     return std::max(1, size / base);
 }
 
-void Centered(DeviceContext& dc, const RECT& r, const char* const* rows, int count, QRgb color, int base, int offset = 0)
+void Centered(DeviceContext& dc, const RECT& r, const char* const* rows, int count, QRgb color, int base,
+              int offset = 0)
 {
     const int w = static_cast<int>(std::strlen(rows[0]));
     const int size = std::min(r.right - r.left, r.bottom - r.top);
@@ -208,7 +212,8 @@ void RadioButton(DeviceContext& dc, const RECT& rect, UINT state)
         painter->drawPath(path);
     };
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor::fromRgb(Sys((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW)));
+    painter->setBrush(
+        QColor::fromRgb(Sys((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW)));
     painter->drawEllipse(box);
     arc(box, 45, Sys(COLOR_BTNSHADOW));
     arc(box, 225, Sys(COLOR_BTNHIGHLIGHT));
@@ -362,8 +367,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
     }
 }
 
-BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x, int y, int cx, int cy,
-               UINT flags)
+BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x, int y, int cx,
+               int cy, UINT flags)
 {
     DeviceContext* dc = DcOf(hdc);
     if (!dc || !dc->HasPixels())
@@ -412,7 +417,27 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
         SetBkMode(hdc, oldMode);
         return TRUE;
     }
-    if (type == DST_BITMAP) {
+    HBITMAP iconPicture = nullptr; // an icon drawn on white, for its disabled and monochrome looks
+    if (type == DST_ICON) {
+        auto icon = reinterpret_cast<HICON>(data);
+        if (!icon)
+            return FALSE;
+        if (cx == 0)
+            cx = GetSystemMetrics(SM_CXICON);
+        if (cy == 0)
+            cy = GetSystemMetrics(SM_CYICON);
+        if (!(flags & (DSS_DISABLED | DSS_MONO | DSS_UNION)))
+            return DrawIconEx(hdc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+        iconPicture = CreateBitmap(cx, cy, 1, 32, nullptr);
+        HDC memory = CreateCompatibleDC(hdc);
+        HGDIOBJ old = SelectObject(memory, iconPicture);
+        PatBlt(memory, 0, 0, cx, cy, WHITENESS);
+        DrawIconEx(memory, 0, 0, icon, cx, cy, 0, nullptr, DI_NORMAL);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        data = reinterpret_cast<LPARAM>(iconPicture);
+    }
+    if (type == DST_BITMAP || iconPicture) {
         auto* bitmap = Lookup<GdiBitmap>(reinterpret_cast<HBITMAP>(data));
         if (!bitmap)
             return FALSE;
@@ -421,6 +446,9 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
         if (cy == 0)
             cy = bitmap->Height();
         if (!(flags & (DSS_DISABLED | DSS_MONO | DSS_UNION))) {
+            // A bitmap still selected into a DC is copied from there.
+            if (bitmap->selectedInto)
+                return BitBlt(hdc, x, y, cx, cy, HandleOf<HDC>(bitmap->selectedInto), 0, 0, SRCCOPY);
             HDC memory = CreateCompatibleDC(hdc);
             HGDIOBJ old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(data));
             BitBlt(hdc, x, y, cx, cy, memory, 0, 0, SRCCOPY);
@@ -442,6 +470,8 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
             GdiBrush* b = BrushFrom(brush);
             ink(0, 0, b ? ToQRgb(b->color) : qRgb(0, 0, 0));
         }
+        if (iconPicture)
+            DeleteObject(iconPicture);
         return TRUE;
     }
     if (type == DST_COMPLEX) {
@@ -453,7 +483,7 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
         RestoreDC(hdc, saved);
         return result;
     }
-    return FALSE; // icons come with the image layer
+    return FALSE;
 }
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect)
