@@ -6,6 +6,7 @@
 #include <platform/gdidraw.h>
 #include <platform/gdiobjects.h>
 #include <platform/gdiplus.h>
+#include <platform/images.h>
 #include <platform/objidl.h>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,28 @@ TEST_F(ImagesGdiplus, DrawTurnedOntoADc)
     Color c;
     big.GetPixel(7, 3, &c);
     EXPECT_EQ(c.GetR(), 135);
+}
+
+TEST_F(ImagesGdiplus, ClonePartsOfAStrip)
+{
+    // A strip of four 4 x 4 images cut into icons that keep their alpha, as strips of pictures are.
+    Bitmap strip(16, 4);
+    PaintBlocks(strip);
+    strip.SetPixel(9, 0, Color(0, 0, 0, 0));
+    Bitmap* third = strip.Clone(Rect(8, 0, 4, 4), PixelFormat32bppARGB);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetWidth(), 4u);
+    Color c;
+    third->GetPixel(0, 0, &c);
+    EXPECT_EQ(c.GetValue(), Color(0, 0, 255).GetValue());
+    third->GetPixel(1, 0, &c);
+    EXPECT_EQ(c.GetA(), 0);
+    HICON icon = nullptr;
+    ASSERT_EQ(third->GetHICON(&icon), Ok);
+    EXPECT_NE(icon, nullptr);
+    EXPECT_TRUE(DestroyIcon(icon));
+    delete third;
+    EXPECT_EQ(strip.Clone(14, 0, 4, 4, PixelFormat32bppARGB), nullptr);
 }
 
 TEST_F(ImagesGdiplus, StartupTokens)

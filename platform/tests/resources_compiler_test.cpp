@@ -142,4 +142,40 @@ TEST_F(ResourcesCompiler, GoodScriptGivesTables)
         << text;
 }
 
+TEST_F(ResourcesCompiler, ScriptEncodings)
+{
+    // The same string (Greek alpha, the euro sign) written as UTF-16LE with its signature, UTF-8 with
+    // its signature, and UTF-8 after a code page pragma; 8-bit text is Windows-1252 otherwise.
+    const std::string body = "STRINGTABLE\nBEGIN\n 1 \"\xCE\xB1\xE2\x82\xAC\"\nEND\n";
+    std::string utf16 = "\xFF\xFE";
+    for (unsigned char c : std::string("STRINGTABLE\nBEGIN\n 1 \"")) {
+        utf16 += static_cast<char>(c);
+        utf16 += '\0';
+    }
+    utf16 += std::string("\xB1\x03\xAC\x20", 4);
+    for (unsigned char c : std::string("\"\nEND\n")) {
+        utf16 += static_cast<char>(c);
+        utf16 += '\0';
+    }
+    const std::pair<const char*, std::string> scripts[] = {
+        {"utf16.rc", utf16},
+        {"utf8.rc", "\xEF\xBB\xBF" + body},
+        {"pragma.rc", "#pragma code_page(65001)\n" + body},
+    };
+    for (const auto& [name, text] : scripts) {
+        SCOPED_TRACE(name);
+        Write(name, text);
+        CompileResult run = Compile(name);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(m_dir / "out.cpp");
+        std::string out;
+        for (char c; in.get(c);) {
+            if (c != '\n' && c != ' ')
+                out += c;
+        }
+        // String 1 after the empty string 0: two units, U+03B1 and U+20AC.
+        EXPECT_NE(out.find("{0,0,2,0,177,3,172,32,"), std::string::npos) << out;
+    }
+}
+
 } // namespace

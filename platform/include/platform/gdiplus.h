@@ -247,6 +247,9 @@ public:
     static Bitmap* FromHBITMAP(HBITMAP bitmap, HPALETTE palette);
 
     Image* Clone() override;
+    // A new bitmap of part of this one, reporting `format` (one LockBits takes, or the source's).
+    Bitmap* Clone(const Rect& rect, PixelFormat format);
+    Bitmap* Clone(INT x, INT y, INT width, INT height, PixelFormat format);
     // A new 32-bit bitmap handle with the picture drawn over `background` (its alpha: how much of it
     // shows under transparent parts).
     Status GetHBITMAP(const Color& background, HBITMAP* bitmap);

@@ -347,6 +347,28 @@ Image* Bitmap::Clone()
     return copy;
 }
 
+Bitmap* Bitmap::Clone(const Rect& rect, PixelFormat format)
+{
+    const QImage& image = m_data->image;
+    if (image.isNull() || rect.Width <= 0 || rect.Height <= 0 || rect.X < 0 || rect.Y < 0 ||
+        rect.X + rect.Width > image.width() || rect.Y + rect.Height > image.height()) {
+        SetStatus(InvalidParameter);
+        return nullptr;
+    }
+    auto* copy = new Bitmap;
+    copy->m_data->image = image.copy(rect.X, rect.Y, rect.Width, rect.Height);
+    copy->m_data->format = BytesPerPixel(format) ? format : m_data->format;
+    copy->m_data->dpiX = m_data->dpiX;
+    copy->m_data->dpiY = m_data->dpiY;
+    SetStatus(Ok);
+    return copy;
+}
+
+Bitmap* Bitmap::Clone(INT x, INT y, INT width, INT height, PixelFormat format)
+{
+    return Clone(Rect(x, y, width, height), format);
+}
+
 Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap)
 {
     if (!bitmap)
