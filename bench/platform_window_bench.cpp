@@ -40,12 +40,13 @@ struct Tree
         wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         wc.lpszClassName = L"BenchCell";
         RegisterClassEx(&wc);
-        top = CreateWindowEx(0, L"BenchCell", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600, nullptr,
-                             nullptr, nullptr, nullptr);
+        top = CreateWindowEx(0, L"BenchCell", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 800, 600,
+                             nullptr, nullptr, nullptr, nullptr);
         for (int i = 0; i < 500; ++i) {
             int x = (i % 25) * 32, y = (i / 25) * 30;
-            HWND cell = CreateWindowEx(0, L"BenchCell", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, 30, 28, top,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), nullptr, nullptr);
+            HWND cell =
+                CreateWindowEx(0, L"BenchCell", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, 30, 28, top,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), nullptr, nullptr);
             HBRUSH b = CreateSolidBrush(RGB(i % 256, (i * 7) % 256, (i * 13) % 256));
             SetWindowLongPtr(cell, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(b));
             brushes.push_back(b);

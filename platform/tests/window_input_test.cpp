@@ -66,11 +66,11 @@ TEST_F(WindowInputTest, HitTestAndCursorComeBeforeTheMouseMessage)
     seq().Start();
     MouseMove(top, 10, 10);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("mouse move",
-                            {{WM_NCHITTEST, sent},
-                             {WM_SETCURSOR, sent | wparam | lparam, reinterpret_cast<WPARAM>(top),
-                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
-                             {WM_MOUSEMOVE, posted}}));
+    EXPECT_TRUE(
+        seq().Check("mouse move", {{WM_NCHITTEST, sent},
+                                   {WM_SETCURSOR, sent | wparam | lparam, reinterpret_cast<WPARAM>(top),
+                                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)},
+                                   {WM_MOUSEMOVE, posted}}));
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the class cursor";
     POINT p;
     GetCursorPos(&p);
@@ -92,13 +92,14 @@ TEST_F(WindowInputTest, AClickActivatesAnInactiveWindow)
     MouseDown(child, 1, 1);
     MouseUp(child, 1, 1);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("click into an inactive window",
-                            {{WM_MOUSEACTIVATE, sent | lparam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), "child"},
-                             {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, "first"},
-                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "second"},
-                             {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, "first"},
-                             {WM_LBUTTONDOWN, posted, 0, 0, "child"},
-                             {WM_LBUTTONUP, posted, 0, 0, "child"}}));
+    EXPECT_TRUE(
+        seq().Check("click into an inactive window",
+                    {{WM_MOUSEACTIVATE, sent | lparam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), "child"},
+                     {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, "first"},
+                     {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "second"},
+                     {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, "first"},
+                     {WM_LBUTTONDOWN, posted, 0, 0, "child"},
+                     {WM_LBUTTONUP, posted, 0, 0, "child"}}));
     EXPECT_EQ(GetActiveWindow(), first);
     seq().Unignore({WM_NCACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS});
     // MA_NOACTIVATEANDEAT keeps the activation and eats the click.
@@ -124,16 +125,17 @@ TEST_F(WindowInputTest, DoubleClicksOnlyForClassesThatAskForThem)
     MouseClick(top, 10, 10);
     MouseClick(top, 11, 10);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("double click, CS_DBLCLKS",
-                            {{WM_LBUTTONDOWN, posted}, {WM_LBUTTONUP, posted}, {WM_LBUTTONDBLCLK, posted},
-                             {WM_LBUTTONUP, posted}}));
+    EXPECT_TRUE(seq().Check("double click, CS_DBLCLKS", {{WM_LBUTTONDOWN, posted},
+                                                         {WM_LBUTTONUP, posted},
+                                                         {WM_LBUTTONDBLCLK, posted},
+                                                         {WM_LBUTTONUP, posted}}));
     WNDCLASSEX wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &MessageSequence::RecordingProc;
     wc.lpszClassName = L"NoDoubleClicks";
     RegisterClassEx(&wc);
-    HWND plain = CreateWindowEx(0, L"NoDoubleClicks", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND plain = CreateWindowEx(0, L"NoDoubleClicks", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
     m_windows.push_back(plain);
     PumpUntilIdle();
     seq().Start();
@@ -154,9 +156,10 @@ TEST_F(WindowInputTest, TheWheelGoesToTheFocusAndUpToItsParents)
     seq().Start();
     MouseWheel(b, 5, 5, -WHEEL_DELTA);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("wheel over b with the focus in a",
-                            {{WM_MOUSEWHEEL, posted | wparam, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0, "a"},
-                             {WM_MOUSEWHEEL, sent | defwinproc, 0, 0, "top"}}));
+    EXPECT_TRUE(
+        seq().Check("wheel over b with the focus in a",
+                    {{WM_MOUSEWHEEL, posted | wparam, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0, "a"},
+                     {WM_MOUSEWHEEL, sent | defwinproc, 0, 0, "top"}}));
 }
 
 TEST_F(WindowInputTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters)
@@ -169,13 +172,12 @@ TEST_F(WindowInputTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters)
     KeyPress('A', L"a");
     KeyPress(VK_RETURN, L"\r");
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("typing a and Return",
-                            {{WM_KEYDOWN, posted | wparam, 'A', 0, "edit"},
-                             {WM_CHAR, posted | wparam, L'a', 0, "edit"},
-                             {WM_KEYUP, posted | wparam, 'A', 0, "edit"},
-                             {WM_KEYDOWN, posted | wparam, VK_RETURN, 0, "edit"},
-                             {WM_CHAR, posted | wparam, L'\r', 0, "edit"},
-                             {WM_KEYUP, posted | wparam, VK_RETURN, 0, "edit"}}));
+    EXPECT_TRUE(seq().Check("typing a and Return", {{WM_KEYDOWN, posted | wparam, 'A', 0, "edit"},
+                                                    {WM_CHAR, posted | wparam, L'a', 0, "edit"},
+                                                    {WM_KEYUP, posted | wparam, 'A', 0, "edit"},
+                                                    {WM_KEYDOWN, posted | wparam, VK_RETURN, 0, "edit"},
+                                                    {WM_CHAR, posted | wparam, L'\r', 0, "edit"},
+                                                    {WM_KEYUP, posted | wparam, VK_RETURN, 0, "edit"}}));
     KeyDown(VK_SHIFT);
     EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
     KeyUp(VK_SHIFT);
@@ -197,11 +199,10 @@ TEST_F(WindowInputTest, TrackMouseEventReportsLeavingOnce)
     MouseMove(top, 100, 80);
     MouseMove(top, 101, 80);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("leaving a tracked window",
-                            {{WM_MOUSEMOVE, posted, 0, 0, "a"},
-                             {WM_MOUSELEAVE, posted, 0, 0, "a"},
-                             {WM_MOUSEMOVE, posted, 0, 0, "top"},
-                             {WM_MOUSEMOVE, posted, 0, 0, "top"}}));
+    EXPECT_TRUE(seq().Check("leaving a tracked window", {{WM_MOUSEMOVE, posted, 0, 0, "a"},
+                                                         {WM_MOUSELEAVE, posted, 0, 0, "a"},
+                                                         {WM_MOUSEMOVE, posted, 0, 0, "top"},
+                                                         {WM_MOUSEMOVE, posted, 0, 0, "top"}}));
 }
 
 TEST_F(WindowInputTest, ClicksOnTheWindowScrollBarScroll)

@@ -21,7 +21,8 @@ protected:
     // Runs the loop until WM_QUIT or the time is up; false when the time ran out.
     bool RunUntilQuit(DWORD timeoutMs, int* exitCode = nullptr)
     {
-        UINT_PTR guard = SetTimer(nullptr, 0, timeoutMs, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(-99); });
+        UINT_PTR guard =
+            SetTimer(nullptr, 0, timeoutMs, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(-99); });
         MSG msg;
         while (GetMessage(&msg, nullptr, 0, 0)) {
             TranslateMessage(&msg);
@@ -233,8 +234,9 @@ TEST_F(WindowLoopTest, MessagesPostedFromAnotherThreadWakeTheLoop)
     worker.join();
     EXPECT_EQ(ranOn, mainThread);
     EXPECT_TRUE(fromOtherThread);
-    EXPECT_TRUE(seq().Check("messages from another thread",
-                            {{WM_USER + 5, posted}, {WM_USER + 6, sent}, {WM_USER + 7, posted | wparam, 77}}));
+    EXPECT_TRUE(
+        seq().Check("messages from another thread",
+                    {{WM_USER + 5, posted}, {WM_USER + 6, sent}, {WM_USER + 7, posted | wparam, 77}}));
 }
 
 TEST_F(WindowLoopTest, SubclassingReplacesTheProcedureAndCallsTheOldOne)

@@ -51,12 +51,13 @@ TEST_F(WindowPaintTest, ChildrenPaintOverTheirParentAndClipByZOrder)
 {
     for (DWORD parentClip : {0ul, static_cast<unsigned long>(WS_CLIPCHILDREN)}) {
         for (DWORD siblingClip : {0ul, static_cast<unsigned long>(WS_CLIPSIBLINGS)}) {
-            SCOPED_TRACE(testing::Message() << "parent clips children " << (parentClip != 0) << ", siblings clip "
-                                            << (siblingClip != 0));
+            SCOPED_TRACE(testing::Message() << "parent clips children " << (parentClip != 0)
+                                            << ", siblings clip " << (siblingClip != 0));
             HWND parent = MakeTopLevel("parent", WS_POPUP | WS_VISIBLE | parentClip, 0, {50, 50, 250, 200});
             // The first child created is on top of the second.
             HWND first = MakeChild("first", parent, {10, 10, 110, 110}, WS_CHILD | WS_VISIBLE | siblingClip);
-            HWND second = MakeChild("second", parent, {60, 60, 160, 140}, WS_CHILD | WS_VISIBLE | siblingClip);
+            HWND second =
+                MakeChild("second", parent, {60, 60, 160, 140}, WS_CHILD | WS_VISIBLE | siblingClip);
             PaintsIn(parent, kGrey);
             PaintsIn(first, kRed);
             PaintsIn(second, kGreen);
@@ -124,9 +125,9 @@ TEST_F(WindowPaintTest, UpdateWindowPaintsAtOnce)
     seq().Start();
     UpdateWindow(top);
     EXPECT_TRUE(seq().Check("UpdateWindow", {{WM_PAINT, sent, 0, 0, "top"},
-                                            {WM_ERASEBKGND, sent, 0, 0, "top"},
-                                            {WM_PAINT, sent, 0, 0, "child"},
-                                            {WM_ERASEBKGND, sent, 0, 0, "child"}}));
+                                             {WM_ERASEBKGND, sent, 0, 0, "top"},
+                                             {WM_PAINT, sent, 0, 0, "child"},
+                                             {WM_ERASEBKGND, sent, 0, 0, "child"}}));
     EXPECT_EQ(ReadClientPixel(child, 1, 1), kBlue);
 }
 

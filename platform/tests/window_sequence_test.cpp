@@ -17,13 +17,16 @@ class WindowSequenceTest : public WindowTest
 TEST_F(WindowSequenceTest, CreatingAHiddenOverlappedWindow)
 {
     seq().Start();
-    HWND top = CreateWindowEx(0, MessageSequence::ClassName(), L"Top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr,
-                              nullptr, nullptr, nullptr);
+    HWND top = CreateWindowEx(0, MessageSequence::ClassName(), L"Top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(top, nullptr);
     m_windows.push_back(top);
-    EXPECT_TRUE(seq().Check("CreateWindowEx, overlapped",
-                            {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, sent | wparam, FALSE}, {WM_CREATE},
-                             {WM_SIZE, sent | wparam, SIZE_RESTORED}, {WM_MOVE}}));
+    EXPECT_TRUE(seq().Check("CreateWindowEx, overlapped", {{WM_GETMINMAXINFO},
+                                                           {WM_NCCREATE},
+                                                           {WM_NCCALCSIZE, sent | wparam, FALSE},
+                                                           {WM_CREATE},
+                                                           {WM_SIZE, sent | wparam, SIZE_RESTORED},
+                                                           {WM_MOVE}}));
     EXPECT_FALSE(IsWindowVisible(top));
     // The client area is the window less the classic frame and caption.
     RECT client, window;
@@ -39,22 +42,22 @@ TEST_F(WindowSequenceTest, CreatingAVisibleChildNotifiesTheParentThenShows)
 {
     HWND parent = MakeTopLevel("parent");
     seq().Start();
-    HWND child = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, parent,
-                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    HWND child = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40,
+                                parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     m_windows.push_back(child);
     seq().Name(child, "child");
-    EXPECT_TRUE(seq().Check(
-        "CreateWindowEx, visible child",
-        {{WM_NCCREATE, sent, 0, 0, "child"},
-         {WM_NCCALCSIZE, sent | wparam, FALSE, 0, "child"},
-         {WM_CREATE, sent, 0, 0, "child"},
-         {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(50, 40), "child"},
-         {WM_MOVE, sent | lparam, 0, MAKELPARAM(5, 6), "child"},
-         {WM_PARENTNOTIFY, sent | wparam | lparam, MAKEWPARAM(WM_CREATE, 7), reinterpret_cast<LPARAM>(child), "parent"},
-         {WM_SHOWWINDOW, sent | wparam, TRUE, 0, "child"},
-         {WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
-         {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"}}));
+    EXPECT_TRUE(seq().Check("CreateWindowEx, visible child",
+                            {{WM_NCCREATE, sent, 0, 0, "child"},
+                             {WM_NCCALCSIZE, sent | wparam, FALSE, 0, "child"},
+                             {WM_CREATE, sent, 0, 0, "child"},
+                             {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(50, 40), "child"},
+                             {WM_MOVE, sent | lparam, 0, MAKELPARAM(5, 6), "child"},
+                             {WM_PARENTNOTIFY, sent | wparam | lparam, MAKEWPARAM(WM_CREATE, 7),
+                              reinterpret_cast<LPARAM>(child), "parent"},
+                             {WM_SHOWWINDOW, sent | wparam, TRUE, 0, "child"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"}}));
     EXPECT_EQ(GetParent(child), parent);
     EXPECT_EQ(GetDlgCtrlID(child), 7);
 }
@@ -87,7 +90,8 @@ TEST_F(WindowSequenceTest, FailedCreationReturnsNullAndDestroys)
     wc.lpszClassName = L"RefusesCreation";
     RegisterClassEx(&wc);
     seq().Start();
-    HWND h = CreateWindowEx(0, L"RefusesCreation", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowEx(0, L"RefusesCreation", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                            nullptr);
     EXPECT_EQ(h, nullptr);
     EXPECT_TRUE(seq().Check("CreateWindowEx refused by WM_CREATE",
                             {{WM_NCCREATE}, {WM_NCCALCSIZE}, {WM_CREATE}, {WM_DESTROY}, {WM_NCDESTROY}}));
@@ -144,19 +148,18 @@ TEST_F(WindowSequenceTest, DestroyingAChildNotifiesItsParentFirst)
 TEST_F(WindowSequenceTest, OwnedWindowsAreDestroyedBeforeTheirOwner)
 {
     HWND owner = MakeTopLevel("owner");
-    HWND popup = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_POPUP, 0, 0, 20, 20, owner, nullptr, nullptr,
-                                nullptr);
+    HWND popup = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_POPUP, 0, 0, 20, 20, owner, nullptr,
+                                nullptr, nullptr);
     seq().Name(popup, "popup");
     m_windows.push_back(popup);
     EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
     EXPECT_EQ(GetParent(popup), owner);
     seq().Start();
     DestroyWindow(owner);
-    EXPECT_TRUE(seq().Check("DestroyWindow of an owner",
-                            {{WM_DESTROY, sent, 0, 0, "popup"},
-                             {WM_NCDESTROY, sent, 0, 0, "popup"},
-                             {WM_DESTROY, sent, 0, 0, "owner"},
-                             {WM_NCDESTROY, sent, 0, 0, "owner"}}));
+    EXPECT_TRUE(seq().Check("DestroyWindow of an owner", {{WM_DESTROY, sent, 0, 0, "popup"},
+                                                          {WM_NCDESTROY, sent, 0, 0, "popup"},
+                                                          {WM_DESTROY, sent, 0, 0, "owner"},
+                                                          {WM_NCDESTROY, sent, 0, 0, "owner"}}));
 }
 
 TEST_F(WindowSequenceTest, SetWindowPosSizeAndMove)
@@ -165,25 +168,28 @@ TEST_F(WindowSequenceTest, SetWindowPosSizeAndMove)
     HWND child = MakeChild("child", parent, {0, 0, 50, 50});
     seq().Start();
     SetWindowPos(child, nullptr, 10, 20, 60, 70, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(seq().Check("SetWindowPos move and size",
-                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
-                             {WM_NCCALCSIZE, sent | wparam, TRUE, 0, "child"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"},
-                             {WM_MOVE, sent | defwinproc | lparam, 0, MAKELPARAM(10, 20), "child"},
-                             {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(60, 70),
-                              "child"}}));
+    EXPECT_TRUE(seq().Check(
+        "SetWindowPos move and size",
+        {{WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
+         {WM_NCCALCSIZE, sent | wparam, TRUE, 0, "child"},
+         {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"},
+         {WM_MOVE, sent | defwinproc | lparam, 0, MAKELPARAM(10, 20), "child"},
+         {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(60, 70), "child"}}));
     // A move alone sends no WM_NCCALCSIZE and no WM_SIZE.
     SetWindowPos(child, nullptr, 11, 21, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(seq().Check("SetWindowPos move",
                             {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, sent | defwinproc}}));
     // Nothing changing still tells the window.
     SetWindowPos(child, nullptr, 11, 21, 60, 70, SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_TRUE(seq().Check("SetWindowPos to the same place", {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}}));
+    EXPECT_TRUE(
+        seq().Check("SetWindowPos to the same place", {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}}));
     SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
-    EXPECT_TRUE(seq().Check("SetWindowPos frame changed",
-                            {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, sent | wparam, TRUE}, {WM_WINDOWPOSCHANGED}}));
+    EXPECT_TRUE(
+        seq().Check("SetWindowPos frame changed",
+                    {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, sent | wparam, TRUE}, {WM_WINDOWPOSCHANGED}}));
     SetWindowPos(child, nullptr, 30, 30, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOSENDCHANGING);
-    EXPECT_TRUE(seq().Check("SetWindowPos without changing", {{WM_WINDOWPOSCHANGED}, {WM_MOVE, sent | defwinproc}}));
+    EXPECT_TRUE(
+        seq().Check("SetWindowPos without changing", {{WM_WINDOWPOSCHANGED}, {WM_MOVE, sent | defwinproc}}));
     RECT r;
     GetWindowRect(child, &r);
     POINT origin{0, 0};
@@ -213,27 +219,27 @@ TEST_F(WindowSequenceTest, ShowAndHideOfAnOverlappedWindowActivatesAndDeactivate
     HWND top = MakeTopLevel("top");
     seq().Start();
     EXPECT_FALSE(ShowWindow(top, SW_SHOW));
-    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOW, top-level",
-                            {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "top"},
-                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
-                             {WM_ACTIVATEAPP, sent | wparam, TRUE, 0, "top"},
-                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "top"},
-                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "top"},
-                             {WM_SETFOCUS, sent | defwinproc, 0, 0, "top"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"}}));
+    EXPECT_TRUE(
+        seq().Check("ShowWindow SW_SHOW, top-level", {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "top"},
+                                                      {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+                                                      {WM_ACTIVATEAPP, sent | wparam, TRUE, 0, "top"},
+                                                      {WM_NCACTIVATE, sent | wparam, TRUE, 0, "top"},
+                                                      {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "top"},
+                                                      {WM_SETFOCUS, sent | defwinproc, 0, 0, "top"},
+                                                      {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"}}));
     EXPECT_EQ(GetActiveWindow(), top);
     EXPECT_EQ(GetFocus(), top);
     EXPECT_TRUE(ShowWindow(top, SW_SHOW));
     EXPECT_TRUE(seq().Check("ShowWindow SW_SHOW again", {}));
     EXPECT_TRUE(ShowWindow(top, SW_HIDE));
-    EXPECT_TRUE(seq().Check("ShowWindow SW_HIDE, top-level",
-                            {{WM_SHOWWINDOW, sent | wparam, FALSE, 0, "top"},
-                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
-                             {WM_NCACTIVATE, sent | wparam, FALSE, 0, "top"},
-                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "top"},
-                             {WM_ACTIVATEAPP, sent | wparam, FALSE, 0, "top"},
-                             {WM_KILLFOCUS, sent | wparam, 0, 0, "top"}}));
+    EXPECT_TRUE(
+        seq().Check("ShowWindow SW_HIDE, top-level", {{WM_SHOWWINDOW, sent | wparam, FALSE, 0, "top"},
+                                                      {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+                                                      {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
+                                                      {WM_NCACTIVATE, sent | wparam, FALSE, 0, "top"},
+                                                      {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "top"},
+                                                      {WM_ACTIVATEAPP, sent | wparam, FALSE, 0, "top"},
+                                                      {WM_KILLFOCUS, sent | wparam, 0, 0, "top"}}));
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
@@ -243,10 +249,10 @@ TEST_F(WindowSequenceTest, ShowNoActivateLeavesTheActiveWindow)
     HWND second = MakeTopLevel("second");
     seq().Start();
     ShowWindow(second, SW_SHOWNOACTIVATE);
-    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOWNOACTIVATE",
-                            {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "second"},
-                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "second"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "second"}}));
+    EXPECT_TRUE(
+        seq().Check("ShowWindow SW_SHOWNOACTIVATE", {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "second"},
+                                                     {WM_WINDOWPOSCHANGING, sent, 0, 0, "second"},
+                                                     {WM_WINDOWPOSCHANGED, sent, 0, 0, "second"}}));
     EXPECT_EQ(GetActiveWindow(), first);
 }
 
@@ -257,13 +263,13 @@ TEST_F(WindowSequenceTest, MaximizeAndRestore)
     GetWindowRect(top, &before);
     seq().Start();
     ShowWindow(top, SW_SHOWMAXIMIZED);
-    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOWMAXIMIZED",
-                            {{WM_WINDOWPOSCHANGING},
-                             {WM_GETMINMAXINFO, sent | defwinproc},
-                             {WM_NCCALCSIZE, sent | wparam, TRUE},
-                             {WM_WINDOWPOSCHANGED},
-                             {WM_MOVE, sent | defwinproc},
-                             {WM_SIZE, sent | defwinproc | wparam, SIZE_MAXIMIZED}}));
+    EXPECT_TRUE(
+        seq().Check("ShowWindow SW_SHOWMAXIMIZED", {{WM_WINDOWPOSCHANGING},
+                                                    {WM_GETMINMAXINFO, sent | defwinproc},
+                                                    {WM_NCCALCSIZE, sent | wparam, TRUE},
+                                                    {WM_WINDOWPOSCHANGED},
+                                                    {WM_MOVE, sent | defwinproc},
+                                                    {WM_SIZE, sent | defwinproc | wparam, SIZE_MAXIMIZED}}));
     EXPECT_TRUE(IsZoomed(top));
     WINDOWPLACEMENT wp{sizeof wp};
     ASSERT_TRUE(GetWindowPlacement(top, &wp));
@@ -311,17 +317,16 @@ TEST_F(WindowSequenceTest, DeferredPositionsApplyInOrderAtTheEnd)
     EXPECT_TRUE(seq().Check("DeferWindowPos before the end", {}));
     ASSERT_TRUE(EndDeferWindowPos(d));
     seq().Ignore({WM_GETMINMAXINFO});
-    EXPECT_TRUE(seq().Check("EndDeferWindowPos",
-                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
-                             {WM_NCCALCSIZE, sent, 0, 0, "a"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
-                             {WM_MOVE, sent | defwinproc, 0, 0, "a"},
-                             {WM_SIZE, sent | defwinproc, 0, 0, "a"},
-                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "b"},
-                             {WM_NCCALCSIZE, sent, 0, 0, "b"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "b"},
-                             {WM_MOVE, sent | defwinproc, 0, 0, "b"},
-                             {WM_SIZE, sent | defwinproc, 0, 0, "b"}}));
+    EXPECT_TRUE(seq().Check("EndDeferWindowPos", {{WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
+                                                  {WM_NCCALCSIZE, sent, 0, 0, "a"},
+                                                  {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
+                                                  {WM_MOVE, sent | defwinproc, 0, 0, "a"},
+                                                  {WM_SIZE, sent | defwinproc, 0, 0, "a"},
+                                                  {WM_WINDOWPOSCHANGING, sent, 0, 0, "b"},
+                                                  {WM_NCCALCSIZE, sent, 0, 0, "b"},
+                                                  {WM_WINDOWPOSCHANGED, sent, 0, 0, "b"},
+                                                  {WM_MOVE, sent | defwinproc, 0, 0, "b"},
+                                                  {WM_SIZE, sent | defwinproc, 0, 0, "b"}}));
     seq().Unignore({WM_GETMINMAXINFO});
     // A stale window in the set abandons it.
     HDWP e = BeginDeferWindowPos(1);
@@ -373,15 +378,14 @@ TEST_F(WindowSequenceTest, ActivationBetweenTwoTopLevelWindows)
     ASSERT_EQ(GetActiveWindow(), second);
     seq().Start();
     EXPECT_EQ(SetActiveWindow(first), second);
-    EXPECT_TRUE(seq().Check("SetActiveWindow",
-                            {{WM_NCACTIVATE, sent | wparam | lparam, FALSE, reinterpret_cast<LPARAM>(first), "second"},
-                             {WM_ACTIVATE, sent | wparam | lparam, WA_INACTIVE, reinterpret_cast<LPARAM>(first),
-                              "second"},
-                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "first"},
-                             {WM_ACTIVATE, sent | wparam | lparam, WA_ACTIVE, reinterpret_cast<LPARAM>(second),
-                              "first"},
-                             {WM_KILLFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(first), 0, "second"},
-                             {WM_SETFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(second), 0, "first"}}));
+    EXPECT_TRUE(seq().Check(
+        "SetActiveWindow",
+        {{WM_NCACTIVATE, sent | wparam | lparam, FALSE, reinterpret_cast<LPARAM>(first), "second"},
+         {WM_ACTIVATE, sent | wparam | lparam, WA_INACTIVE, reinterpret_cast<LPARAM>(first), "second"},
+         {WM_NCACTIVATE, sent | wparam, TRUE, 0, "first"},
+         {WM_ACTIVATE, sent | wparam | lparam, WA_ACTIVE, reinterpret_cast<LPARAM>(second), "first"},
+         {WM_KILLFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(first), 0, "second"},
+         {WM_SETFOCUS, sent | defwinproc | wparam, reinterpret_cast<WPARAM>(second), 0, "first"}}));
     EXPECT_EQ(GetForegroundWindow(), first);
     // Focusing a child of the inactive window activates it first.
     HWND child = MakeChild("child", second, {0, 0, 10, 10});
@@ -418,13 +422,12 @@ TEST_F(WindowSequenceTest, CaptureChangesAreReported)
     SetCapture(a);
     seq().Start();
     DestroyWindow(a);
-    EXPECT_TRUE(seq().Check("DestroyWindow of the capture window",
-                            {{WM_PARENTNOTIFY, sent, 0, 0, "top"},
-                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
-                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
-                             {WM_CAPTURECHANGED, sent, 0, 0, "a"},
-                             {WM_DESTROY, sent, 0, 0, "a"},
-                             {WM_NCDESTROY, sent, 0, 0, "a"}}));
+    EXPECT_TRUE(seq().Check("DestroyWindow of the capture window", {{WM_PARENTNOTIFY, sent, 0, 0, "top"},
+                                                                    {WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
+                                                                    {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"},
+                                                                    {WM_CAPTURECHANGED, sent, 0, 0, "a"},
+                                                                    {WM_DESTROY, sent, 0, 0, "a"},
+                                                                    {WM_NCDESTROY, sent, 0, 0, "a"}}));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -435,7 +438,8 @@ TEST_F(WindowSequenceTest, EnableWindowSendsWmEnableOnChange)
     EXPECT_FALSE(EnableWindow(top, FALSE));
     EXPECT_TRUE(EnableWindow(top, FALSE));
     EXPECT_TRUE(EnableWindow(top, TRUE));
-    EXPECT_TRUE(seq().Check("EnableWindow", {{WM_ENABLE, sent | wparam, FALSE}, {WM_ENABLE, sent | wparam, TRUE}}));
+    EXPECT_TRUE(
+        seq().Check("EnableWindow", {{WM_ENABLE, sent | wparam, FALSE}, {WM_ENABLE, sent | wparam, TRUE}}));
     EXPECT_TRUE(IsWindowEnabled(top));
 }
 

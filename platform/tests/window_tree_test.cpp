@@ -32,7 +32,8 @@ TEST_F(WindowTreeTest, ClassesAreFoundByNameOrAtomAndKeepTheirData)
     WNDCLASS got{};
     ASSERT_TRUE(GetClassInfo(nullptr, L"treetestclass", &got)) << "names ignore case";
     EXPECT_EQ(got.style, wc.style);
-    HWND w = CreateWindowEx(0, MAKEINTATOM(atom), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND w =
+        CreateWindowEx(0, MAKEINTATOM(atom), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     m_windows.push_back(w);
     wchar_t name[32];
@@ -49,8 +50,9 @@ TEST_F(WindowTreeTest, ClassesAreFoundByNameOrAtomAndKeepTheirData)
     EXPECT_EQ(GetWindowLongPtr(w, GWLP_USERDATA), 99);
     SetWindowLongPtr(w, GWLP_ID, 5);
     EXPECT_EQ(GetWindowLongPtr(w, GWLP_ID), 5);
-    EXPECT_EQ(CreateWindowEx(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowEx(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), 1407u);
 }
 
@@ -62,7 +64,8 @@ TEST_F(WindowTreeTest, StyleChangesAreAnnounced)
     EXPECT_TRUE(seq().Check("SetWindowLongPtr GWL_STYLE",
                             {{WM_STYLECHANGING, sent | wparam, static_cast<WPARAM>(GWL_STYLE)},
                              {WM_STYLECHANGED, sent | wparam, static_cast<WPARAM>(GWL_STYLE)}}));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtr(top, GWL_STYLE)) & WS_BORDER, static_cast<DWORD>(WS_BORDER));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtr(top, GWL_STYLE)) & WS_BORDER,
+              static_cast<DWORD>(WS_BORDER));
 }
 
 TEST_F(WindowTreeTest, PropertiesAndText)
@@ -79,7 +82,8 @@ TEST_F(WindowTreeTest, PropertiesAndText)
     wchar_t buffer[5];
     EXPECT_EQ(GetWindowText(top, buffer, 5), 4);
     EXPECT_STREQ(buffer, L"Quil");
-    EXPECT_TRUE(seq().Check("window text", {{WM_SETTEXT}, {WM_GETTEXTLENGTH}, {WM_GETTEXT, sent | wparam, 5}}));
+    EXPECT_TRUE(
+        seq().Check("window text", {{WM_SETTEXT}, {WM_GETTEXTLENGTH}, {WM_GETTEXT, sent | wparam, 5}}));
 }
 
 TEST_F(WindowTreeTest, ParentsChildrenAndZOrder)
@@ -101,7 +105,11 @@ TEST_F(WindowTreeTest, ParentsChildrenAndZOrder)
     EXPECT_EQ(GetParent(top), nullptr);
     std::vector<HWND> all;
     EnumChildWindows(
-        top, [](HWND h, LPARAM l) { reinterpret_cast<std::vector<HWND>*>(l)->push_back(h); return TRUE; },
+        top,
+        [](HWND h, LPARAM l) {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
         reinterpret_cast<LPARAM>(&all));
     EXPECT_EQ(all, (std::vector<HWND>{a, b, c}));
     SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

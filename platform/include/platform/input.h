@@ -152,7 +152,8 @@ BOOL GetCaretPos(LPPOINT point);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT milliseconds);
 
-// ---- Cursors ------------------------------------------------------------------------------------------------
+// ---- Cursors
+// ------------------------------------------------------------------------------------------------
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)

@@ -420,7 +420,8 @@ LONG GetMessageTime();
 DWORD GetMessagePos();
 LPARAM GetMessageExtraInfo();
 
-// ---- Timers ------------------------------------------------------------------------------------------------
+// ---- Timers
+// ------------------------------------------------------------------------------------------------
 
 #define USER_TIMER_MINIMUM 0x0000000A
 #define USER_TIMER_MAXIMUM 0x7FFFFFFF

@@ -104,7 +104,7 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
+#define WS_OVERLAPPEDWINDOW                                                                                  \
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
@@ -151,7 +151,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 inline HWND CreateWindow(LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                          int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance,
+                          param);
 }
 // Hides the window, destroys its owned windows, sends WM_DESTROY to the window and then its children
 // (parents first) and WM_NCDESTROY children first; afterwards the handles are invalid.
@@ -363,7 +364,8 @@ HWND RealChildWindowFromPoint(HWND parent, POINT point);
 #define HTCLOSE 20
 #define HTHELP 21
 
-// ---- Window scroll bars ------------------------------------------------------------------------------------
+// ---- Window scroll bars
+// ------------------------------------------------------------------------------------
 
 #define SB_HORZ 0
 #define SB_VERT 1

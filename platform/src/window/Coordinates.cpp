@@ -117,7 +117,8 @@ HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags)
         return nullptr;
     if (!p->IsDesktop()) {
         RECT client{0, 0, p->ClientWidth(), p->ClientHeight()};
-        if (point.x < client.left || point.y < client.top || point.x >= client.right || point.y >= client.bottom) {
+        if (point.x < client.left || point.y < client.top || point.x >= client.right ||
+            point.y >= client.bottom) {
             // Outside the client area, but maybe on the frame: the parent itself.
             POINT s = point;
             ClientToScreen(parent, &s);

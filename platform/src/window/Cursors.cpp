@@ -47,23 +47,54 @@ HCURSOR Standard(WORD id)
         return it->second;
     Qt::CursorShape shape;
     switch (id) {
-    case 32512: shape = Qt::ArrowCursor; break;
-    case 32513: shape = Qt::IBeamCursor; break;
-    case 32514: shape = Qt::WaitCursor; break;
-    case 32515: shape = Qt::CrossCursor; break;
-    case 32516: shape = Qt::UpArrowCursor; break;
+    case 32512:
+        shape = Qt::ArrowCursor;
+        break;
+    case 32513:
+        shape = Qt::IBeamCursor;
+        break;
+    case 32514:
+        shape = Qt::WaitCursor;
+        break;
+    case 32515:
+        shape = Qt::CrossCursor;
+        break;
+    case 32516:
+        shape = Qt::UpArrowCursor;
+        break;
     case 32640:
-    case 32646: shape = Qt::SizeAllCursor; break;
-    case 32641: shape = Qt::ArrowCursor; break;
-    case 32642: shape = Qt::SizeFDiagCursor; break;
-    case 32643: shape = Qt::SizeBDiagCursor; break;
-    case 32644: shape = Qt::SizeHorCursor; break;
-    case 32645: shape = Qt::SizeVerCursor; break;
-    case 32648: shape = Qt::ForbiddenCursor; break;
-    case 32649: shape = Qt::PointingHandCursor; break;
-    case 32650: shape = Qt::BusyCursor; break;
-    case 32651: shape = Qt::WhatsThisCursor; break;
-    default: return nullptr;
+    case 32646:
+        shape = Qt::SizeAllCursor;
+        break;
+    case 32641:
+        shape = Qt::ArrowCursor;
+        break;
+    case 32642:
+        shape = Qt::SizeFDiagCursor;
+        break;
+    case 32643:
+        shape = Qt::SizeBDiagCursor;
+        break;
+    case 32644:
+        shape = Qt::SizeHorCursor;
+        break;
+    case 32645:
+        shape = Qt::SizeVerCursor;
+        break;
+    case 32648:
+        shape = Qt::ForbiddenCursor;
+        break;
+    case 32649:
+        shape = Qt::PointingHandCursor;
+        break;
+    case 32650:
+        shape = Qt::BusyCursor;
+        break;
+    case 32651:
+        shape = Qt::WhatsThisCursor;
+        break;
+    default:
+        return nullptr;
     }
     auto c = std::make_unique<Cursor>();
     c->shape = shape;

@@ -34,20 +34,29 @@ LRESULT SetCursorFor(Window* w, LPARAM lParam)
         }
         return FALSE;
     case HTLEFT:
-    case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTRIGHT:
+        shape = IDC_SIZEWE;
+        break;
     case HTTOP:
-    case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTBOTTOM:
+        shape = IDC_SIZENS;
+        break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTBOTTOMRIGHT:
+        shape = IDC_SIZENWSE;
+        break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    case HTBOTTOMLEFT:
+        shape = IDC_SIZENESW;
+        break;
     case HTERROR: {
         UINT m = HIWORD(lParam);
         if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN)
             MessageBeep(0);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     SetCursor(LoadCursor(nullptr, shape));
     return TRUE;
@@ -113,9 +122,10 @@ void TrackCaptionButton(Window* w, LRESULT hit)
         ReleaseCapture();
     if (over != hit || !IsWindow(h))
         return;
-    WPARAM command = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE
-                     : IsZoomed(h)  ? SC_RESTORE
-                                    : SC_MAXIMIZE;
+    WPARAM command = hit == HTCLOSE       ? SC_CLOSE
+                     : hit == HTMINBUTTON ? SC_MINIMIZE
+                     : IsZoomed(h)        ? SC_RESTORE
+                                          : SC_MAXIMIZE;
     SendMessage(h, WM_SYSCOMMAND, command, 0);
 }
 
@@ -227,11 +237,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -242,10 +261,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         switch (wParam) {
         case HTCLOSE:
         case HTMAXBUTTON:
-        case HTMINBUTTON: TrackCaptionButton(w, static_cast<LRESULT>(wParam)); break;
-        case HTVSCROLL: TrackScrollBar(w, SB_VERT, PointOf(lParam)); break;
-        case HTHSCROLL: TrackScrollBar(w, SB_HORZ, PointOf(lParam)); break;
-        default: break;
+        case HTMINBUTTON:
+            TrackCaptionButton(w, static_cast<LRESULT>(wParam));
+            break;
+        case HTVSCROLL:
+            TrackScrollBar(w, SB_VERT, PointOf(lParam));
+            break;
+        case HTHSCROLL:
+            TrackScrollBar(w, SB_HORZ, PointOf(lParam));
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -289,7 +315,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!(pos->flags & SWP_NOCLIENTMOVE))
             SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->clientRect.left, w->clientRect.top));
         if ((w = Lookup(hwnd)) && (!(pos->flags & SWP_NOCLIENTSIZE) || (pos->flags & SWP_STATECHANGED))) {
-            WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+            WPARAM type = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                           : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                      : SIZE_RESTORED;
             SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));

@@ -96,7 +96,8 @@ BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT, DWORD_PTR* result)
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
+                           DWORD_PTR* result)
 {
     if (!IsWindow(hwnd) && hwnd != HWND_BROADCAST) {
         SetLastError(kInvalidWindow);
@@ -299,7 +300,8 @@ LONG GetMessageTime()
 
 DWORD GetMessagePos()
 {
-    return static_cast<DWORD>(MAKELONG(static_cast<SHORT>(t_messagePos.x), static_cast<SHORT>(t_messagePos.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<SHORT>(t_messagePos.x), static_cast<SHORT>(t_messagePos.y)));
 }
 
 LPARAM GetMessageExtraInfo()

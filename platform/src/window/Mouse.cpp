@@ -119,7 +119,8 @@ void UpdateTracking(Window* under, bool nonClient)
     }
     if (g_track.flags & TME_HOVER) {
         int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2 + 1;
-        if (std::abs(g_cursor.x - g_track.hoverStart.x) > cx || std::abs(g_cursor.y - g_track.hoverStart.y) > cy)
+        if (std::abs(g_cursor.x - g_track.hoverStart.x) > cx ||
+            std::abs(g_cursor.y - g_track.hoverStart.y) > cy)
             StartHover();
     }
 }
@@ -129,9 +130,12 @@ UINT ButtonMessage(MouseAction action, int button)
     static const UINT down[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     static const UINT up[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     switch (action) {
-    case MouseAction::Down: return down[button];
-    case MouseAction::Up: return up[button];
-    default: return WM_MOUSEMOVE;
+    case MouseAction::Down:
+        return down[button];
+    case MouseAction::Up:
+        return up[button];
+    default:
+        return WM_MOUSEMOVE;
     }
 }
 
@@ -197,7 +201,8 @@ void MouseInput(Window* top, MouseAction action, QPoint surfacePos, int button, 
         int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         bool dbl = target->windowClass && (target->windowClass->style & CS_DBLCLKS) &&
                    g_lastClick.hwnd == targetHandle && g_lastClick.message == message &&
-                   now - g_lastClick.time <= g_doubleClickTime && std::abs(g_cursor.x - g_lastClick.pt.x) <= cx &&
+                   now - g_lastClick.time <= g_doubleClickTime &&
+                   std::abs(g_cursor.x - g_lastClick.pt.x) <= cx &&
                    std::abs(g_cursor.y - g_lastClick.pt.y) <= cy;
         if (dbl) {
             message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;

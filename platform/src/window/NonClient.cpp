@@ -195,13 +195,14 @@ void DefaultNcPaint(Window* w)
     RECT r{0, 0, width, height};
     if (w->style & WS_THICKFRAME || (w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        HBRUSH face = GetSysColorBrush((w->style & WS_THICKFRAME) ? (w->ncActive ? COLOR_ACTIVEBORDER
-                                                                                 : COLOR_INACTIVEBORDER)
-                                                                  : COLOR_BTNFACE);
+        HBRUSH face = GetSysColorBrush((w->style & WS_THICKFRAME)
+                                           ? (w->ncActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                                           : COLOR_BTNFACE);
         RECT inner{f.frameX, f.frameY, width - f.frameX, height - f.frameY};
-        for (RECT band : {RECT{r.left, r.top, r.right, inner.top}, RECT{r.left, inner.bottom, r.right, r.bottom},
-                          RECT{r.left, inner.top, inner.left, inner.bottom},
-                          RECT{inner.right, inner.top, r.right, inner.bottom}})
+        for (RECT band :
+             {RECT{r.left, r.top, r.right, inner.top}, RECT{r.left, inner.bottom, r.right, r.bottom},
+              RECT{r.left, inner.top, inner.left, inner.bottom},
+              RECT{inner.right, inner.top, r.right, inner.bottom}})
             if (!IsRectEmpty(&band))
                 FillRect(dc, &band, face);
     } else if (w->style & WS_BORDER) {

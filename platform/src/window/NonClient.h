@@ -10,8 +10,8 @@ struct FrameLayout
 {
     int frameX = 0; // frame width on each side
     int frameY = 0;
-    RECT caption{};   // empty without a caption
-    RECT sysMenu{};   // the caption's icon box
+    RECT caption{}; // empty without a caption
+    RECT sysMenu{}; // the caption's icon box
     RECT closeBox{};
     RECT maxBox{};
     RECT minBox{};
@@ -20,7 +20,7 @@ struct FrameLayout
     int edge = 0;     // width of the client or static edge
     RECT vscroll{};
     RECT hscroll{};
-    RECT sizeBox{};   // the corner between two scroll bars
+    RECT sizeBox{}; // the corner between two scroll bars
     RECT client{};
 };
 

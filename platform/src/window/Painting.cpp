@@ -105,7 +105,8 @@ void Redraw(Window* w, const QRegion* region, UINT flags)
             QRegion part = rgn & ToQRect(c->windowRect);
             if (part.isEmpty())
                 continue;
-            UINT childFlags = (flags & ~(RDW_FRAME | RDW_NOFRAME | RDW_UPDATENOW | RDW_ERASENOW)) | kNoSiblings;
+            UINT childFlags =
+                (flags & ~(RDW_FRAME | RDW_NOFRAME | RDW_UPDATENOW | RDW_ERASENOW)) | kNoSiblings;
             bool touchesFrame = !(part - QRegion(ToQRect(c->clientRect))).isEmpty();
             if (touchesFrame)
                 childFlags |= (flags & RDW_INVALIDATE) ? RDW_FRAME : 0;

@@ -48,13 +48,16 @@ Geometry Measure(const ScrollBarState& s, int length, int thickness)
     if (track <= 0 || range <= 0 || (s.page && static_cast<int>(s.page) >= range) || s.disabledArrows == 3)
         return g;
     int minThumb = std::min(track, 8);
-    g.thumbLength = s.page ? std::max(minThumb, static_cast<int>(static_cast<long long>(track) * s.page / range))
-                           : std::min(track, thickness);
+    g.thumbLength = s.page
+                        ? std::max(minThumb, static_cast<int>(static_cast<long long>(track) * s.page / range))
+                        : std::min(track, thickness);
     if (g.thumbLength >= track)
         return g;
     int span = MaxPosition(s) - s.minPos;
     int pos = std::clamp(s.pos, s.minPos, MaxPosition(s)) - s.minPos;
-    g.thumbStart = g.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(track - g.thumbLength) * pos / span) : 0);
+    g.thumbStart =
+        g.arrow +
+        (span > 0 ? static_cast<int>(static_cast<long long>(track - g.thumbLength) * pos / span) : 0);
     g.thumb = true;
     return g;
 }
@@ -188,7 +191,8 @@ void TrackScrollBar(Window* w, int bar, POINT screen)
                 int track = length - 2 * now.arrow - now.thumbLength;
                 int start = std::clamp(along(msg.pt) - grab, now.arrow, now.arrow + track) - now.arrow;
                 int span = MaxPosition(s) - s.minPos;
-                int pos = s.minPos + (track > 0 ? static_cast<int>(static_cast<long long>(span) * start / track) : 0);
+                int pos = s.minPos +
+                          (track > 0 ? static_cast<int>(static_cast<long long>(span) * start / track) : 0);
                 if (pos != trackPos) {
                     trackPos = pos;
                     s.trackPos = pos;
@@ -346,7 +350,8 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
     if (style == w->style)
         return TRUE;
     w->style = style;
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
 }
 

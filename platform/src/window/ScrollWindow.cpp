@@ -23,7 +23,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
     QRegion area = QRegion(scroll) & clip;
     bool children = (flags & SW_SCROLLCHILDREN) != 0;
     QPoint origin = w->ClientOriginOnSurface();
-    QRegion visible = VisibleRegion(w, true, !children, (w->style & WS_CLIPSIBLINGS) != 0).translated(-origin);
+    QRegion visible =
+        VisibleRegion(w, true, !children, (w->style & WS_CLIPSIBLINGS) != 0).translated(-origin);
 
     QRegion source = area & visible;
     QRegion moved = source.translated(dx, dy) & area & visible;
@@ -67,8 +68,9 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
             }
     }
     if (flags & SW_INVALIDATE)
-        Redraw(w, &exposed, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
-                                 (children ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
+        Redraw(w, &exposed,
+               RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0) |
+                   (children ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
     if (updateRegion)
         if (auto* r = platform::gdi::Lookup<platform::gdi::GdiRegion>(updateRegion))
             r->region = exposed;

@@ -177,7 +177,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
     auto& list = timers().timers;
-    auto it = std::find_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == list.end()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -157,7 +157,8 @@ BOOL GetClassInfoEx(HINSTANCE instance, LPCWSTR className, LPWNDCLASSEX wc)
     wc->hIcon = c->icon;
     wc->hCursor = c->cursor;
     wc->hbrBackground = c->background;
-    wc->lpszMenuName = c->menuResource ? c->menuResource : (c->menuName.empty() ? nullptr : c->menuName.c_str());
+    wc->lpszMenuName =
+        c->menuResource ? c->menuResource : (c->menuName.empty() ? nullptr : c->menuName.c_str());
     wc->lpszClassName = c->name.c_str();
     wc->hIconSm = c->smallIcon;
     return c->atom;
@@ -203,16 +204,26 @@ ULONG_PTR GetClassLongPtr(HWND hwnd, int index)
     }
     WindowClass& c = *w->windowClass;
     switch (index) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c.smallIcon);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c.instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c.windowExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(c.classExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c.proc);
-    case GCL_STYLE: return c.style;
-    case GCW_ATOM: return c.atom;
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(c.background);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(c.cursor);
+    case GCLP_HICON:
+        return reinterpret_cast<ULONG_PTR>(c.icon);
+    case GCLP_HICONSM:
+        return reinterpret_cast<ULONG_PTR>(c.smallIcon);
+    case GCLP_HMODULE:
+        return reinterpret_cast<ULONG_PTR>(c.instance);
+    case GCL_CBWNDEXTRA:
+        return static_cast<ULONG_PTR>(c.windowExtra);
+    case GCL_CBCLSEXTRA:
+        return static_cast<ULONG_PTR>(c.classExtra);
+    case GCLP_WNDPROC:
+        return reinterpret_cast<ULONG_PTR>(c.proc);
+    case GCL_STYLE:
+        return c.style;
+    case GCW_ATOM:
+        return c.atom;
     default:
         if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= c.extra.size()) {
             LONG_PTR v;
@@ -234,12 +245,24 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
     WindowClass& c = *w->windowClass;
     ULONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index) {
-    case GCLP_HBRBACKGROUND: c.background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: c.cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: c.icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_HICONSM: c.smallIcon = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: c.proc = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: c.style = static_cast<UINT>(value); break;
+    case GCLP_HBRBACKGROUND:
+        c.background = reinterpret_cast<HBRUSH>(value);
+        break;
+    case GCLP_HCURSOR:
+        c.cursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCLP_HICON:
+        c.icon = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_HICONSM:
+        c.smallIcon = reinterpret_cast<HICON>(value);
+        break;
+    case GCLP_WNDPROC:
+        c.proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GCL_STYLE:
+        c.style = static_cast<UINT>(value);
+        break;
     default:
         if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= c.extra.size()) {
             std::memcpy(c.extra.data() + index, &value, sizeof value);

@@ -60,7 +60,8 @@ QRegion VisibleRegion(Window* w, bool client, bool clipChildren, bool clipSiblin
     return rgn;
 }
 
-HDC CreateWindowDCWithStyles(Window* w, DcArea area, const QRegion& limit, bool clipChildren, bool clipSiblings)
+HDC CreateWindowDCWithStyles(Window* w, DcArea area, const QRegion& limit, bool clipChildren,
+                             bool clipSiblings)
 {
     Window* top = w->TopLevel();
     if (!top->surface)
@@ -209,7 +210,8 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
             if (flags & DCX_INTERSECTRGN) {
                 limit = given;
                 if (limit.isEmpty())
-                    return CreateWindowDCWithStyles(w, DcArea::Client, QRegion(QRect(-1, -1, 1, 1)), false, false);
+                    return CreateWindowDCWithStyles(w, DcArea::Client, QRegion(QRect(-1, -1, 1, 1)), false,
+                                                    false);
             } else {
                 QRegion all = VisibleRegion(w, !(flags & DCX_WINDOW), false, false);
                 limit = all - given;
@@ -219,8 +221,8 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
     bool siblings = (flags & DCX_CLIPSIBLINGS) || (w->style & WS_CLIPSIBLINGS);
     if (flags & DCX_PARENTCLIP)
         children = false;
-    return CreateWindowDCWithStyles(w, (flags & DCX_WINDOW) ? DcArea::Window : DcArea::Client, limit, children,
-                                    siblings);
+    return CreateWindowDCWithStyles(w, (flags & DCX_WINDOW) ? DcArea::Window : DcArea::Client, limit,
+                                    children, siblings);
 }
 
 HDC GetDC(HWND hwnd)

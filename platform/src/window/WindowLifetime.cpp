@@ -199,18 +199,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         w->surface = std::make_unique<TopLevelSurface>(w);
     }
 
-    CREATESTRUCT cs{param,
-                    instance,
-                    menu,
-                    parentHandle,
-                    cy,
-                    cx,
-                    y,
-                    x,
-                    static_cast<LONG>(style),
-                    windowName,
-                    className,
-                    exStyle};
+    CREATESTRUCT cs{param,      instance,  menu,   parentHandle, cy, cx, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
 
     if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
         MINMAXINFO mmi{};
@@ -266,8 +256,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         return nullptr;
 
     // The first WM_SIZE and WM_MOVE, as the platform sends them at creation.
-    WPARAM sizeType = (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-                                                                                          : SIZE_RESTORED;
+    WPARAM sizeType = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                      : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                 : SIZE_RESTORED;
     SendTo(w, WM_SIZE, sizeType, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
     if (!(w = Lookup(hwnd)))
         return nullptr;
@@ -281,7 +272,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         return nullptr;
 
     if (style & WS_VISIBLE) {
-        int show = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
+        int show = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                   : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                           : SW_SHOW;
         w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         ShowWindow(hwnd, show);
     }

@@ -147,8 +147,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
 
     bool geometryChanged = !SameRect(oldWindow, newWindow) || !SameRect(oldClient, newClient);
-    if (!(flags & SWP_NOREDRAW) && (geometryChanged || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) ||
-                                    (flags & SWP_FRAMECHANGED))) {
+    if (!(flags & SWP_NOREDRAW) &&
+        (geometryChanged || zChanged || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) ||
+         (flags & SWP_FRAMECHANGED))) {
         // What the window covered before and no longer covers is the parent's to paint again.
         if (wasVisible && !w->IsTopLevel() && w->parent && !w->parent->IsDesktop()) {
             QRegion uncovered(ToQRect(oldWindow));
@@ -157,7 +158,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             if (!uncovered.isEmpty())
                 Expose(w->parent, uncovered);
         }
-        if (nowVisible && (geometryChanged || zChanged || (flags & SWP_SHOWWINDOW) || (flags & SWP_FRAMECHANGED)))
+        if (nowVisible &&
+            (geometryChanged || zChanged || (flags & SWP_SHOWWINDOW) || (flags & SWP_FRAMECHANGED)))
             Redraw(w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     } else if ((flags & SWP_FRAMECHANGED) && nowVisible) {
         w->framePending = true;
@@ -177,7 +179,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     SendTo(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = Lookup(hwnd)))
         return TRUE;
-    if ((flags & SWP_HIDEWINDOW) && ActiveWindow() && (ActiveWindow() == w || w->IsAncestorOf(ActiveWindow())))
+    if ((flags & SWP_HIDEWINDOW) && ActiveWindow() &&
+        (ActiveWindow() == w || w->IsAncestorOf(ActiveWindow())))
         ActivateOtherWindow(w);
     return TRUE;
 }
@@ -284,8 +287,8 @@ RECT MaximizedRect(Window* w)
         Window* p = w->parent;
         RECT r{0, 0, p->ClientWidth(), p->ClientHeight()};
         RECT client = DefaultClientRect(w, r);
-        return {r.left - (client.left - r.left), r.top - (client.top - r.top), r.right + (r.right - client.right),
-                r.bottom + (r.bottom - client.bottom)};
+        return {r.left - (client.left - r.left), r.top - (client.top - r.top),
+                r.right + (r.right - client.right), r.bottom + (r.bottom - client.bottom)};
     }
     RECT work = WorkArea();
     // The frame lies just outside the work area, so only the caption shows.
@@ -395,8 +398,8 @@ BOOL ShowWindow(HWND hwnd, int command)
         swp |= SWP_NOZORDER;
     if (!show && (FocusWindow() == w || w->IsAncestorOf(FocusWindow())) && w->IsChild())
         MoveFocusOutOf(w);
-    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                 swp);
+    SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, swp);
     if (!(w = Lookup(hwnd)))
         return wasVisible ? TRUE : FALSE;
     if (command == SW_MINIMIZE && ActiveWindow() == w)
@@ -474,8 +477,8 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
         w->normalRect = r;
     }
     ShowWindow(hwnd, static_cast<int>(placement->showCmd));
-    if ((w = Lookup(hwnd)) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) &&
-        !(placement->showCmd == SW_HIDE) && !EqualRect(&w->windowRect, &r))
+    if ((w = Lookup(hwnd)) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !(placement->showCmd == SW_HIDE) &&
+        !EqualRect(&w->windowRect, &r))
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;

@@ -104,15 +104,18 @@ HWND GetAncestor(HWND hwnd, UINT flags)
     if (!w || w->IsDesktop())
         return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
-    case GA_ROOT: return w->TopLevel()->handle;
+    case GA_PARENT:
+        return w->parent ? w->parent->handle : nullptr;
+    case GA_ROOT:
+        return w->TopLevel()->handle;
     case GA_ROOTOWNER: {
         Window* r = w->TopLevel();
         while (r->owner)
             r = r->owner->TopLevel();
         return r->handle;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -124,25 +127,34 @@ HWND GetWindow(HWND hwnd, UINT command)
         return nullptr;
     }
     switch (command) {
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
-    case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_OWNER:
+        return w->owner ? w->owner->handle : nullptr;
     case GW_ENABLEDPOPUP:
         for (Window* t : Desktop()->children)
             if (t->owner == w && (t->style & WS_POPUP) && t->IsVisible() && t->IsEnabled())
                 return t->handle;
         return nullptr;
-    default: break;
+    default:
+        break;
     }
     if (!w->parent)
         return nullptr;
     auto& list = w->parent->children;
     size_t i = w->ZIndex();
     switch (command) {
-    case GW_HWNDFIRST: return list.front()->handle;
-    case GW_HWNDLAST: return list.back()->handle;
-    case GW_HWNDNEXT: return i + 1 < list.size() ? list[i + 1]->handle : nullptr;
-    case GW_HWNDPREV: return i > 0 ? list[i - 1]->handle : nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case GW_HWNDFIRST:
+        return list.front()->handle;
+    case GW_HWNDLAST:
+        return list.back()->handle;
+    case GW_HWNDNEXT:
+        return i + 1 < list.size() ? list[i + 1]->handle : nullptr;
+    case GW_HWNDPREV:
+        return i > 0 ? list[i - 1]->handle : nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 

@@ -27,10 +27,14 @@ Qt::MouseButtons g_held;
 Qt::MouseButton QtButton(MouseButton b)
 {
     switch (b) {
-    case MouseButton::Left: return Qt::LeftButton;
-    case MouseButton::Right: return Qt::RightButton;
-    case MouseButton::Middle: return Qt::MiddleButton;
-    default: return Qt::NoButton;
+    case MouseButton::Left:
+        return Qt::LeftButton;
+    case MouseButton::Right:
+        return Qt::RightButton;
+    case MouseButton::Middle:
+        return Qt::MiddleButton;
+    default:
+        return Qt::NoButton;
     }
 }
 
@@ -96,15 +100,23 @@ UINT VirtualKeyOfChar(wchar_t ch, UINT* keys)
     if (ch >= L'0' && ch <= L'9')
         return static_cast<UINT>(ch);
     switch (ch) {
-    case L' ': return VK_SPACE;
+    case L' ':
+        return VK_SPACE;
     case L'\r':
-    case L'\n': return VK_RETURN;
-    case L'\t': return VK_TAB;
-    case L'-': return VK_OEM_MINUS;
-    case L'+': return VK_OEM_PLUS;
-    case L',': return VK_OEM_COMMA;
-    case L'.': return VK_OEM_PERIOD;
-    default: return 0;
+    case L'\n':
+        return VK_RETURN;
+    case L'\t':
+        return VK_TAB;
+    case L'-':
+        return VK_OEM_MINUS;
+    case L'+':
+        return VK_OEM_PLUS;
+    case L',':
+        return VK_OEM_COMMA;
+    case L'.':
+        return VK_OEM_PERIOD;
+    default:
+        return 0;
     }
 }
 
@@ -168,7 +180,8 @@ void MouseWheel(HWND hwnd, int x, int y, int delta, UINT keys)
     SurfaceWindow* target = Target(hwnd, x, y, &local, &global);
     if (!target)
         return;
-    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_held, Modifiers(keys), Qt::NoScrollPhase, false);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_held, Modifiers(keys), Qt::NoScrollPhase,
+                  false);
     QCoreApplication::sendEvent(target, &e);
 }
 

@@ -20,8 +20,7 @@ std::wstring PropName(LPCWSTR name)
     return name;
 }
 
-template <class T>
-bool ReadExtra(Window* w, int index, T* out)
+template <class T> bool ReadExtra(Window* w, int index, T* out)
 {
     if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size())
         return false;
@@ -29,8 +28,7 @@ bool ReadExtra(Window* w, int index, T* out)
     return true;
 }
 
-template <class T>
-bool WriteExtra(Window* w, int index, T value)
+template <class T> bool WriteExtra(Window* w, int index, T value)
 {
     if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w->extra.size())
         return false;
@@ -67,16 +65,22 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         return 0;
     }
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
     case GWLP_HWNDPARENT:
         if (w->IsChild())
             return w->parent && !w->parent->IsDesktop() ? reinterpret_cast<LONG_PTR>(w->parent->handle) : 0;
         return w->owner ? reinterpret_cast<LONG_PTR>(w->owner->handle) : 0;
-    case GWLP_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
+    case GWLP_ID:
+        return w->id;
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
     default: {
         LONG_PTR v = 0;
         if (!ReadExtra(w, index, &v)) {
@@ -98,8 +102,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     SetLastError(0);
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        break;
     case GWLP_HWNDPARENT:
         if (w->IsChild()) {
             SetParent(hwnd, reinterpret_cast<HWND>(value));
@@ -108,10 +116,16 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
             w->owner = o && !o->IsDesktop() ? o->TopLevel() : nullptr;
         }
         break;
-    case GWLP_ID: w->id = value; break;
+    case GWLP_ID:
+        w->id = value;
+        break;
     case GWL_STYLE:
-    case GWL_EXSTYLE: SetStyle(w, index, static_cast<DWORD>(value)); break;
-    case GWLP_USERDATA: w->userData = value; break;
+    case GWL_EXSTYLE:
+        SetStyle(w, index, static_cast<DWORD>(value));
+        break;
+    case GWLP_USERDATA:
+        w->userData = value;
+        break;
     default:
         if (!WriteExtra(w, index, value)) {
             SetLastError(kInvalidIndex);
@@ -145,7 +159,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
         return old;
     }
     LONG_PTR v = index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                                                           : static_cast<LONG_PTR>(value);
+                                                            : static_cast<LONG_PTR>(value);
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index, v));
 }
 
@@ -220,8 +234,8 @@ int GetWindowText(HWND hwnd, LPWSTR buffer, int maxCount)
         SetLastError(kInvalidWindow);
         return 0;
     }
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                        reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND hwnd)

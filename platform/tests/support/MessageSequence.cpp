@@ -249,15 +249,15 @@ testing::AssertionResult MessageSequence::Check(const char* operation, const std
         if (e.flags & optional)
             continue;
         if (i >= got.size())
-            return testing::AssertionFailure() << operation << ": message " << k << " missing: expected "
-                                               << Describe(e) << dump();
-        return testing::AssertionFailure() << operation << ": message " << k << " differs: expected "
-                                           << Describe(e) << ", received " << Describe(got[i]) << " (" << why
-                                           << ")" << dump();
+            return testing::AssertionFailure()
+                   << operation << ": message " << k << " missing: expected " << Describe(e) << dump();
+        return testing::AssertionFailure()
+               << operation << ": message " << k << " differs: expected " << Describe(e) << ", received "
+               << Describe(got[i]) << " (" << why << ")" << dump();
     }
     if (i < got.size())
-        return testing::AssertionFailure() << operation << ": more than expected, first "
-                                           << Describe(got[i]) << dump();
+        return testing::AssertionFailure()
+               << operation << ": more than expected, first " << Describe(got[i]) << dump();
     return testing::AssertionSuccess();
 }
 

@@ -21,8 +21,9 @@ void WindowTest::TearDown()
 
 HWND WindowTest::MakeTopLevel(const char* name, DWORD style, DWORD exStyle, RECT rect)
 {
-    HWND h = CreateWindowEx(exStyle, msgseq::MessageSequence::ClassName(), L"Top", style, rect.left, rect.top,
-                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+    HWND h =
+        CreateWindowEx(exStyle, msgseq::MessageSequence::ClassName(), L"Top", style, rect.left, rect.top,
+                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(h, nullptr) << name;
     seq().Name(h, name);
     m_windows.push_back(h);
