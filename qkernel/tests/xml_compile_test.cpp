@@ -40,6 +40,8 @@ const TreeCase kTreeCases[] = {
     {"attribute values are normalised", L"<a v='x\ty\nz'/>", L"<a [v=x y z]></>"},
     {"declaration and prolog dropped", L"<?xml version='1.0' encoding='windows-1252'?>\n<!-- head -->\n<a/>",
      L"<a></>"},
+    {"the text is already decoded, whatever the declaration says",
+     L"<?xml version='1.0' encoding='UTF-16'?><a>\x3B1</a>", L"<a>{\x3B1}</>"},
     {"own entity declarations", L"<!DOCTYPE a [<!ENTITY me 'Quiltra &alpha;'>]><a t='&me;'>&me;</a>",
      L"<a [t=Quiltra \x3B1]>{Quiltra \x3B1}</>"},
     {"external document type is not fetched",
@@ -60,8 +62,7 @@ TEST_P(XmlTreeTable, BuildsTheTree)
 {
     const TreeCase& c = GetParam();
     auto p = Parse(c.xml);
-    ASSERT_EQ(p->result, 0) << c.what << "\n"
-                            << testing::PrintToString(p->allMessages());
+    ASSERT_EQ(p->result, 0) << c.what << "\n" << testing::PrintToString(p->allMessages());
     EXPECT_EQ(p->messages.getCount(), 0);
     EXPECT_EQ(Describe(p->tree.get()), c.tree) << c.what;
 }

@@ -32,9 +32,9 @@ public:
 
     long getNodeType() const noexcept { return m_type; }
     long getLine() const noexcept { return m_line; }
-    void setLine(long line) noexcept { m_line = line; }
+    void setLine(long line) noexcept { m_line = static_cast<int>(line); }
     long getLevel() const noexcept { return m_level; }
-    void setLevel(long level) noexcept { m_level = level; }
+    void setLevel(long level) noexcept { m_level = static_cast<int>(level); }
 
     // This node gets the level given; everything inside it one more per step down.
     void setLevelThrouhTree(long level);
@@ -58,12 +58,13 @@ public:
 
 protected:
     explicit AST_TXML_Node(long type, long line = -1, long level = 0)
-        : m_type(type), m_line(line), m_level(level)
+        : m_type(static_cast<int>(type)), m_line(static_cast<int>(line)), m_level(static_cast<int>(level))
     {
     }
 
 private:
-    long m_type;
-    long m_line;
-    long m_level;
+    // Kept small: a large document has hundreds of thousands of nodes.
+    int m_type;
+    int m_line;
+    int m_level;
 };

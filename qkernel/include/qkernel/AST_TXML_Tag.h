@@ -4,6 +4,8 @@
 #include <qkernel/AST_TXML_Attribute.h>
 #include <qkernel/AST_TXML_Compound.h>
 
+#include <memory>
+
 class AST_TXML_Tag : public AST_TXML_Node
 {
 public:
@@ -22,11 +24,11 @@ public:
     // The attribute list (AST_TXML_Attribute nodes in source order), or null when there is none.
     AST_TXML_Compound* getAttributes() noexcept
     {
-        return m_attributes.getChildNumber() ? &m_attributes : nullptr;
+        return m_attributes && m_attributes->getChildNumber() ? m_attributes.get() : nullptr;
     }
     const AST_TXML_Compound* getAttributes() const noexcept
     {
-        return m_attributes.getChildNumber() ? &m_attributes : nullptr;
+        return m_attributes && m_attributes->getChildNumber() ? m_attributes.get() : nullptr;
     }
     // The attribute of that name (exact comparison), or null.
     AST_TXML_Attribute* getAttribute(const wchar_t* name) const noexcept;
@@ -37,15 +39,15 @@ public:
 
     // Take ownership; null is ignored.
     void addChild(AST_TXML_Node* node) { m_children.addChild(node); }
-    void addAttribute(AST_TXML_Attribute* attribute) { m_attributes.addChild(attribute); }
+    void addAttribute(AST_TXML_Attribute* attribute) { getAttributesList().addChild(attribute); }
     // The lists for changes (removeChild and the like), also when they are empty.
     AST_TXML_Compound& children() noexcept { return m_children; }
-    AST_TXML_Compound& getAttributesList() noexcept { return m_attributes; }
+    AST_TXML_Compound& getAttributesList();
 
     void releaseChildren(std::vector<AST_TXML_Node*>& out) override;
 
 private:
     CString m_name;
-    AST_TXML_Compound m_attributes;
     AST_TXML_Compound m_children;
+    std::unique_ptr<AST_TXML_Compound> m_attributes; // made with the first attribute: most elements have none
 };

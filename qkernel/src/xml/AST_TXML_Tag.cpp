@@ -14,12 +14,19 @@ AST_TXML_Tag::AST_TXML_Tag(CString&& name, long line, long level)
 
 AST_TXML_Tag::~AST_TXML_Tag() = default;
 
+AST_TXML_Compound& AST_TXML_Tag::getAttributesList()
+{
+    if (!m_attributes)
+        m_attributes = std::make_unique<AST_TXML_Compound>();
+    return *m_attributes;
+}
+
 AST_TXML_Attribute* AST_TXML_Tag::getAttribute(const wchar_t* name) const noexcept
 {
-    if (name == nullptr)
+    if (name == nullptr || !m_attributes)
         return nullptr;
-    for (long i = 0; i < m_attributes.getChildNumber(); ++i) {
-        auto* attribute = static_cast<AST_TXML_Attribute*>(m_attributes.getChild(i));
+    for (long i = 0; i < m_attributes->getChildNumber(); ++i) {
+        auto* attribute = static_cast<AST_TXML_Attribute*>(m_attributes->getChild(i));
         if (attribute->getName() == name)
             return attribute;
     }
@@ -44,6 +51,7 @@ CString AST_TXML_Tag::getText() const
 
 void AST_TXML_Tag::releaseChildren(std::vector<AST_TXML_Node*>& out)
 {
-    m_attributes.releaseChildren(out);
+    if (m_attributes)
+        m_attributes->releaseChildren(out);
     m_children.releaseChildren(out);
 }
