@@ -123,6 +123,11 @@ EqBox LayoutTable(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style)
 EqBox LayoutPadded(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
 EqBox LayoutSpace(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
 EqBox LayoutError(CParentNode& e, EqLayoutEngine& engine, const EqStyle& style);
+EqBox LayoutStyle(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style, int form,
+                  const EqStretchTarget* stretch);
+EqBox LayoutPhantom(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
+EqBox LayoutSemantics(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style, int form,
+                      const EqStretchTarget* stretch);
 
 // Scripts placed beside a base whose box is known (shared by msub/msup/msubsup, mmultiscripts and
 // under-over with movable limits): gives the shifts. base may be null (prescripts).
