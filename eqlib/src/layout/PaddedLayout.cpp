@@ -88,13 +88,4 @@ EqBox LayoutPadded(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style
     return box;
 }
 
-EqBox LayoutSpace(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style)
-{
-    EqBox box;
-    box.width = engine.Length(e.GetAttribute(L"width"), style, 0.0, style.size);
-    box.ascent = std::max(0.0, engine.Length(e.GetAttribute(L"height"), style, 0.0, style.size));
-    box.descent = std::max(0.0, engine.Length(e.GetAttribute(L"depth"), style, 0.0, style.size));
-    return box;
-}
-
 } // namespace eqlayout
