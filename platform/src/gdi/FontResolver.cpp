@@ -79,7 +79,36 @@ QString FamilyFor(const QString& face, BYTE pitchAndFamily)
     return QStringLiteral("Liberation Sans");
 }
 
+namespace {
+
+QFont MakeFont(const LOGFONT& lf, double pixelsPerUnit);
+
+} // namespace
+
+// Resolving a cell height measures several sizes, so resolved fonts are kept.
 QFont ResolveFont(const LOGFONT& lf, double pixelsPerUnit)
+{
+    static auto& cache = *new QHash<QByteArray, QFont>; // outlives Qt's own statics at exit
+    static std::mutex mutex;
+    QByteArray key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    key.append(reinterpret_cast<const char*>(&pixelsPerUnit), sizeof pixelsPerUnit);
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.constFind(key);
+        if (it != cache.constEnd())
+            return *it;
+    }
+    QFont font = MakeFont(lf, pixelsPerUnit);
+    std::lock_guard lock(mutex);
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, font);
+    return font;
+}
+
+namespace {
+
+QFont MakeFont(const LOGFONT& lf, double pixelsPerUnit)
 {
     EnsureGuiApplication();
     QFont font(FamilyFor(FaceOf(lf), lf.lfPitchAndFamily));
@@ -124,6 +153,8 @@ QFont ResolveFont(const LOGFONT& lf, double pixelsPerUnit)
     }
     return font;
 }
+
+} // namespace
 
 DcFont FontOf(const DeviceContext& dc)
 {
