@@ -185,3 +185,29 @@ TEST(GdiMapping, MirroredRectangleAndText)
     EXPECT_EQ(mirrored.At(W - 6, 6), kRed);
     DeleteObject(red);
 }
+
+TEST(GdiMapping, FillsFollowAnyRotation)
+{
+    GdiCanvas canvas(60, 60);
+    SetGraphicsMode(canvas.dc, GM_ADVANCED);
+    // Thirty degrees about the origin, then moved to the middle.
+    const double a = 30 * 3.14159265358979 / 180;
+    const XFORM turn{static_cast<FLOAT>(std::cos(a)),
+                     static_cast<FLOAT>(std::sin(a)),
+                     static_cast<FLOAT>(-std::sin(a)),
+                     static_cast<FLOAT>(std::cos(a)),
+                     30,
+                     30};
+    SetWorldTransform(canvas.dc, &turn);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{-20, -5, 20, 5};
+    FillRect(canvas.dc, &r, red);
+    EXPECT_EQ(canvas.At(30, 30), kRed);
+    EXPECT_EQ(canvas.At(45, 38), kRed) << "along the turned long side";
+    EXPECT_EQ(canvas.At(45, 24), kWhite) << "where the unturned rectangle would reach";
+    EXPECT_NEAR(canvas.Count(kRed), 400, 40);
+    InvertRect(canvas.dc, &r);
+    EXPECT_EQ(canvas.Count(kRed), 0);
+    EXPECT_EQ(canvas.At(30, 30), RGB(0, 255, 255));
+    DeleteObject(red);
+}

@@ -279,8 +279,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     if (RopUsesSource(index))
         return FALSE;
     DrawScope scope(dc);
-    const Extent d = DeviceExtent(*dc, x, y, width, height);
-    FillRop3(*dc, QRegion(d.Rect()) & dc->EffectiveClip(), PatternSource(*dc, dc->State().brush), index);
+    const RECT logical{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                       std::max(y, y + height)};
+    FillRop3(*dc, dc->DeviceArea(logical) & dc->EffectiveClip(), PatternSource(*dc, dc->State().brush),
+             index);
     return TRUE;
 }
 

@@ -9,6 +9,8 @@
 
 #include <platform/gdiobjects.h>
 
+#include <QPolygon>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -244,8 +246,9 @@ QPoint DeviceContext::ToLogical(QPoint device) const
 
 bool DeviceContext::AxisAligned() const
 {
+    // Scales, mirrors and quarter turns keep rectangles rectangles.
     const QTransform t = LogicalToDevice();
-    return t.m12() == 0 && t.m21() == 0;
+    return (t.m12() == 0 && t.m21() == 0) || (t.m11() == 0 && t.m22() == 0);
 }
 
 bool DeviceContext::ToDeviceRect(const RECT& logical, QRect& device) const
@@ -257,6 +260,16 @@ bool DeviceContext::ToDeviceRect(const RECT& logical, QRect& device) const
     device = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                    QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
     return true;
+}
+
+QRegion DeviceContext::DeviceArea(const RECT& logical) const
+{
+    QRect device;
+    if (ToDeviceRect(logical, device))
+        return device.isValid() ? QRegion(device) : QRegion();
+    const QRectF box =
+        QRectF(QPointF(logical.left, logical.top), QPointF(logical.right, logical.bottom)).normalized();
+    return QRegion(LogicalToDevice().map(QPolygonF(box)).toPolygon());
 }
 
 void DeviceContext::ResetExtentsForMode()

@@ -98,6 +98,9 @@ public:
     // Maps a logical rectangle (exclusive right/bottom) to a normalised device rectangle; false when the
     // transform turns it into something other than a rectangle.
     bool ToDeviceRect(const RECT& logical, QRect& device) const;
+    // The device pixels a logical rectangle covers: exactly its device rectangle when the transform
+    // keeps rectangles, else the pixels whose centres lie in the turned shape.
+    QRegion DeviceArea(const RECT& logical) const;
     bool AxisAligned() const;
     void ApplyIsotropic();
     void ResetExtentsForMode();

@@ -43,10 +43,7 @@ void Fill(DeviceContext& dc, int left, int top, int right, int bottom, const Pat
 {
     if (right <= left || bottom <= top)
         return;
-    QRect device;
-    if (!dc.ToDeviceRect(RECT{left, top, right, bottom}, device))
-        return;
-    FillRop3(dc, QRegion(device) & dc.EffectiveClip(), pattern, rop);
+    FillRop3(dc, dc.DeviceArea(RECT{left, top, right, bottom}) & dc.EffectiveClip(), pattern, rop);
 }
 
 void Fill(DeviceContext& dc, int left, int top, int right, int bottom, QRgb color)
@@ -513,9 +510,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (!dc || !rect || !b || !dc->HasPixels())
         return 0;
     DrawScope scope(dc);
-    QRect r;
-    if (dc->ToDeviceRect(*rect, r))
-        FillRop3(*dc, QRegion(r) & dc->EffectiveClip(), PatternSource(*dc, b), 0xF0);
+    FillRop3(*dc, dc->DeviceArea(*rect) & dc->EffectiveClip(), PatternSource(*dc, b), 0xF0);
     return 1;
 }
 
@@ -543,8 +538,6 @@ BOOL InvertRect(HDC hdc, const RECT* rect)
     if (!dc || !rect || !dc->HasPixels())
         return FALSE;
     DrawScope scope(dc);
-    QRect r;
-    if (dc->ToDeviceRect(*rect, r))
-        FillRop3(*dc, QRegion(r) & dc->EffectiveClip(), PatternSource(*dc, nullptr), 0x55);
+    FillRop3(*dc, dc->DeviceArea(*rect) & dc->EffectiveClip(), PatternSource(*dc, nullptr), 0x55);
     return TRUE;
 }
