@@ -390,3 +390,47 @@ TEST(GdiText, WeightAndItalicReachTheFont)
     for (HFONT f : {normal, bold, italic})
         DeleteObject(f);
 }
+
+TEST(GdiText, ExtTextOutWithoutTextFillsTheRectangle)
+{
+    // The framework's solid fill: background colour and an opaque, empty text output.
+    GdiCanvas canvas(6, 4);
+    SetBkColor(canvas.dc, kBlue);
+    RECT r{1, 1, 5, 3};
+    EXPECT_TRUE(ExtTextOut(canvas.dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
+    EXPECT_EQ(canvas.Count(kBlue), 8);
+    EXPECT_EQ(canvas.At(4, 2), kBlue);
+    EXPECT_EQ(canvas.At(5, 2), kWhite);
+}
+
+TEST(GdiText, MetricModeTextStaysUprightBelowItsReferencePoint)
+{
+    GdiCanvas canvas(200, 100);
+    SetMapMode(canvas.dc, MM_LOMETRIC);
+    LOGFONT lf{};
+    lf.lfHeight = -100; // 10 mm: about 38 pixels
+    std::wcscpy(lf.lfFaceName, L"Arial");
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 100, 3) << "metrics in logical units";
+    SetBkMode(canvas.dc, TRANSPARENT);
+    TextOut(canvas.dc, 50, -50, L"Ty", 2); // device (19, 19)
+    int top = 100, bottom = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (GetGValue(canvas.At(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(top, 19) << "the cell hangs down from the reference point";
+    EXPECT_LE(bottom, 19 + 48);
+    // "T" has its bar at the top: the first ink row is wide.
+    int topRow = 0;
+    for (int x = 0; x < 200; ++x)
+        topRow += GetGValue(canvas.At(x, top + 1)) < 128;
+    EXPECT_GT(topRow, 12);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+}
