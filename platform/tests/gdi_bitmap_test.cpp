@@ -201,3 +201,22 @@ TEST(GdiBitmap, DrawingIntoAMonochromeMemoryDc)
     DeleteObject(mask);
     DeleteDC(dc);
 }
+
+TEST(GdiBitmap, SixteenBitSectionsHoldFiveBitsPerChannel)
+{
+    Dib dib(4, -2, 16);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{0, 0, 2, 1};
+    FillRect(dib.dc, &r, red);
+    const auto* pixels = reinterpret_cast<const uint16_t*>(dib.Row(0));
+    EXPECT_EQ(pixels[0], 0x7C00);
+    EXPECT_EQ(pixels[2], 0x0000);
+    EXPECT_EQ(GetPixel(dib.dc, 1, 0), kRed);
+    // Painter drawing works on this format too.
+    const POINT triangle[] = {{0, 0}, {4, 0}, {4, 2}};
+    HGDIOBJ old = SelectObject(dib.dc, red);
+    EXPECT_TRUE(Polygon(dib.dc, triangle, 3));
+    SelectObject(dib.dc, old);
+    EXPECT_EQ(GetPixel(dib.dc, 3, 0), kBlack) << "outline";
+    DeleteObject(red);
+}

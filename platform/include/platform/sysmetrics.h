@@ -1,7 +1,8 @@
 #pragma once
 // System colours, metrics and parameters, with the values of the classic Windows standard scheme at
-// 96 pixels per inch: grey 3-D faces (0xC0C0C0), white highlights, mid-grey shadows, black dark
-// shadows, navy captions and selection. The drawing helpers of gdihelpers.h use the same colours.
+// 96 pixels per inch: grey 3-D faces (0xC0C0C0), white highlights, light grey 3-D light (0xDFDFDF),
+// mid-grey shadows (0x808080), black dark shadows, navy captions and selection, white windows. The
+// drawing helpers of gdihelpers.h draw in these colours; SetSysColors changes them for the process.
 
 #include <platform/gdiobjects.h>
 
