@@ -8,6 +8,9 @@
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
 
+#include <functional>
+#include <vector>
+
 using namespace msgseq;
 using namespace platform::testing;
 
@@ -255,6 +258,82 @@ TEST_F(WindowInputTest, MovingTheMouseOverManyWindowsRepaintsNothing)
     EXPECT_EQ(seq().Count(WM_NCPAINT), 0);
     EXPECT_EQ(seq().Count(WM_ERASEBKGND), 0);
     EXPECT_GT(seq().Count(WM_MOUSEMOVE), 50);
+}
+
+} // namespace
+
+namespace {
+
+// Input given while a modal loop runs: each step fires from a thread timer, in order.
+struct Script
+{
+    static std::vector<std::function<void()>>& Steps()
+    {
+        static std::vector<std::function<void()>> steps;
+        return steps;
+    }
+    static void Run(std::vector<std::function<void()>> steps)
+    {
+        Steps() = std::move(steps);
+        SetTimer(nullptr, 0, 15, [](HWND, UINT, UINT_PTR id, DWORD) {
+            auto& s = Steps();
+            if (s.empty()) {
+                KillTimer(nullptr, id);
+                return;
+            }
+            auto step = s.front();
+            s.erase(s.begin());
+            step();
+        });
+    }
+};
+
+TEST_F(WindowInputTest, DraggingTheCaptionMovesTheWindowAndAnEdgeSizesIt)
+{
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {100, 100, 400, 300});
+    PumpUntilIdle();
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    POINT caption{250, 100 + frame + 5};
+    ScreenToClient(top, &caption);
+    seq().Start();
+    Script::Run({[&] { MouseMove(top, caption.x + 30, caption.y + 20, MK_LBUTTON); },
+                 [&] { MouseUp(top, caption.x + 30, caption.y + 20); }});
+    MouseDown(top, caption.x, caption.y);
+    PumpFor(200);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(seq().Count(WM_ENTERSIZEMOVE), 1);
+    EXPECT_EQ(seq().Count(WM_EXITSIZEMOVE), 1);
+    EXPECT_EQ(seq().Count(WM_MOVING), 1);
+    // The right edge, dragged, makes the window wider.
+    POINT edge{r.right - 1, (r.top + r.bottom) / 2};
+    ScreenToClient(top, &edge);
+    Script::Run({[&] { MouseMove(top, edge.x + 50, edge.y, MK_LBUTTON); },
+                 [&] { MouseUp(top, edge.x + 50, edge.y); }});
+    MouseDown(top, edge.x, edge.y);
+    PumpFor(200);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.right - r.left, 350);
+}
+
+TEST_F(WindowInputTest, HoverIsReportedOnceTheMouseRests)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    PumpUntilIdle();
+    MouseMove(top, 20, 20);
+    PumpUntilIdle();
+    TRACKMOUSEEVENT t{sizeof t, TME_HOVER, top, 30};
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    seq().Start();
+    PumpFor(100);
+    EXPECT_TRUE(seq().Check("resting mouse", {{WM_MOUSEHOVER, posted | lparam, 0, MAKELPARAM(20, 20)}}));
+    TRACKMOUSEEVENT q{sizeof q, TME_QUERY};
+    TrackMouseEvent(&q);
+    EXPECT_EQ(q.dwFlags & TME_HOVER, 0u) << "hover tracking ends with its message";
 }
 
 } // namespace

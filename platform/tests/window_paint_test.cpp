@@ -7,6 +7,7 @@
 #include <platform/gdidraw.h>
 #include <platform/gdihelpers.h>
 #include <platform/gdiobjects.h>
+#include <platform/gdiregion.h>
 #include <platform/sysmetrics.h>
 
 #include <map>
@@ -239,6 +240,49 @@ TEST_F(WindowPaintTest, TheCaptionShowsWhetherTheWindowIsActive)
     HWND other = MakeTopLevel("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {300, 0, 400, 100});
     ASSERT_EQ(GetActiveWindow(), other);
     EXPECT_EQ(platform::testing::ReadWindowPixels(top).At(x, y), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+TEST_F(WindowPaintTest, RedrawWindowFlagsAndRegions)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, {0, 0, 100, 100});
+    HWND child = MakeChild("child", top, {50, 50, 90, 90});
+    PumpUntilIdle();
+    RECT update;
+    // A parent that clips its children does not pass invalidation on, unless asked.
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    EXPECT_TRUE(GetUpdateRect(child, &update, FALSE));
+    RedrawWindow(top, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    // Regions: an L-shaped invalid region repaints just that.
+    HRGN rgn = CreateRectRgn(0, 0, 10, 30);
+    HRGN bar = CreateRectRgn(0, 20, 30, 30);
+    CombineRgn(rgn, rgn, bar, RGN_OR);
+    PaintsIn(top, kBlue);
+    InvalidateRgn(top, rgn, FALSE);
+    HRGN got = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(top, got, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(EqualRgn(got, rgn));
+    PumpUntilIdle();
+    EXPECT_EQ(ReadClientPixel(top, 5, 5), kBlue);
+    EXPECT_EQ(ReadClientPixel(top, 25, 25), kBlue);
+    EXPECT_NE(ReadClientPixel(top, 25, 5), kBlue);
+    DeleteObject(rgn);
+    DeleteObject(bar);
+    DeleteObject(got);
+    // RDW_ERASENOW erases at once without painting; RDW_INTERNALPAINT makes a WM_PAINT with nothing to paint.
+    seq().Start();
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_NOCHILDREN);
+    EXPECT_TRUE(seq().Check("RDW_ERASENOW", {{WM_ERASEBKGND, sent, 0, 0, "top"}}));
+    ValidateRect(top, nullptr);
+    RedrawWindow(top, nullptr, nullptr, RDW_INTERNALPAINT);
+    EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+    m_painted.clear();
+    PumpUntilIdle();
+    ASSERT_EQ(m_painted[top].size(), 1u);
+    EXPECT_TRUE(IsRectEmpty(&m_painted[top][0]));
 }
 
 } // namespace

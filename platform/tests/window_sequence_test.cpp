@@ -443,4 +443,51 @@ TEST_F(WindowSequenceTest, EnableWindowSendsWmEnableOnChange)
     EXPECT_TRUE(IsWindowEnabled(top));
 }
 
+TEST_F(WindowSequenceTest, SetWindowPosShowHideAndZOrderFlags)
+{
+    HWND parent = MakeTopLevel("parent", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 200});
+    HWND a = MakeChild("a", parent, {0, 0, 50, 50}, WS_CHILD);
+    HWND b = MakeChild("b", parent, {0, 0, 50, 50}, WS_CHILD | WS_VISIBLE);
+    platform::testing::PumpUntilIdle();
+    seq().Start();
+    // SWP_SHOWWINDOW shows without WM_SHOWWINDOW; the flags arrive as given, with what does not change.
+    SetWindowPos(a, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(seq().Check("SetWindowPos SWP_SHOWWINDOW", {{WM_WINDOWPOSCHANGING, sent, 0, 0, "a"},
+                                                            {WM_WINDOWPOSCHANGED, sent, 0, 0, "a"}}));
+    EXPECT_TRUE(IsWindowVisible(a));
+    SetWindowPos(a, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_FALSE(IsWindowVisible(a));
+    seq().Clear();
+    // HWND_BOTTOM and HWND_TOP reorder; SWP_NOZORDER keeps the order.
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+    // SWP_NOREDRAW leaves nothing to paint; without it the moved window and what it uncovered repaint.
+    platform::testing::PumpUntilIdle();
+    SetWindowPos(b, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(b, &update, FALSE));
+    EXPECT_FALSE(GetUpdateRect(parent, &update, FALSE));
+    SetWindowPos(b, nullptr, 120, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(GetUpdateRect(b, &update, FALSE));
+    EXPECT_TRUE(GetUpdateRect(parent, &update, FALSE));
+    RECT uncovered{100, 100, 120, 150};
+    EXPECT_TRUE(EqualRect(&update, &uncovered));
+}
+
+TEST_F(WindowSequenceTest, SetWindowPosActivatesTopLevelWindowsUnlessAsked)
+{
+    HWND first = MakeTopLevel("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND second = MakeTopLevel("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_EQ(GetActiveWindow(), second);
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_EQ(GetTopWindow(nullptr), first);
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetActiveWindow(), first);
+}
+
 } // namespace

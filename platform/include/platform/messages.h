@@ -269,6 +269,16 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SC_TASKLIST 0xF130
 #define SC_CONTEXTHELP 0xF180
 
+// WM_SIZING edges
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
+
 // WM_SETTINGCHANGE / SystemParametersInfo flags passed through
 #define SPI_SETNONCLIENTMETRICS 0x002A
 

@@ -129,6 +129,71 @@ void TrackCaptionButton(Window* w, LRESULT hit)
     SendMessage(h, WM_SYSCOMMAND, command, 0);
 }
 
+// Moves the window with the mouse (SC_MOVE), or one of its edges (SC_SIZE with the WMSZ_ edge in the low
+// four bits), until the button comes up; Escape puts it back.
+void TrackMoveSize(Window* w, WPARAM command, POINT start)
+{
+    HWND h = w->handle;
+    bool moving = (command & 0xFFF0) == SC_MOVE;
+    int edge = static_cast<int>(command & 0x000F);
+    RECT original;
+    GetWindowRect(h, &original);
+    POINT parentOrigin{0, 0};
+    if (w->IsChild() && w->parent)
+        ClientToScreen(w->parent->handle, &parentOrigin);
+    SendMessage(h, WM_ENTERSIZEMOVE, 0, 0);
+    SetCapture(h);
+    bool cancelled = false;
+    for (;;) {
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000))
+            break;
+        MSG msg;
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsWindow(h) || msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
+            break;
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            cancelled = true;
+            break;
+        }
+        if (msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) {
+            if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            continue;
+        }
+        int dx = msg.pt.x - start.x, dy = msg.pt.y - start.y;
+        RECT r = original;
+        if (moving) {
+            OffsetRect(&r, dx, dy);
+        } else {
+            if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+                r.left += dx;
+            if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT)
+                r.right += dx;
+            if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+                r.top += dy;
+            if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT)
+                r.bottom += dy;
+        }
+        SendMessage(h, moving ? WM_MOVING : WM_SIZING, moving ? 0 : static_cast<WPARAM>(edge),
+                    reinterpret_cast<LPARAM>(&r));
+        SetWindowPos(h, nullptr, r.left - parentOrigin.x, r.top - parentOrigin.y, r.right - r.left,
+                     r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | (moving ? SWP_NOSIZE : 0));
+    }
+    if (GetCapture() == h)
+        ReleaseCapture();
+    if (cancelled && IsWindow(h))
+        SetWindowPos(h, nullptr, original.left - parentOrigin.x, original.top - parentOrigin.y,
+                     original.right - original.left, original.bottom - original.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsWindow(h))
+        SendMessage(h, WM_EXITSIZEMOVE, 0, 0);
+}
+
 HBRUSH ControlColour(HDC dc, UINT message)
 {
     switch (message) {
@@ -249,6 +314,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
             break;
+        case SC_MOVE:
+        case SC_SIZE:
+            if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+                POINT start{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                if (!lParam)
+                    GetCursorPos(&start);
+                TrackMoveSize(w, wParam, start);
+            }
+            break;
         default:
             break;
         }
@@ -259,6 +333,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCLBUTTONDOWN:
         switch (wParam) {
+        case HTCAPTION:
+            if (!w->IsChild() && ActiveWindow() != w && w->IsEnabled())
+                SetActiveWindow(hwnd);
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+            break;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOM:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
+            break;
         case HTCLOSE:
         case HTMAXBUTTON:
         case HTMINBUTTON:

@@ -82,8 +82,13 @@ void ActivateWindow(Window* w, WORD how)
     if (!(w = Lookup(newHandle)))
         return;
     // The activated window comes to the top of the others.
+    // Topmost windows stay above the others.
     w->Unlink();
-    w->LinkAt(Desktop(), 0);
+    size_t place = 0;
+    if (!(w->exStyle & WS_EX_TOPMOST))
+        while (place < Desktop()->children.size() && (Desktop()->children[place]->exStyle & WS_EX_TOPMOST))
+            ++place;
+    w->LinkAt(Desktop(), place);
     if (w->surface)
         w->surface->RequestActivate();
     SendTo(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(oldHandle));

@@ -85,8 +85,6 @@ void Redraw(Window* w, const QRegion* region, UINT flags)
         }
         if (flags & RDW_FRAME)
             w->framePending = true;
-        if (flags & RDW_INTERNALPAINT)
-            w->internalPaint = true;
     } else if (flags & RDW_VALIDATE) {
         w->update -= rgn;
         if (w->update.isEmpty() || (flags & RDW_NOERASE))
@@ -96,6 +94,8 @@ void Redraw(Window* w, const QRegion* region, UINT flags)
         if (flags & RDW_NOINTERNALPAINT)
             w->internalPaint = false;
     }
+    if (flags & RDW_INTERNALPAINT)
+        w->internalPaint = true;
     bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
     // The region in the parent's client coordinates, for children and siblings.
     if ((flags & (RDW_INVALIDATE | RDW_VALIDATE)) && children) {

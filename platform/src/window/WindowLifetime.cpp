@@ -95,10 +95,15 @@ void DestroyTree(Window* w)
     if (!(w = Lookup(h)))
         return;
     // Owned windows go first.
-    if (!w->IsChild())
+    if (!w->IsChild()) {
+        std::vector<HWND> owned;
         for (Window* other : AllWindows())
             if (other->owner == w && !other->destroying)
-                DestroyWindow(other->handle);
+                owned.push_back(other->handle);
+        for (HWND o : owned)
+            if (IsWindow(o))
+                DestroyWindow(o);
+    }
     if (!(w = Lookup(h)))
         return;
     if (ActiveWindow() == w)
