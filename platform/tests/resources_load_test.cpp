@@ -488,8 +488,10 @@ TEST(ResourcesLoad, VersionOfAnUnknownFile)
     SetLastError(0);
     EXPECT_EQ(GetFileVersionInfoSize(L"/nowhere/program", nullptr), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    std::vector<BYTE> small(16);
+    std::vector<BYTE> small(16, 0xAB);
     EXPECT_FALSE(GetFileVersionInfo(ProgramPath().c_str(), 0, 16, small.data()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(small, std::vector<BYTE>(16, 0xAB));
 }
 
 } // namespace

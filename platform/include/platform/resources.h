@@ -146,7 +146,7 @@ BOOL FreeResource(HGLOBAL data);
 int LoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 
 // The framework's forms: search the resource chain (AfxFindResourceHandle).
-int AfxLoadString(UINT id, LPWSTR buffer, UINT bufferMax);
+int AfxLoadString(UINT id, LPWSTR buffer, UINT bufferMax = 256);
 
 namespace platform {
 // The whole string `id` found through the resource chain; false (and an empty result) when missing.
@@ -196,7 +196,8 @@ static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
 // has none, ERROR_FILE_NOT_FOUND when no loaded module has that file. *handle is set to 0.
 DWORD GetFileVersionInfoSize(LPCWSTR fileName, LPDWORD handle);
 // Fills `data` (of the size GetFileVersionInfoSize gave) with a self-contained copy: the block and
-// the wide-character copies of its texts that VerQueryValue hands out.
+// the wide-character copies of its texts that VerQueryValue hands out. A shorter buffer is left
+// untouched (ERROR_INSUFFICIENT_BUFFER).
 BOOL GetFileVersionInfo(LPCWSTR fileName, DWORD handle, DWORD length, LPVOID data);
 // "\\" gives the VS_FIXEDFILEINFO (length: its size in bytes); "\\StringFileInfo\\<lang><cp>\\<name>"
 // a terminated wide text (length: characters with the terminator); "\\VarFileInfo\\Translation" the

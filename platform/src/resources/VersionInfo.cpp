@@ -201,8 +201,7 @@ BOOL GetFileVersionInfo(LPCWSTR fileName, DWORD handle, DWORD length, LPVOID out
         return FALSE;
     std::vector<BYTE> copy = BuildCopy(data);
     if (length < copy.size()) {
-        // A short buffer gets the block alone; its texts are then not available as wide text.
-        std::memcpy(out, copy.data(), length);
+        // A cut block would send VerQueryValue past the buffer's end.
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
