@@ -85,6 +85,19 @@ double InkBottom(CNode& node, const EqBox& box)
     return box.descent;
 }
 
+// The top accent attachment of a token of one glyph, from its origin.
+bool AccentAttachment(CNode& node, double& x)
+{
+    const EqNodeLayout* l = node.GetLayout();
+    if (node.GetKind() != EqNodeKind::Token || !l || l->items.size() != 1)
+        return false;
+    const EqPaintItem& it = l->items.front();
+    if (it.kind != EqPaintItem::Glyphs || it.run.glyphs.size() != 1 || !it.font.HasMathTable())
+        return false;
+    x = it.x + it.run.glyphs[0].x + it.font.GetTopAccentAttachment(it.run.glyphs[0].id);
+    return true;
+}
+
 bool StretchesHorizontally(CNode& node, EqLayoutEngine& engine, const EqStyle& style)
 {
     CTokenNode* core = EqLayoutEngine::EmbellishedCore(node);
@@ -175,7 +188,11 @@ EqBox LayoutUnderOver(CElementNode& e, EqLayoutEngine& engine, const EqStyle& st
             y = -(b.ascent + gap + o.descent);
         }
         double x = (width - o.width) / 2 + italic / 2;
-        if (accent && !limits && base.GetKind() == EqNodeKind::Token)
+        double baseAttach, accentAttach;
+        if (accent && !limits && AccentAttachment(base, baseAttach) && AccentAttachment(*over, accentAttach))
+            // The font says where on the letter an accent sits (over the slant of an italic letter).
+            x = base.GetLayout()->x + baseAttach - accentAttach;
+        else if (accent && !limits && base.GetKind() == EqNodeKind::Token)
             x += b.italic / 2;
         EqLayoutEngine::Place(*over, x, y);
         box.ascent = std::max(box.ascent, -y + o.ascent);
