@@ -27,9 +27,13 @@ function(quiltra_add_resources target script)
     DEPFILE ${out}.d
     COMMENT "Compiling resources ${stem}.rc for ${target}"
     VERBATIM)
-  # A target of its own, so that targets declared in other directories can depend on the output.
-  add_custom_target(${target}_resources_${stem} DEPENDS ${out})
-  add_dependencies(${target} ${target}_resources_${stem})
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  if(NOT target_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    # The rule belongs to this directory: a target of its own makes the output before the other
+    # directory's target compiles it.
+    add_custom_target(${target}_resources_${stem} DEPENDS ${out})
+    add_dependencies(${target} ${target}_resources_${stem})
+  endif()
   set_source_files_properties(${out} PROPERTIES GENERATED TRUE)
   target_sources(${target} PRIVATE ${out})
   target_link_libraries(${target} PRIVATE platform)
