@@ -1,0 +1,204 @@
+// Escaping, number forms, encodings and the safe replacement of a document file.
+
+#include "DocumentXmlText.h"
+
+#include <afx/CFile.h>
+#include <platform/paths.h>
+#include <platform/system.h>
+#include <platform/textcodec.h>
+#include <qkernel/QKHelpers.h>
+
+#include <atomic>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace ZevereDocXml {
+
+namespace {
+
+bool xmlCharacter(wchar_t c)
+{
+    const unsigned long u = (unsigned long)c;
+    if (u < 0x20)
+        return u == 0x9 || u == 0xA || u == 0xD;
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return false;
+    return u != 0xFFFE && u != 0xFFFF && u <= 0x10FFFF;
+}
+
+void appendReference(std::wstring& out, unsigned long code)
+{
+    wchar_t digits[16];
+    int n = 0;
+    do {
+        digits[n++] = L"0123456789ABCDEF"[code % 16];
+        code /= 16;
+    } while (code != 0);
+    out += L"&#x";
+    while (n > 0)
+        out += digits[--n];
+    out += L';';
+}
+
+bool inCodePage(wchar_t c)
+{
+    if ((unsigned long)c < 0x80)
+        return true;
+    const wchar_t one[1] = {c};
+    const std::string byte = platform::AnsiFromWide(std::wstring_view(one, 1));
+    const std::wstring back = platform::WideFromAnsi(byte);
+    return back.size() == 1 && back[0] == c;
+}
+
+} // namespace
+
+std::wstring escape(const std::wstring& text, bool attribute, bool keepBreaks)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&':
+            out += L"&amp;";
+            continue;
+        case L'<':
+            out += L"&lt;";
+            continue;
+        case L'>':
+            out += L"&gt;";
+            continue;
+        case L'\'':
+            out += attribute ? L"&apos;" : L"'";
+            continue;
+        case L'\r':
+        case L'\n':
+        case L'\t':
+            if (keepBreaks) {
+                appendReference(out, (unsigned long)c);
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        out += xmlCharacter(c) ? c : L'\xFFFD';
+    }
+    return out;
+}
+
+std::wstring formatFixed2(double value)
+{
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (result.ec != std::errc())
+        return L"0.00";
+    return std::wstring(buffer, result.ptr);
+}
+
+std::wstring formatLong(long value)
+{
+    return std::to_wstring(value);
+}
+
+std::string utf16Bytes(const std::wstring& text)
+{
+    std::string bytes(reinterpret_cast<const char*>(get_utf16_sign()), QK_UTF16_SIGN_LENGTH);
+    bytes += platform::Utf16LEBytesFromWide(text);
+    return bytes;
+}
+
+std::string ansiBytes(const std::wstring& text)
+{
+    std::wstring encodable;
+    encodable.reserve(text.size());
+    for (wchar_t c : text) {
+        if (inCodePage(c))
+            encodable += c;
+        else
+            appendReference(encodable, (unsigned long)c);
+    }
+    return platform::AnsiFromWide(encodable);
+}
+
+namespace {
+
+// The folder part of a path, with its separator; empty for a bare name.
+std::wstring folderOf(const std::wstring& path)
+{
+    const std::size_t cut = path.find_last_of(L"/\\");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+// A name beside the target that nothing else uses.
+std::wstring besideName(const std::wstring& path)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::wstring name = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(counter++) + L".tmp";
+        if (GetFileAttributes(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return name;
+    }
+    return std::wstring();
+}
+
+// The replaced file keeps who may read and write it.
+void copyPermissions(const std::wstring& from, const std::wstring& to)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(platform::NativePath(from), ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return;
+    std::filesystem::permissions(platform::NativePath(to), status.permissions(),
+                                 std::filesystem::perm_options::replace, ec);
+}
+
+} // namespace
+
+bool replaceFile(const wchar_t* path, const std::string& bytes)
+{
+    if (path == nullptr || *path == 0)
+        return false;
+    const std::wstring target = path;
+    // A folder in place of the file, or a file that may not be changed, stays as it is.
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return false;
+    const std::wstring folder = folderOf(target);
+    if (!folder.empty() && GetFileAttributes(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const std::wstring temp = besideName(target);
+    if (temp.empty())
+        return false;
+
+    bool written = false;
+    {
+        CFile file;
+        if (!file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+            return false;
+        TRY
+        {
+            if (!bytes.empty())
+                file.Write(bytes.data(), UINT(bytes.size()));
+            file.Flush();
+            file.Close();
+            written = true;
+        }
+        CATCH_ALL(e)
+        {
+            file.Abort();
+        }
+        END_CATCH_ALL
+    }
+    if (written && attributes != INVALID_FILE_ATTRIBUTES)
+        copyPermissions(target, temp);
+    if (!written || !MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFile(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ZevereDocXml
