@@ -208,6 +208,11 @@ TEST(ImagesResources, StandardIconsAndCursors)
     HCURSOR cursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(4000));
     EXPECT_NE(cursor, nullptr);
     EXPECT_EQ(LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(4000)), cursor);
+    // Destroyed by mistake, it is loaded again rather than handed out dead.
+    DestroyCursor(cursor);
+    HCURSOR again = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(4000));
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(CopyCursor(again), nullptr);
     EXPECT_EQ(LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(4001)), nullptr);
 }
 

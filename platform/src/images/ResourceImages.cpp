@@ -8,6 +8,7 @@
 #include "../window/Cursors.h"
 
 #include <platform/images.h>
+#include <platform/input.h>
 #include <platform/resources.h>
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
@@ -246,8 +247,17 @@ HANDLE LoadImage(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UI
     if (shared) {
         std::lock_guard guard(SharedLock());
         auto it = Shared().find(key);
-        if (it != Shared().end())
-            return it->second;
+        if (it != Shared().end()) {
+            // A shared cursor that someone destroyed all the same is made again.
+            if (icon)
+                return it->second;
+            HCURSOR probe = CopyCursor(static_cast<HCURSOR>(it->second));
+            if (probe) {
+                DestroyCursor(probe);
+                return it->second;
+            }
+            Shared().erase(it);
+        }
     }
     HICON made = fromFile ? IconFromFile(name, icon, cx, cy, flags)
                           : IconFromModule(instance, name, icon, cx, cy, flags);
