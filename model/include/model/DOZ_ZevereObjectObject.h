@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct PointQde;
+
 class DOZ_ZevereObjectObject : public DOZ_ZeverePageObject,
                                public DOZ_ZeverePrimitive_Base,
                                public DOZ_ZeverePrimitive_Slot,
@@ -39,6 +41,31 @@ public:
     // keep what they held.
     void prepareDraw_findSegmentAttributes(JPoint2& line, JPoint2& bound, double angle,
                                            double segmentAngle) const;
+
+    // The line or box a slot bound to this object takes from it: p1 and p2 in page coordinates, and
+    // for a segment boundary the wedge (factor, half width, depth) in extra.
+    void getBoundCoord(const RectQde& page, PointQde& p1, PointQde& p2, JPoint2& extra, long side) const;
+    void getBoundCoord_Segmented(const RectQde& page, PointQde& p1, PointQde& p2, JPoint2& extra,
+                                 long side) const;
+
+    // Draws this object (the one at index in the template) by its type; nothing without a template.
+    void Draw(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+              DOZ_ZevereDocumentTemplate* docTemplate, long index, double scale);
+    void Draw_Rectangle(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                        DOZ_ZevereDocumentTemplate* docTemplate);
+    void Draw_Line(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                   DOZ_ZevereDocumentTemplate* docTemplate);
+    void Draw_Triangle(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                       DOZ_ZevereDocumentTemplate* docTemplate);
+    void Draw_Ellipse(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                      DOZ_ZevereDocumentTemplate* docTemplate);
+    void Draw_Circle(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                     DOZ_ZevereDocumentTemplate* docTemplate);
+    void Draw_Spline(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                     DOZ_ZevereDocumentTemplate* docTemplate);
+    // Fits the slot's cell into the slot; see DOZ_Draw::Draw.
+    void Draw_Slot(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+                   DOZ_ZevereDocumentTemplate* docTemplate, long index, double scale);
 
     // Prepared geometry, in template coordinates and per-cent lengths.
     JPoint getCorner1() const { return m_corner1; }

@@ -3,7 +3,9 @@
 
 #include <model/DOZ_ZevereBasicObject.h>
 
+class DOZ_Draw;
 class DOZ_ZevereDocumentTemplate;
+struct RectQde;
 
 class DOZ_ZeverePageObject : public DOZ_ZevereBasicObject
 {
@@ -28,6 +30,11 @@ public:
     // The maximum expression scale that applies to this page: its option's, else its view's; 0.0 for
     // none.
     double getMaxScale(DOZ_ZevereDocumentTemplate* docTemplate) const;
+
+    // Draws every shape and slot of the page in child order. A scale of 0.0 becomes the page's
+    // maximum scale; see DOZ_Draw::Draw for what the scale means.
+    void Draw(DOZ_Draw* draw, const RectQde& page, const RectQde& clip,
+              DOZ_ZevereDocumentTemplate* docTemplate, double scale);
 
 protected:
     // A page whose Type the caller sets (the shapes start as unknown).
