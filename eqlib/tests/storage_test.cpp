@@ -123,6 +123,9 @@ TEST(Startup, FoldersEndWithSeparators)
     ASSERT_FALSE(app.IsEmpty());
     EXPECT_EQ(app[app.GetLength() - 1], L'/');
     EXPECT_TRUE(std::filesystem::is_directory(std::string(platform::NativePath(app.GetString()))));
+    // The program's own folder: data paths are laid out beside the running program.
+    EXPECT_EQ(std::filesystem::path(platform::NativePath(app.GetString())).parent_path(),
+              std::filesystem::canonical("/proc/self/exe").parent_path());
     const CString images = Eqlib_GetImagesPath();
     EXPECT_EQ(images.Left(app.GetLength()), app);
     EXPECT_EQ(images[images.GetLength() - 1], L'\\');

@@ -45,16 +45,16 @@ CString Eqlib_GetRegKey()
     return g_regKey;
 }
 
+// The application folder is the running program's own folder, with a closing separator: the program
+// appends its data paths ("-quiltra\bin\qtemplate.cts", "help\...") to it unchanged, and the build
+// lays those out beside the program.
 CString Eqlib_GetAppDir()
 {
     wchar_t buffer[4096] = {};
     const DWORD n = GetModuleFileName(nullptr, buffer, 4096);
     std::wstring path(buffer, n < 4096 ? n : 0);
     const size_t slash = path.find_last_of(L"/\\");
-    std::wstring dir = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-    const size_t up = dir.find_last_of(L"/\\");
-    if (up != std::wstring::npos && dir.substr(up + 1) == L"bin")
-        dir = dir.substr(0, up);
+    std::wstring dir = slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
     dir += L'/';
     return CString(dir.c_str());
 }
