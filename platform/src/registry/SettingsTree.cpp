@@ -24,8 +24,9 @@ namespace {
 
 template <typename Keys> auto LowerBound(Keys& keys, std::wstring_view folded)
 {
-    return std::lower_bound(keys.begin(), keys.end(), folded,
-                            [](const SettingsKey& k, std::wstring_view f) { return std::wstring_view(k.Folded()) < f; });
+    return std::lower_bound(keys.begin(), keys.end(), folded, [](const SettingsKey& k, std::wstring_view f) {
+        return std::wstring_view(k.Folded()) < f;
+    });
 }
 
 } // namespace
