@@ -228,6 +228,33 @@ TEST(ImagesImageList, AlphaImagesAndIcons)
     ImageList_Destroy(list);
 }
 
+TEST(ImagesImageList, BlendedSelectionAndImageCount)
+{
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 0, 4);
+    HBITMAP strip = MakeStrip();
+    ASSERT_EQ(ImageList_AddMasked(list, strip, kMagenta), 0);
+    Canvas canvas(4, 4, kWhite);
+    ASSERT_TRUE(ImageList_DrawEx(list, 0, canvas.Dc(), 0, 0, 0, 0, CLR_NONE, RGB(0, 0, 255), ILD_BLEND50));
+    COLORREF mixed = canvas.Pixel(1, 1);
+    EXPECT_NEAR(GetRValue(mixed), 128, 2);
+    EXPECT_NEAR(GetBValue(mixed), 128, 2);
+    EXPECT_EQ(canvas.Pixel(0, 0), kWhite); // the masked part stays transparent
+
+    // Growing the count adds empty images that draw nothing.
+    ASSERT_TRUE(ImageList_SetImageCount(list, 5));
+    EXPECT_EQ(ImageList_GetImageCount(list), 5);
+    Canvas empty(4, 4, kWhite);
+    EXPECT_TRUE(ImageList_Draw(list, 4, empty.Dc(), 0, 0, ILD_NORMAL));
+    EXPECT_EQ(empty.Pixel(2, 2), kWhite);
+    ASSERT_TRUE(ImageList_SetImageCount(list, 1));
+    EXPECT_EQ(ImageList_GetImageCount(list), 1);
+    // A new size empties the list.
+    ASSERT_TRUE(ImageList_SetIconSize(list, 8, 8));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
+    DeleteObject(strip);
+    ImageList_Destroy(list);
+}
+
 TEST(ImagesImageList, LoadedFromABitmapFile)
 {
     const char* source = std::getenv("QUILTRA_SOURCE_DIR");
