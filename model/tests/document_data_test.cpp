@@ -56,8 +56,9 @@ Built MakeTemplate(const std::vector<std::string>& options, const std::wstring& 
         b.children.emplace_back();
         for (std::size_t k = 0; k < options[o].size(); ++k) {
             const std::wstring kid = oid + L".p" + std::to_wstring(k);
-            const long index = options[o][k] == 'p' ? AddObject(*b.t, NewPage(), option, kid)
-                                                    : AddObject(*b.t, NewShape(ZEVERE_TYPE_RECTANGLE), option, kid);
+            const long index = options[o][k] == 'p'
+                                   ? AddObject(*b.t, NewPage(), option, kid)
+                                   : AddObject(*b.t, NewShape(ZEVERE_TYPE_RECTANGLE), option, kid);
             b.children.back().push_back(index);
         }
     }

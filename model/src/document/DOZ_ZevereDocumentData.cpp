@@ -63,8 +63,8 @@ void DOZ_ZevereDocumentData::Flush()
     resetSettings();
 }
 
-void DOZ_ZevereDocumentData::allocateDataElement(DOZ_ZeverePageObject* page, long pageIDX, unsigned short option,
-                                                 unsigned short position)
+void DOZ_ZevereDocumentData::allocateDataElement(DOZ_ZeverePageObject* page, long pageIDX,
+                                                 unsigned short option, unsigned short position)
 {
     DOZ_ZevereDocumentDataRecord cell;
     cell.setPageIDX(pageIDX);
@@ -111,8 +111,8 @@ int DOZ_ZevereDocumentData::Create(DOZ_ZevereDocumentTemplate* docTemplate)
                 DOZ_ZevereBasicObject* child = docTemplate->getObject(pageIndex);
                 if (child == nullptr || child->getType() != ZEVERE_TYPE_PAGE)
                     continue;
-                plan.push_back({dynamic_cast<DOZ_ZeverePageObject*>(child), pageIndex, pairs,
-                                (unsigned long)k});
+                plan.push_back(
+                    {dynamic_cast<DOZ_ZeverePageObject*>(child), pageIndex, pairs, (unsigned long)k});
                 largest = std::max(largest, (unsigned long)k);
             }
             ++pairs;
@@ -189,20 +189,20 @@ long DOZ_ZevereDocumentData::getDataIdxBySlot(DOZ_ZevereDocumentTemplate* docTem
     return index ? getDataIdxBySlot(docTemplate, *index) : -1;
 }
 
-DOZ_ZevereDocumentDataRecord* DOZ_ZevereDocumentData::getDocDataRecBySlot(DOZ_ZevereDocumentTemplate* docTemplate,
-                                                                         long slot)
+DOZ_ZevereDocumentDataRecord*
+DOZ_ZevereDocumentData::getDocDataRecBySlot(DOZ_ZevereDocumentTemplate* docTemplate, long slot)
 {
     const long index = checkedIdx(getDataIdxBySlot(docTemplate, slot));
     return index < 0 ? nullptr : &(*this)[unsigned(index)];
 }
 
-#define ZEVERE_MML_GET(lookup)                                                                             \
-    const long index = checkedIdx(lookup);                                                                 \
+#define ZEVERE_MML_GET(lookup)                                                                               \
+    const long index = checkedIdx(lookup);                                                                   \
     return index < 0 ? std::wstring() : at(std::size_t(index)).getMMLText();
 
-#define ZEVERE_MML_SET(lookup)                                                                             \
-    const long index = checkedIdx(lookup);                                                                 \
-    if (index >= 0)                                                                                        \
+#define ZEVERE_MML_SET(lookup)                                                                               \
+    const long index = checkedIdx(lookup);                                                                   \
+    if (index >= 0)                                                                                          \
         at(std::size_t(index)).setMMLText(std::move(text));
 
 std::wstring DOZ_ZevereDocumentData::getMMLData(unsigned short option, unsigned short position) const
@@ -210,31 +210,25 @@ std::wstring DOZ_ZevereDocumentData::getMMLData(unsigned short option, unsigned 
     ZEVERE_MML_GET(getDataIdx(option, position))
 }
 
-void DOZ_ZevereDocumentData::setMMLData(std::wstring text, unsigned short option, unsigned short position)
-{
-    ZEVERE_MML_SET(getDataIdx(option, position))
-}
+void DOZ_ZevereDocumentData::setMMLData(std::wstring text, unsigned short option,
+                                        unsigned short position){ZEVERE_MML_SET(getDataIdx(option, position))}
 
 std::wstring DOZ_ZevereDocumentData::getMMLData(const std::wstring& id) const
 {
     ZEVERE_MML_GET(getDataIdx(id))
 }
 
-void DOZ_ZevereDocumentData::setMMLData(std::wstring text, const std::wstring& id)
-{
-    ZEVERE_MML_SET(getDataIdx(id))
-}
+void DOZ_ZevereDocumentData::setMMLData(std::wstring text,
+                                        const std::wstring& id){ZEVERE_MML_SET(getDataIdx(id))}
 
-std::wstring DOZ_ZevereDocumentData::getMMLDataBySlot(DOZ_ZevereDocumentTemplate* docTemplate, long slot) const
+std::wstring DOZ_ZevereDocumentData::getMMLDataBySlot(DOZ_ZevereDocumentTemplate* docTemplate,
+                                                      long slot) const
 {
     ZEVERE_MML_GET(getDataIdxBySlot(docTemplate, slot))
 }
 
 void DOZ_ZevereDocumentData::setMMLDataBySlot(std::wstring text, DOZ_ZevereDocumentTemplate* docTemplate,
-                                              long slot)
-{
-    ZEVERE_MML_SET(getDataIdxBySlot(docTemplate, slot))
-}
+                                              long slot){ZEVERE_MML_SET(getDataIdxBySlot(docTemplate, slot))}
 
 std::wstring DOZ_ZevereDocumentData::getMMLDataBySlot(DOZ_ZevereDocumentTemplate* docTemplate,
                                                       const std::wstring& name) const

@@ -39,8 +39,8 @@ DOZ_ZevereDocumentDataRecord::DOZ_ZevereDocumentDataRecord(const DOZ_ZevereDocum
     *this = other;
 }
 
-const DOZ_ZevereDocumentDataRecord& DOZ_ZevereDocumentDataRecord::operator=(
-    const DOZ_ZevereDocumentDataRecord& other)
+const DOZ_ZevereDocumentDataRecord&
+DOZ_ZevereDocumentDataRecord::operator=(const DOZ_ZevereDocumentDataRecord& other)
 {
     if (this == &other)
         return *this;

@@ -160,7 +160,16 @@ bool replaceFile(const wchar_t* path, const std::string& bytes)
 {
     if (path == nullptr || *path == 0)
         return false;
-    const std::wstring target = path;
+    std::wstring target = path;
+    // A link stays a link: the file it names is the one replaced.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(platform::NativePath(target), ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(platform::NativePath(target), ec);
+        if (ec)
+            return false;
+        target = platform::WidePath(resolved.string());
+    }
+    path = target.c_str();
     // A folder in place of the file, or a file that may not be changed, stays as it is.
     const DWORD attributes = GetFileAttributes(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&

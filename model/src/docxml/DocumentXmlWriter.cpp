@@ -63,7 +63,8 @@ int DOZ_ZevereDocumentData::GetXML(std::wstring& out, DOZ_ZevereDocumentCollecti
         appendAttribute(attributes, L"scale", L"fit page");
     else if (m_flag.test(ZEVERE_DOC_ZOOM_FIT_WIDTH))
         appendAttribute(attributes, L"scale", L"fit width");
-    appendAttribute(attributes, L"orientation", m_flag.test(ZEVERE_DOC_LANDSCAPE) ? L"landscape" : L"portrait");
+    appendAttribute(attributes, L"orientation",
+                    m_flag.test(ZEVERE_DOC_LANDSCAPE) ? L"landscape" : L"portrait");
     content += mml_tag_self_nl(L"template", attributes.c_str(), 1);
 
     std::wstring settings;
