@@ -1,6 +1,7 @@
 // The resource search across modules: the program (tests/data/resources/chain_program.rc) first, then
 // a library with resources of its own (chain_library.rc), as the framework's resource chain does.
 
+#include <platform/CString.h>
 #include <platform/resources.h>
 #include <platform/system.h>
 #include <platform/textcodec.h>
@@ -55,7 +56,13 @@ TEST(ResourcesChain, TheProgramWinsAndTheLibraryFillsIn)
         wchar_t buffer[64];
         EXPECT_EQ(AfxLoadString(c.id, buffer, 64), static_cast<int>(std::wcslen(c.text)));
         EXPECT_STREQ(buffer, c.text);
+        CString loaded;
+        EXPECT_TRUE(loaded.LoadString(c.id));
+        EXPECT_EQ(loaded, c.text);
     }
+    CString missing(L"left over");
+    EXPECT_FALSE(missing.LoadString(5005));
+    EXPECT_TRUE(missing.IsEmpty());
     std::wstring text = L"left over";
     EXPECT_FALSE(platform::LoadChainString(5005, text));
     EXPECT_TRUE(text.empty());

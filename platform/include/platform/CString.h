@@ -129,6 +129,10 @@ public:
     // -1 (with an empty result) when no token is left.
     CString Tokenize(const wchar_t* delimiters, int& start) const;
 
+    // The string resource `id`, found through the modules' resource chain (program first). On failure
+    // the text is left empty.
+    BOOL LoadString(UINT id);
+
     template <class... Args> void Format(const wchar_t* format, const Args&... args)
     {
         m_text = platform::wfmt::FormatArgs(format, args...);

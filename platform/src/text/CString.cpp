@@ -1,4 +1,5 @@
 #include <platform/CString.h>
+#include <platform/resources.h>
 #include <platform/textcodec.h>
 
 #include "CaseMapping.h"
@@ -447,6 +448,14 @@ int CString::Delete(int index, int count)
     const int n = Clamp(std::min<long long>(count, static_cast<long long>(len) - from), 0, len);
     m_text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
     return GetLength();
+}
+
+BOOL CString::LoadString(UINT id)
+{
+    std::wstring text;
+    const bool found = platform::LoadChainString(id, text);
+    m_text = std::move(text);
+    return found ? TRUE : FALSE;
 }
 
 CString CString::Tokenize(const wchar_t* delimiters, int& start) const
