@@ -490,4 +490,29 @@ TEST_F(WindowSequenceTest, SetWindowPosActivatesTopLevelWindowsUnlessAsked)
     EXPECT_EQ(GetActiveWindow(), first);
 }
 
+TEST_F(WindowSequenceTest, MinMaxInfoArrivesFilledAndLimitsSizing)
+{
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW);
+    POINT seenMax{};
+    seq().SetHandler(top, [&seenMax](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_GETMINMAXINFO) {
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+            seenMax = mmi->ptMaxTrackSize;
+            mmi->ptMinTrackSize = {150, 120};
+            return 0;
+        }
+        return std::nullopt;
+    });
+    SetWindowPos(top, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 120);
+    EXPECT_GT(seenMax.x, 0) << "the defaults are there before the window sees them";
+    SetWindowPos(top, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.right - r.left, 500);
+    EXPECT_EQ(r.bottom - r.top, 400);
+}
+
 } // namespace

@@ -62,27 +62,6 @@ LRESULT SetCursorFor(Window* w, LPARAM lParam)
     return TRUE;
 }
 
-void MinMaxDefaults(Window* w, MINMAXINFO* mmi)
-{
-    int fx = 0, fy = 0;
-    if (w->style & WS_THICKFRAME) {
-        fx = GetSystemMetrics(SM_CXFRAME);
-        fy = GetSystemMetrics(SM_CYFRAME);
-    } else if (w->style & WS_DLGFRAME) {
-        fx = GetSystemMetrics(SM_CXDLGFRAME);
-        fy = GetSystemMetrics(SM_CYDLGFRAME);
-    } else if (w->style & WS_BORDER) {
-        fx = GetSystemMetrics(SM_CXBORDER);
-        fy = GetSystemMetrics(SM_CYBORDER);
-    }
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
-    mmi->ptMaxSize = {work.right - work.left + 2 * fx, work.bottom - work.top + 2 * fy};
-    mmi->ptMaxPosition = {work.left - fx, work.top - fy};
-    mmi->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-}
-
 // Follows the mouse over a caption button until it comes up; the button acts when released over it.
 void TrackCaptionButton(Window* w, LRESULT hit)
 {
@@ -386,7 +365,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (pos && !(pos->flags & SWP_NOSIZE) && !(w->style & WS_MINIMIZE) &&
             ((w->style & WS_THICKFRAME) || !(w->style & (WS_POPUP | WS_CHILD)))) {
             MINMAXINFO mmi{};
-            MinMaxDefaults(w, &mmi);
+            DefaultMinMaxInfo(w, &mmi);
             SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
             if (!(w->style & WS_MAXIMIZE)) {
                 pos->cx = std::clamp(pos->cx, static_cast<int>(mmi.ptMinTrackSize.x),
@@ -411,9 +390,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_GETMINMAXINFO:
-        MinMaxDefaults(w, reinterpret_cast<MINMAXINFO*>(lParam));
-        return 0;
     case WM_CANCELMODE:
         if (GetCapture() == hwnd)
             ReleaseCapture();

@@ -23,6 +23,8 @@ void ForgetMouseWindow(Window* w);
 // Non-client geometry (NonClient.cpp): the client rectangle for a window rectangle.
 RECT DefaultClientRect(Window* w, const RECT& windowRect);
 LRESULT DefaultHitTest(Window* w, POINT screen);
+// The sizes a window may take, as WM_GETMINMAXINFO receives them before the window changes them.
+void DefaultMinMaxInfo(Window* w, MINMAXINFO* mmi);
 void DefaultNcPaint(Window* w);
 
 // Painting (Painting.cpp).

@@ -124,6 +124,27 @@ FrameLayout LayoutFrame(const Window* w, int width, int height)
     return f;
 }
 
+void DefaultMinMaxInfo(Window* w, MINMAXINFO* mmi)
+{
+    int fx = 0, fy = 0;
+    if (w->style & WS_THICKFRAME) {
+        fx = GetSystemMetrics(SM_CXFRAME);
+        fy = GetSystemMetrics(SM_CYFRAME);
+    } else if (w->style & WS_DLGFRAME) {
+        fx = GetSystemMetrics(SM_CXDLGFRAME);
+        fy = GetSystemMetrics(SM_CYDLGFRAME);
+    } else if (w->style & WS_BORDER) {
+        fx = GetSystemMetrics(SM_CXBORDER);
+        fy = GetSystemMetrics(SM_CYBORDER);
+    }
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    mmi->ptMaxSize = {work.right - work.left + 2 * fx, work.bottom - work.top + 2 * fy};
+    mmi->ptMaxPosition = {work.left - fx, work.top - fy};
+    mmi->ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+}
+
 RECT DefaultClientRect(Window* w, const RECT& windowRect)
 {
     FrameLayout f = LayoutFrame(w, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top);
