@@ -92,11 +92,20 @@ void ExpectSameDocument(DOZ_ZevereDocumentData& a, DOZ_ZevereDocumentData& b)
     EXPECT_EQ(a.getFlag().get(), b.getFlag().get());
     EXPECT_EQ(a.getScale(), b.getScale());
     EXPECT_STREQ(a.getActiveView(), b.getActiveView());
-    EXPECT_EQ(a.getActiveOptions().size(), b.getActiveOptions().size());
-    for (const auto& [view, option] : a.getActiveOptions()) {
-        ASSERT_NE(b.getActiveOption(view), nullptr) << std::string(view.begin(), view.end());
-        EXPECT_EQ(option, b.getActiveOption(view));
+    for (const wchar_t* view : {L"v1", L"v2", L"v3", L"v\u00e4"}) {
+        if (a.getActiveOption(view) == nullptr)
+            EXPECT_EQ(b.getActiveOption(view), nullptr);
+        else if (b.getActiveOption(view) == nullptr)
+            ADD_FAILURE() << "no active option";
+        else
+            EXPECT_STREQ(a.getActiveOption(view), b.getActiveOption(view));
     }
+    // Whatever a file holds, the two write the same.
+    DRMessageManager messages;
+    std::wstring textA, textB;
+    a.GetXML(textA, nullptr, messages, 0);
+    b.GetXML(textB, nullptr, messages, 0);
+    EXPECT_EQ(textA, textB);
     ASSERT_EQ(a.ArrayDim(), b.ArrayDim());
     for (unsigned i = 0; i < a.ArrayDim(); ++i) {
         EXPECT_EQ(a[i].getMMLText(), b[i].getMMLText()) << "cell " << i;
@@ -322,7 +331,10 @@ TEST_F(DocumentXmlReader, GuiSettingsIgnoreIncompleteEntries)
     EXPECT_EQ(d.getActiveOption(L"v1"), nullptr);
     EXPECT_STREQ(d.getActiveOption(L"v2"), L"o2");
     EXPECT_EQ(d.getActiveOption(L"v3"), nullptr);
-    EXPECT_EQ(d.getActiveOptions().size(), 1u);
+    std::wstring text;
+    d.GetXML(text, nullptr, messages, 0);
+    ASSERT_NE(text.find(L"<active-option"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"<active-option"), text.rfind(L"<active-option")); // one entry only
     EXPECT_STREQ(d.getActiveView(), L"v2");
 }
 

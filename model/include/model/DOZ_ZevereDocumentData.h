@@ -105,7 +105,6 @@ public:
     void setActiveOption(std::wstring view, std::wstring option);
     // Null when the view has none.
     const wchar_t* getActiveOption(std::wstring view) const;
-    CDSRMap<std::wstring, std::wstring>& getActiveOptions() { return m_activeOption; }
 
     // Document XML. GetXML appends the document text to out and cannot fail; StoreXML writes it to a
     // new file beside path and puts that in place of path, so a failure leaves an old file as it was.

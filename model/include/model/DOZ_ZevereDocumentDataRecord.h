@@ -45,8 +45,6 @@ public:
     void Store(CArchive& ar, unsigned long schema);
     void Load(CArchive& ar, unsigned long schema);
 
-    CRootNode& getFormula() { return m_formula; }
-
 private:
     long m_pageIDX = 0;
     long m_optionNo = -1;
