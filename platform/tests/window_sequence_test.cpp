@@ -438,8 +438,18 @@ TEST_F(WindowSequenceTest, EnableWindowSendsWmEnableOnChange)
     EXPECT_FALSE(EnableWindow(top, FALSE));
     EXPECT_TRUE(EnableWindow(top, FALSE));
     EXPECT_TRUE(EnableWindow(top, TRUE));
+    EXPECT_TRUE(seq().Check(
+        "EnableWindow",
+        {{WM_CANCELMODE, sent}, {WM_ENABLE, sent | wparam, FALSE}, {WM_ENABLE, sent | wparam, TRUE}}));
+    // Disabling the capture window ends the capture: the default WM_CANCELMODE releases it.
+    SetCapture(top);
+    seq().Start();
+    EnableWindow(top, FALSE);
     EXPECT_TRUE(
-        seq().Check("EnableWindow", {{WM_ENABLE, sent | wparam, FALSE}, {WM_ENABLE, sent | wparam, TRUE}}));
+        seq().Check("EnableWindow of the capture window",
+                    {{WM_CANCELMODE, sent}, {WM_CAPTURECHANGED, sent | defwinproc}, {WM_ENABLE, sent}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EnableWindow(top, TRUE);
     EXPECT_TRUE(IsWindowEnabled(top));
 }
 

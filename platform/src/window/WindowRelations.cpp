@@ -306,14 +306,18 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         w->style &= ~WS_DISABLED;
         SendTo(w, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
-        SendTo(w, WM_ENABLE, FALSE, 0);
+        // Whatever the window was in the middle of (a drag, a menu) ends before it goes dead.
+        SendTo(w, WM_CANCELMODE, 0, 0);
         if (!(w = Lookup(hwnd)))
             return wasDisabled;
         w->style |= WS_DISABLED;
         Window* focus = FocusWindow();
         if (focus && (focus == w || w->IsAncestorOf(focus)))
             SetFocus(nullptr);
-        ReleaseCaptureWithin(w);
+        if ((w = Lookup(hwnd)))
+            ReleaseCaptureWithin(w);
+        if ((w = Lookup(hwnd)))
+            SendTo(w, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled;
 }
