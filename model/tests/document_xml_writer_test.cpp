@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -371,6 +373,33 @@ TEST_F(DocumentXmlWriter, AFailedSaveLeavesTheOldFileByteForByte)
     // Nothing was left beside the files.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
+TEST_F(DocumentXmlWriter, AWriteThatFailsHalfWayLeavesTheOldFile)
+{
+    auto t = SmallTemplate();
+    DOZ_ZevereDocumentData d;
+    ASSERT_EQ(d.Create(t.get()), 0);
+    const fs::path p = dir / "doc.qjsw";
+    const std::string old = "a short old document";
+    WriteBytes(p, old);
+
+    // Files may grow to 64 bytes only: the new text cannot be written whole.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ReadBytes(p), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    ASSERT_EQ(messages.getCount(), 1);
+    EXPECT_STREQ(messages.getEntry(0)->text.GetString(), L"can't create file");
 }
 
 TEST_F(DocumentXmlWriter, AMissingFolderGivesOneDiagnosticAndNoFile)
