@@ -137,11 +137,18 @@ TEST_F(WindowLoopTest, WindowAndThreadTimersFireInOrderUntilKilled)
     EXPECT_FALSE(KillTimer(top, 1));
 }
 
-TEST_F(WindowLoopTest, TimersOfADestroyedWindowStop)
+TEST_F(WindowLoopTest, TimersAndMessagesOfADestroyedWindowGoWithIt)
 {
     HWND top = MakeTopLevel("top");
+    HWND other = MakeTopLevel("other");
     SetTimer(top, 5, 10, nullptr);
+    PostMessage(top, WM_USER, 0, 0);
+    PostMessage(other, WM_USER + 1, 0, 0);
     DestroyWindow(top);
+    MSG posted;
+    ASSERT_TRUE(PeekMessage(&posted, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(posted.hwnd, other);
+    EXPECT_FALSE(PeekMessage(&posted, nullptr, WM_USER, WM_USER + 1, PM_REMOVE));
     platform::testing::PumpFor(40);
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));

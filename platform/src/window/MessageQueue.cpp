@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <future>
 #include <map>
 
@@ -121,6 +122,14 @@ void MessageQueue::Quit(int exitCode)
     std::lock_guard lock(m_mutex);
     m_quit = true;
     m_quitCode = exitCode;
+}
+
+void MessageQueue::Purge(HWND hwnd)
+{
+    std::lock_guard lock(m_mutex);
+    auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
+    m_posted.erase(std::remove_if(m_posted.begin(), m_posted.end(), gone), m_posted.end());
+    m_input.erase(std::remove_if(m_input.begin(), m_input.end(), gone), m_input.end());
 }
 
 void MessageQueue::RunTasks()

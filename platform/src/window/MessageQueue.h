@@ -29,6 +29,8 @@ public:
     // Runs `task` on this queue's thread the next time it looks at its queue, and waits for it.
     void RunOnOwnThread(const std::function<void()>& task);
     void Quit(int exitCode);
+    // Drops what waits for a window that is gone.
+    void Purge(HWND hwnd);
 
     // The message the loop takes next: sent-from-elsewhere tasks run first, then posted messages, the
     // quit request, input, painting, and timers. False when nothing matches.

@@ -64,6 +64,8 @@ void SendNcDestroyAndFree(Window* w)
             SendNcDestroyAndFree(c);
     SendTo(w, WM_NCDESTROY, 0, 0);
     KillWindowTimers(w->handle);
+    if (MessageQueue* q = MessageQueue::OfThread(w->threadId))
+        q->Purge(w->handle);
     ForgetMouseWindow(w);
     CaretWindowDestroyed(w);
     if (w->windowClass)
