@@ -68,15 +68,17 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessage(w->handle, message, wParam, lParam);
         return 0;
     }
-    Window* w = Lookup(hwnd);
-    if (!w || w->IsDesktop()) {
+    DWORD thread = 0;
+    if (!ThreadOfWindow(hwnd, &thread)) {
         SetLastError(kInvalidWindow);
         return 0;
     }
-    if (w->threadId == GetCurrentThreadId())
-        return SendTo(w, message, wParam, lParam);
+    if (thread == GetCurrentThreadId()) {
+        Window* w = Lookup(hwnd);
+        return w ? SendTo(w, message, wParam, lParam) : 0;
+    }
     // Another thread's window: its own thread runs the procedure while this one waits.
-    MessageQueue* queue = MessageQueue::OfThread(w->threadId);
+    MessageQueue* queue = MessageQueue::OfThread(thread);
     if (!queue)
         return 0;
     LRESULT result = 0;
@@ -118,12 +120,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             PostMessage(w->handle, message, wParam, lParam);
         return TRUE;
     }
-    Window* w = Lookup(hwnd);
-    if (!w || w->IsDesktop()) {
+    DWORD thread = 0;
+    if (!ThreadOfWindow(hwnd, &thread)) {
         SetLastError(kInvalidWindow);
         return FALSE;
     }
-    MessageQueue* queue = MessageQueue::OfThread(w->threadId);
+    MessageQueue* queue = MessageQueue::OfThread(thread);
     if (!queue)
         return FALSE;
     MSG msg{hwnd, message, wParam, lParam, GetTickCount(), {}};

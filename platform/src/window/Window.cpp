@@ -5,6 +5,7 @@
 #include <platform/sysmetrics.h>
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_map>
 
 namespace platform::window {
@@ -24,6 +25,13 @@ Table& table()
 {
     static Table t;
     return t;
+}
+
+// Other threads look windows up to post to them; the table changes only on the windows' own thread.
+std::mutex& tableMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 } // namespace
@@ -135,6 +143,7 @@ Window* Lookup(HWND hwnd)
 {
     if (!hwnd)
         return nullptr;
+    std::lock_guard lock(tableMutex());
     Table& t = table();
     if (t.desktop && hwnd == t.desktop->handle)
         return t.desktop.get();
@@ -147,8 +156,19 @@ Window* LookupOrDesktop(HWND hwnd)
     return hwnd ? Lookup(hwnd) : Desktop();
 }
 
+bool ThreadOfWindow(HWND hwnd, DWORD* threadId)
+{
+    std::lock_guard lock(tableMutex());
+    auto it = table().live.find(hwnd);
+    if (it == table().live.end())
+        return false;
+    *threadId = it->second->threadId;
+    return true;
+}
+
 HWND Register(std::unique_ptr<Window> window)
 {
+    std::lock_guard lock(tableMutex());
     Table& t = table();
     HWND h = reinterpret_cast<HWND>(t.next);
     t.next += 4;
@@ -159,13 +179,16 @@ HWND Register(std::unique_ptr<Window> window)
 
 void Forget(Window* window)
 {
-    Table& t = table();
-    auto it = t.live.find(window->handle);
-    if (it == t.live.end())
-        return;
-    window->destroyed = true;
-    t.graveyard.push_back(std::move(it->second));
-    t.live.erase(it);
+    {
+        std::lock_guard lock(tableMutex());
+        Table& t = table();
+        auto it = t.live.find(window->handle);
+        if (it == t.live.end())
+            return;
+        window->destroyed = true;
+        t.graveyard.push_back(std::move(it->second));
+        t.live.erase(it);
+    }
     CollectDestroyed();
 }
 
@@ -178,6 +201,7 @@ void CollectDestroyed()
 
 std::vector<Window*> AllWindows()
 {
+    std::lock_guard lock(tableMutex());
     std::vector<Window*> all;
     for (auto& [h, w] : table().live)
         all.push_back(w.get());

@@ -105,6 +105,8 @@ Window* Lookup(HWND hwnd);
 // A window that lives on, for calls that must not fail on the desktop handle.
 Window* LookupOrDesktop(HWND hwnd);
 Window* Desktop();
+// The thread of a live window, safe to ask from any thread.
+bool ThreadOfWindow(HWND hwnd, DWORD* threadId);
 HWND Register(std::unique_ptr<Window> window);
 // Forgets the handle; the object itself lives until no window procedure runs any more.
 void Forget(Window* window);
