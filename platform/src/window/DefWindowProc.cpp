@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <cstring>
 
+// The menus answer for the menu bar (clicks on it, Alt and F10, mnemonics); they may not be linked in.
+namespace platform::menus {
+bool HandleMenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+    __attribute__((weak));
+} // namespace platform::menus
+
 namespace platform::window {
 
 namespace {
@@ -203,6 +209,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* w = Lookup(hwnd);
     if (!w || w->IsDesktop())
         return 0;
+    if (platform::menus::HandleMenuBarMessage && (message == WM_NCLBUTTONDOWN || message == WM_SYSKEYUP ||
+                                                  message == WM_SYSCHAR || message == WM_SYSCOMMAND)) {
+        LRESULT result = 0;
+        if (platform::menus::HandleMenuBarMessage(hwnd, message, wParam, lParam, &result))
+            return result;
+        if (!(w = Lookup(hwnd)))
+            return 0;
+    }
     switch (message) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
