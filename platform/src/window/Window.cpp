@@ -5,6 +5,7 @@
 #include <platform/sysmetrics.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -18,7 +19,7 @@ struct Table
     std::vector<std::unique_ptr<Window>> graveyard;
     std::unique_ptr<Window> desktop;
     ULONG_PTR next = 0x10010;
-    int calls = 0;
+    std::atomic<int> calls{0};
 };
 
 Table& table()
@@ -194,6 +195,7 @@ void Forget(Window* window)
 
 void CollectDestroyed()
 {
+    std::lock_guard lock(tableMutex());
     Table& t = table();
     if (t.calls == 0)
         t.graveyard.clear();
@@ -215,8 +217,10 @@ ProcedureCall::ProcedureCall()
 
 ProcedureCall::~ProcedureCall()
 {
-    if (--table().calls == 0)
+    if (--table().calls == 0) {
+        std::lock_guard lock(tableMutex());
         table().graveyard.clear();
+    }
 }
 
 QRect ToQRect(const RECT& r)
