@@ -525,4 +525,18 @@ TEST_F(WindowSequenceTest, MinMaxInfoArrivesFilledAndLimitsSizing)
     EXPECT_EQ(r.bottom - r.top, 400);
 }
 
+TEST_F(WindowSequenceTest, OwnedWindowsStayAboveTheirOwner)
+{
+    HWND owner = MakeTopLevel("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND tool = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20,
+                               owner, nullptr, nullptr, nullptr);
+    m_windows.push_back(tool);
+    HWND other = MakeTopLevel("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_EQ(GetTopWindow(nullptr), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), tool);
+    EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+}
+
 } // namespace

@@ -89,6 +89,15 @@ void ActivateWindow(Window* w, WORD how)
         while (place < Desktop()->children.size() && (Desktop()->children[place]->exStyle & WS_EX_TOPMOST))
             ++place;
     w->LinkAt(Desktop(), place);
+    // Windows it owns stay above it.
+    std::vector<Window*> owned;
+    for (Window* t : Desktop()->children)
+        if (t->owner == w)
+            owned.push_back(t);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        (*it)->Unlink();
+        (*it)->LinkAt(Desktop(), w->ZIndex());
+    }
     if (w->surface)
         w->surface->RequestActivate();
     SendTo(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(oldHandle));
