@@ -285,4 +285,19 @@ TEST_F(WindowPaintTest, RedrawWindowFlagsAndRegions)
     EXPECT_TRUE(IsRectEmpty(&m_painted[top][0]));
 }
 
+TEST_F(WindowPaintTest, AHiddenWindowDrawsNothing)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 100, 100});
+    HWND child = MakeChild("child", top, {10, 10, 50, 50}, WS_CHILD);
+    PaintsIn(top, kRed);
+    PumpUntilIdle();
+    HDC dc = GetDC(child);
+    RECT all{0, 0, 40, 40};
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    FillRect(dc, &all, blue);
+    ReleaseDC(child, dc);
+    DeleteObject(blue);
+    EXPECT_EQ(ReadClientPixel(top, 20, 20), kRed);
+}
+
 } // namespace
