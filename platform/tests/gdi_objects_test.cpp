@@ -147,3 +147,19 @@ TEST(GdiObjects, BitmapsAreSelectedIntoOneDcAtATime)
     DeleteDC(first);
     EXPECT_TRUE(DeleteObject(bitmap));
 }
+
+TEST(GdiObjects, ABitmapDeletedWhileSelectedDiesWhenARestoreDeselectsIt)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const int level = SaveDC(dc);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 32, nullptr);
+    SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 16, 16, WHITENESS);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_EQ(GetPixel(dc, 3, 3), kWhite) << "still there while selected";
+    EXPECT_TRUE(RestoreDC(dc, level));
+    EXPECT_EQ(GetObjectType(bitmap), 0u);
+    EXPECT_TRUE(PatBlt(dc, 0, 0, 1, 1, BLACKNESS)) << "the DC draws on its own bitmap again";
+    EXPECT_EQ(GetPixel(dc, 0, 0), kBlack);
+    EXPECT_TRUE(DeleteDC(dc));
+}

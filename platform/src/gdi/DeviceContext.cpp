@@ -151,20 +151,23 @@ bool DeviceContext::Restore(int level)
     DcState restored = m_saved[target - 1];
     Retain(restored);
     GdiBitmap* oldBitmap = m_state.bitmap;
+    const bool bitmapChanges = m_target == Target::Memory && restored.bitmap != oldBitmap;
+    // Let go of the old bitmap's image before releasing it: a bitmap deleted while selected dies here.
+    if (bitmapChanges) {
+        Detach();
+        if (oldBitmap && oldBitmap->selectedInto == this)
+            oldBitmap->selectedInto = nullptr;
+    }
     ReleaseState(m_state);
     for (int i = depth - 1; i >= target - 1; --i)
         ReleaseState(m_saved[i]);
     m_saved.resize(target - 1);
     m_state = restored;
-    if (m_target == Target::Memory && m_state.bitmap != oldBitmap) {
-        if (oldBitmap && oldBitmap->selectedInto == this)
-            oldBitmap->selectedInto = nullptr;
-        if (m_state.bitmap) {
-            m_state.bitmap->selectedInto = this;
-            m_state.bitmap->SyncIn();
-            Attach(&m_state.bitmap->Surface(), {}, QRegion(m_state.bitmap->Surface().rect()),
-                   m_state.bitmap->SurfaceFlipped());
-        }
+    if (bitmapChanges && m_state.bitmap) {
+        m_state.bitmap->selectedInto = this;
+        m_state.bitmap->SyncIn();
+        Attach(&m_state.bitmap->Surface(), {}, QRegion(m_state.bitmap->Surface().rect()),
+               m_state.bitmap->SurfaceFlipped());
     }
     ClipChanged();
     return true;
