@@ -336,4 +336,36 @@ TEST_F(WindowInputTest, HoverIsReportedOnceTheMouseRests)
     EXPECT_EQ(q.dwFlags & TME_HOVER, 0u) << "hover tracking ends with its message";
 }
 
+TEST_F(WindowInputTest, DraggingTheScrollThumbTracksAndEndsWithItsPosition)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 216});
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+    SetScrollInfo(top, SB_VERT, &si, TRUE);
+    PumpUntilIdle();
+    RECT client;
+    GetClientRect(top, &client);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    // The thumb starts just below the top arrow; the track is 216 - 2 arrows long.
+    int x = client.right + arrow / 2, y = arrow + 3;
+    int track = 216 - 2 * arrow;
+    seq().Start();
+    Script::Run({[&] { MouseMove(top, x, y + track / 4, MK_LBUTTON); },
+                 [&] { MouseMove(top, x, y + track / 2, MK_LBUTTON); },
+                 [&] { MouseUp(top, x, y + track / 2); }});
+    MouseDown(top, x, y);
+    PumpFor(250);
+    std::vector<WPARAM> codes;
+    for (const auto& r : seq().Messages())
+        if (r.message == WM_VSCROLL)
+            codes.push_back(r.wParam);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(LOWORD(codes[0]), SB_THUMBTRACK);
+    EXPECT_EQ(LOWORD(codes[codes.size() - 2]), SB_THUMBPOSITION);
+    EXPECT_EQ(LOWORD(codes.back()), SB_ENDSCROLL);
+    int position = HIWORD(codes[codes.size() - 2]);
+    // Half the track is half the range the thumb can cover (0..80).
+    EXPECT_NEAR(position, 50, 6);
+    EXPECT_EQ(GetScrollPos(top, SB_VERT), 0) << "the window sets the position itself";
+}
+
 } // namespace
