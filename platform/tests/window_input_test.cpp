@@ -42,10 +42,11 @@ TEST_F(WindowInputTest, MouseMessagesGoToTheWindowUnderTheMouseOrToTheCapture)
     MouseDown(a, 5, 6);
     MouseUp(a, 5, 6);
     PumpUntilIdle();
-    EXPECT_TRUE(seq().Check("click on a",
-                            {{WM_MOUSEMOVE, posted | lparam, 0, MAKELPARAM(5, 6), "a"},
-                             {WM_LBUTTONDOWN, posted | wparam | lparam, MK_LBUTTON, MAKELPARAM(5, 6), "a"},
-                             {WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(5, 6), "a"}}));
+    EXPECT_TRUE(seq().Check(
+        "click on a", {{WM_MOUSEMOVE, posted | lparam, 0, MAKELPARAM(5, 6), "a"},
+                       {WM_PARENTNOTIFY, sent | wparam | lparam, WM_LBUTTONDOWN, MAKELPARAM(15, 16), "top"},
+                       {WM_LBUTTONDOWN, posted | wparam | lparam, MK_LBUTTON, MAKELPARAM(5, 6), "a"},
+                       {WM_LBUTTONUP, posted | lparam, 0, MAKELPARAM(5, 6), "a"}}));
     SetCapture(a);
     MouseMove(b, 1, 2);
     MouseUp(b, 1, 2);
@@ -101,6 +102,7 @@ TEST_F(WindowInputTest, AClickActivatesAnInactiveWindow)
                      {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, "first"},
                      {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "second"},
                      {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, "first"},
+                     {WM_PARENTNOTIFY, sent | wparam, WM_LBUTTONDOWN, 0, "first"},
                      {WM_LBUTTONDOWN, posted, 0, 0, "child"},
                      {WM_LBUTTONUP, posted, 0, 0, "child"}}));
     EXPECT_EQ(GetActiveWindow(), first);

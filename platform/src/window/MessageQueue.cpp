@@ -1,5 +1,6 @@
 #include "MessageQueue.h"
 
+#include "Mouse.h"
 #include "Painting.h"
 #include "Timers.h"
 #include "Window.h"
@@ -184,8 +185,11 @@ bool MessageQueue::Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, U
             return true;
         }
     }
-    if (TakeFrom(m_input, msg, filter, filterMin, filterMax, remove))
+    if (TakeFrom(m_input, msg, filter, filterMin, filterMax, remove)) {
+        if (remove)
+            NotifyParentsOfPress(*msg);
         return true;
+    }
     if (MatchesRange(WM_PAINT, filterMin, filterMax)) {
         if (Window* w = FindWindowToPaint(m_threadId, filter)) {
             *msg = MSG{w->handle, WM_PAINT, 0, 0, GetTickCount(), {}};

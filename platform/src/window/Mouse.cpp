@@ -221,6 +221,21 @@ void MouseInput(Window* top, MouseAction action, QPoint surfacePos, int button, 
                MAKELPARAM(static_cast<SHORT>(g_cursor.x), static_cast<SHORT>(g_cursor.y)));
 }
 
+void NotifyParentsOfPress(const MSG& msg)
+{
+    if (msg.message != WM_LBUTTONDOWN && msg.message != WM_RBUTTONDOWN && msg.message != WM_MBUTTONDOWN)
+        return;
+    // A press in a child tells its parents, up to the first that asks not to be told.
+    for (Window* c = Lookup(msg.hwnd); c && c->IsChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY);) {
+        Window* parent = c->parent;
+        if (!parent || parent->IsDesktop())
+            break;
+        HWND parentHandle = parent->handle;
+        SendTo(parent, WM_PARENTNOTIFY, MAKEWPARAM(msg.message, 0), ClientPoint(parent, msg.pt));
+        c = Lookup(parentHandle);
+    }
+}
+
 void ReleaseCaptureWithin(Window* root)
 {
     Window* c = Lookup(g_capture);

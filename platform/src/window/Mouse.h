@@ -19,4 +19,7 @@ enum class MouseAction
 // `button` 0 left, 1 right, 2 middle; `keys` the MK_ bits held (buttons and modifiers).
 void MouseInput(Window* top, MouseAction action, QPoint surfacePos, int button, UINT keys, int wheelDelta);
 
+// Sends WM_PARENTNOTIFY for a button press taken from the queue, as the press is delivered.
+void NotifyParentsOfPress(const MSG& msg);
+
 } // namespace platform::window
