@@ -131,19 +131,21 @@ bool DrawToolBar(const std::string& source, const QKToolBar& toolbar, PictureWri
 
 bool Run(const std::filesystem::path& description, const std::filesystem::path& output)
 {
-    const std::wstring source = description.wstring();
-    DRMessageManager messages;
-    QKToolBarSet set;
-    if (set.Load(source.c_str(), messages, 0) != 0) {
-        Report(messages);
-        return false;
-    }
+    // Nothing of an earlier run stays behind a failed one.
+    const std::filesystem::path copy = output / "palettes.qtbs";
     const std::filesystem::path images = output / "images";
     std::error_code error;
+    std::filesystem::remove(copy, error);
     std::filesystem::remove_all(images, error);
     std::filesystem::create_directories(images, error);
     if (error) {
         std::cerr << "palettepics: cannot make " << images.string() << "\n";
+        return false;
+    }
+    DRMessageManager messages;
+    QKToolBarSet set;
+    if (set.Load(description.wstring().c_str(), messages, 0) != 0) {
+        Report(messages);
         return false;
     }
     PictureWriter writer(images);
@@ -153,7 +155,6 @@ bool Run(const std::filesystem::path& description, const std::filesystem::path& 
             return false;
     }
 
-    const std::filesystem::path copy = output / "palettes.qtbs";
     std::filesystem::copy_file(description, copy, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
         std::cerr << "palettepics: cannot write " << copy.string() << "\n";
