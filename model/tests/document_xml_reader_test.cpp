@@ -7,6 +7,7 @@
 
 #include <platform/paths.h>
 #include <qkernel/DRMessageManager.h>
+#include <qkernel/LS_CompileXML.h>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,81 @@ TEST_F(DocumentXmlReader, ImageCellsReadBackAsWritten)
 std::wstring Doc(const std::wstring& templateAttributes, const std::wstring& content)
 {
     return L"<eqnpairs><template id='small'" + templateAttributes + L"/>" + content + L"</eqnpairs>";
+}
+
+// What a cell became when the reader wrote its math element out and gave the text to the cell: the
+// element normalised, renumbered below its eqnpair, written out, its leading line feed removed.
+std::vector<std::wstring> CellsAsWrittenOut(const std::wstring& document)
+{
+    std::vector<std::wstring> cells;
+    AST_TXML_Node* tree = nullptr;
+    DRMessageManager messages;
+    if (LS_CompileXML(L"test", document.c_str(), tree, messages, 0) != 0 || tree == nullptr)
+        return cells;
+    tree->setLevelThrouhTree(0);
+    std::vector<AST_TXML_Tag*> pairs;
+    tree->getAllTags(L"eqnpair", pairs);
+    for (AST_TXML_Tag* pair : pairs)
+        if (AST_TXML_Compound* children = pair->getTags())
+            for (long i = 0; i < children->getChildNumber(); ++i) {
+                AST_TXML_Node* child = children->getChild(i);
+                if (child->getNodeType() != TXML_NODE_TAG ||
+                    static_cast<AST_TXML_Tag*>(child)->getTagName() != L"math")
+                    continue;
+                child->formatBlank();
+                child->setLevelThrouhTree(pair->getLevel() + 1);
+                std::wstring xml(child->getXML(0).GetString());
+                if (!xml.empty() && xml[0] == L'\n')
+                    xml.erase(0, 1);
+                cells.push_back(Canonical(xml));
+            }
+    delete tree;
+    return cells;
+}
+
+TEST_F(DocumentXmlReader, CellsReadAsTheirMarkupWrittenOutWouldRead)
+{
+    std::wstring deep = L"<math>";
+    for (int i = 0; i < 200; ++i)
+        deep += L"<mrow>";
+    deep += L"<mi>x</mi>";
+    for (int i = 0; i < 200; ++i)
+        deep += L"</mrow>";
+    deep += L"</math>";
+    const std::wstring maths[] = {
+        L"<math><mfrac><mrow><mn>3</mn><mi>x</mi></mrow><mn>4</mn></mfrac></math>",
+        L"<math>\n  <mrow> <mi> x \n y </mi>\n\t<mo>+</mo></mrow>\n</math>",
+        L"<math display='block'><mi>a<!-- c -->b</mi><!-- between --><mtext>c <!-- d --> e</mtext></math>",
+        L"<math><mtext>a <![CDATA[<b> & c]]> d</mtext><mi>&alpha;&amp;</mi><mo>&InvisibleTimes;</mo></math>",
+        L"<math><mi title='a&#10;b&#9;c&#13;d \"q\"'>x</mi><mi>  </mi></math>",
+        L"<math xmlns:m='http://www.w3.org/1998/Math/MathML'><m:msqrt><m:mi>x</m:mi></m:msqrt></math>",
+        L"<math>loose <mi>x</mi> text<mrow>t<mi>y</mi></mrow></math>",
+        L"<math><mfoo bar='1'><mi>x</mi></mfoo><mi>a<mb>b</mb>c</mi><mfrac><mi>a</mi></mfrac></math>",
+        L"<math><mi>a</mi><mspace linebreak='newline'/><mi>b</mi></math>",
+        L"<math/>",
+        L"<math>  </math>",
+        deep,
+    };
+    // The first pair with an element between its cells, the second with an image before its gap.
+    for (std::size_t first = 0; first < std::size(maths); first += 2) {
+        const std::wstring& a = maths[first];
+        const std::wstring& b = first + 1 < std::size(maths) ? maths[first + 1] : maths[0];
+        const std::wstring text =
+            Doc(L"", L"<eqnpair>" + a + L"<note/>" + b + L"</eqnpair><eqnpair><image> p.png </image>" + b +
+                         L"</eqnpair>");
+        SCOPED_TRACE(testing::Message() << "cells " << first << " and " << first + 1);
+        const std::vector<std::wstring> expected = CellsAsWrittenOut(text);
+        ASSERT_EQ(expected.size(), 3u);
+        DOZ_ZevereDocumentData d;
+        ASSERT_EQ(d.SetXML(text.c_str(), &collection, messages, 0), 0);
+        EXPECT_EQ(d.getMMLData(0, 0), expected[0]);
+        EXPECT_EQ(d.getMMLData(0, 1), expected[1]);
+        EXPECT_EQ(d.getMMLData(1, 0), Canonical(L"p.png"));
+        EXPECT_EQ(d[unsigned(d.getDataIdx(1, 0))].getIsImage(), 1);
+        EXPECT_EQ(d[unsigned(d.getDataIdx(0, 1))].getIsImage(), 0);
+        EXPECT_EQ(d.getMMLData(1, 2), expected[2]);
+    }
+    EXPECT_EQ(messages.getCount(), 0);
 }
 
 TEST_F(DocumentXmlReader, TemplateAttributesAreTakenWhenTheyConvert)

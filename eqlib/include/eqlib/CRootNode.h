@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class AST_TXML_Tag;
 class CQfmDrawEngine;
 
 // Results of the MathML insertions.
@@ -47,6 +48,9 @@ public:
     // Replaces the whole formula by the MathML text (a math element, or a fragment of presentation
     // markup). label names the change. Gives one of the EQ_MATHML_* results.
     int InsertMathML_Force(const wchar_t* label, const wchar_t* text);
+    // The same for markup already parsed: the tree, the result and the MathML read back are those of
+    // the element written out as text and given to the form above.
+    int InsertMathML_Force(const wchar_t* label, const AST_TXML_Tag& math);
     // Inserts the MathML text at the selection (at its begin; with EQ_INSERT_REPLACE_SELECTION a
     // non-empty selection is removed first), or at the end of the last line when there is none.
     // targets, when given, receives the top-level nodes inserted. Gives one of the EQ_MATHML_* results;

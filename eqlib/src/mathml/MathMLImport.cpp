@@ -225,14 +225,22 @@ ImportResult ImportMathML(const wchar_t* text)
         result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
         return result;
     }
+    result = ImportMathML(*root);
+    delete tree;
+    return result;
+}
 
+ImportResult ImportMathML(const AST_TXML_Tag& root)
+{
+    ImportResult result;
+    result.lines.emplace_back();
     int status = EQ_MATHML_OK;
     // The content goes into a temporary element, then is split into lines at top-level line breaks.
     CElementNode holder(L"mrow");
-    if (LocalName(std::wstring(root->getTagName().GetString())) == L"math") {
+    if (LocalName(std::wstring(root.getTagName().GetString())) == L"math") {
         result.hadMath = true;
-        CopyAttributes(*root, result.mathAttributes);
-        const AST_TXML_Compound* kids = root->getTags();
+        CopyAttributes(root, result.mathAttributes);
+        const AST_TXML_Compound* kids = root.getTags();
         if (kids)
             for (long i = 0; i < kids->getChildNumber(); ++i) {
                 const AST_TXML_Node* kid = kids->getChild(i);
@@ -248,9 +256,8 @@ ImportResult ImportMathML(const wchar_t* text)
                 }
             }
     } else {
-        Convert(*root, holder, status);
+        Convert(root, holder, status);
     }
-    delete tree;
 
     while (holder.GetChildCount() > 0) {
         std::unique_ptr<CNode> node = holder.RemoveChild(0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class AST_TXML_Tag;
 class CNode;
 
 namespace eqmml {
@@ -20,5 +21,8 @@ struct ImportResult
 
 // Never fails: what cannot be read is kept as text in an error box.
 ImportResult ImportMathML(const wchar_t* text);
+// The same for an element already parsed (a math element, or one element of presentation markup);
+// the text form parses and then comes here.
+ImportResult ImportMathML(const AST_TXML_Tag& root);
 
 } // namespace eqmml

@@ -94,19 +94,38 @@ CLineNode* CRootNode::LastLine()
     return static_cast<CLineNode*>(GetLastChild());
 }
 
+namespace {
+
+// Replaces the lines of the root by those of the import.
+void ReplaceLines(CRootNode& root, eqmml::ImportResult& r)
+{
+    root.MathAttributes() = std::move(r.mathAttributes);
+    root.RemoveAllChildren();
+    for (auto& items : r.lines) {
+        auto* line = static_cast<CLineNode*>(root.AppendChild(std::make_unique<CLineNode>()));
+        for (auto& node : items)
+            line->AppendChild(std::move(node));
+    }
+    root.Invalidate();
+}
+
+} // namespace
+
 int CRootNode::InsertMathML_Force(const wchar_t* label, const wchar_t* text)
 {
     ClearAll();
     m_label = label ? label : L"";
     eqmml::ImportResult r = eqmml::ImportMathML(text);
-    m_mathAttributes = r.mathAttributes;
-    RemoveAllChildren();
-    for (auto& items : r.lines) {
-        auto* line = static_cast<CLineNode*>(AppendChild(std::make_unique<CLineNode>()));
-        for (auto& node : items)
-            line->AppendChild(std::move(node));
-    }
-    m_layoutValid = false;
+    ReplaceLines(*this, r);
+    return r.status;
+}
+
+int CRootNode::InsertMathML_Force(const wchar_t* label, const AST_TXML_Tag& math)
+{
+    ClearAll();
+    m_label = label ? label : L"";
+    eqmml::ImportResult r = eqmml::ImportMathML(math);
+    ReplaceLines(*this, r);
     return r.status;
 }
 

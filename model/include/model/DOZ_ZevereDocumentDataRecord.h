@@ -7,6 +7,7 @@
 
 #include <string>
 
+class AST_TXML_Tag;
 class CArchive;
 class CQfmDrawEngine;
 
@@ -34,6 +35,9 @@ public:
 
     // Replaces the formula by the parsed text; text that does not parse leaves what the parser made.
     void setMMLText(std::wstring text);
+    // The same for a math element already parsed (as a document file holds it), without writing it
+    // out as text and parsing it again; the formula is the one its text would give.
+    void setMMLElement(const AST_TXML_Tag& math);
     // The formula's own MathML, not the text it was given.
     std::wstring getMMLText() const;
     // The laid-out size at scale 1; (0, 0) for an empty formula.

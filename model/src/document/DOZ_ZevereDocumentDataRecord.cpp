@@ -61,6 +61,13 @@ void DOZ_ZevereDocumentDataRecord::setMMLText(std::wstring text)
     m_formula.PopQDE();
 }
 
+void DOZ_ZevereDocumentDataRecord::setMMLElement(const AST_TXML_Tag& math)
+{
+    m_formula.PushQDE(nullptr);
+    m_formula.InsertMathML_Force(L"Zevere Data Record", math);
+    m_formula.PopQDE();
+}
+
 std::wstring DOZ_ZevereDocumentDataRecord::getMMLText() const
 {
     const CString text = m_formula.GetMathML();

@@ -226,11 +226,9 @@ int DOZ_ZevereDocumentData::LoadXML(AST_TXML_Tag* root, DOZ_ZevereDocumentCollec
             DOZ_ZevereDocumentDataRecord& cell = at(std::size_t(index));
             child->formatBlank();
             if (math) {
-                child->setLevelThrouhTree(eqnpair->getLevel() + 1);
-                std::wstring xml = textOf(child->getXML(0));
-                if (!xml.empty() && xml[0] == L'\n')
-                    xml.erase(0, 1);
-                cell.setMMLText(std::move(xml));
+                // The parsed element goes to the formula as it is: writing it out and parsing the
+                // text again would give the same formula at twice the cost.
+                cell.setMMLElement(*child);
                 cell.setIsImage(0);
             } else {
                 cell.setMMLText(textOf(child->getText()));
