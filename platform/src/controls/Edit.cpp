@@ -43,6 +43,7 @@ struct EditState
     bool focus = false;
     bool tracking = false;
     bool hasRect = false;
+    DWORD bars = 0; // WS_HSCROLL and WS_VSCROLL as made (hiding a bar takes its style away)
     RECT formatRect{};
 };
 
@@ -124,9 +125,9 @@ RECT FormatRect(HWND hwnd, const EditState* s)
     return r;
 }
 
-bool WordWraps(HWND hwnd)
+bool WordWraps(HWND hwnd, const EditState* s)
 {
-    return IsMultiLine(hwnd) && !(Style(hwnd) & ES_AUTOHSCROLL) && !(Style(hwnd) & WS_HSCROLL);
+    return IsMultiLine(hwnd) && !(Style(hwnd) & ES_AUTOHSCROLL) && !(s->bars & WS_HSCROLL);
 }
 
 // Breaks the text into lines at line breaks and, for wrapping multi-line controls, at the width.
@@ -137,7 +138,7 @@ void Layout(HWND hwnd, EditState* s)
         s->lines.push_back(Line{0, Length(s)});
         return;
     }
-    bool wrap = WordWraps(hwnd);
+    bool wrap = WordWraps(hwnd, s);
     RECT fr = FormatRect(hwnd, s);
     int width = fr.right - fr.left;
     MeasureDC dc(hwnd, s->font);
@@ -235,10 +236,9 @@ int CharFromPoint(HWND hwnd, const EditState* s, POINT p)
 
 void UpdateScrollBars(HWND hwnd, EditState* s)
 {
-    DWORD style = Style(hwnd);
     if (!IsMultiLine(hwnd))
         return;
-    if (style & WS_VSCROLL) {
+    if (s->bars & WS_VSCROLL) {
         SCROLLINFO si{sizeof(SCROLLINFO),
                       SIF_RANGE | SIF_PAGE | SIF_POS,
                       0,
@@ -248,7 +248,7 @@ void UpdateScrollBars(HWND hwnd, EditState* s)
                       0};
         SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
     }
-    if (style & WS_HSCROLL) {
+    if (s->bars & WS_HSCROLL) {
         MeasureDC dc(hwnd, s->font);
         int widest = 0;
         for (const Line& l : s->lines)
@@ -285,7 +285,7 @@ bool ScrollToCaret(HWND hwnd, EditState* s)
     bool moved = false;
     RECT fr = FormatRect(hwnd, s);
     int width = fr.right - fr.left;
-    if (!WordWraps(hwnd) && (style & ES_AUTOHSCROLL || IsMultiLine(hwnd))) {
+    if (!WordWraps(hwnd, s) && (style & ES_AUTOHSCROLL || IsMultiLine(hwnd))) {
         POINT p = PosOf(hwnd, s, s->caret);
         int x = p.x - fr.left + s->scrollX; // caret position in the text
         int old = s->scrollX;
@@ -346,7 +346,7 @@ bool Overflows(HWND hwnd, EditState* s)
         MeasureDC dc(hwnd, s->font);
         return Width(dc, s, 0, Length(s)) > fr.right - fr.left;
     }
-    if (style & (ES_AUTOVSCROLL | WS_VSCROLL))
+    if ((style & ES_AUTOVSCROLL) || (s->bars & WS_VSCROLL))
         return false;
     return static_cast<int>(s->lines.size()) > VisibleLines(hwnd, s);
 }
@@ -771,6 +771,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             s->passwordChar = L'*';
         if (style & ES_MULTILINE)
             s->limit = 0x7FFFFFFE;
+        s->bars = style & (WS_HSCROLL | WS_VSCROLL);
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_CREATE:

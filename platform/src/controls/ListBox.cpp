@@ -29,6 +29,7 @@ struct ListBoxState
     HFONT font = nullptr;
     bool focus = false;
     bool tracking = false;
+    bool vscroll = false; // made with WS_VSCROLL (hiding the bar takes the style away)
 };
 
 bool IsMulti(DWORD style)
@@ -111,7 +112,7 @@ int MaxTop(HWND hwnd, const ListBoxState* s)
 void UpdateScroll(HWND hwnd, ListBoxState* s)
 {
     DWORD style = StyleOf(hwnd);
-    if (!(style & WS_VSCROLL))
+    if (!s->vscroll)
         return;
     SCROLLINFO si{sizeof(SCROLLINFO),
                   SIF_RANGE | SIF_PAGE | SIF_POS,
@@ -595,6 +596,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         AttachState<ListBoxState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: {
+        s->vscroll = (reinterpret_cast<CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
         s->itemHeight = LineHeight(hwnd, s->font);
         if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) {
             Item probe;
