@@ -276,4 +276,21 @@ TEST_F(PageDrawShapes, PageDrawsDirectGraphicsChildrenInOrder)
     EXPECT_EQ("FrameRect", r[1].op);
 }
 
+// Shapes without extent (a flat ellipse, a circle of radius 0) hand the engine only finite numbers.
+TEST_F(PageDrawShapes, FlatShapesDrawOnlyFiniteNumbers)
+{
+    for (long type : {ZEVERE_TYPE_ELLIPSE, ZEVERE_TYPE_CIRCLE}) {
+        DOZ_ZevereObjectObject* s = Add(type, 40, 40, 40, 60, type == ZEVERE_TYPE_ELLIPSE ? L"e" : L"c");
+        s->setSegmentNumber(3);
+        s->setSegmentAngle(120);
+        s->setCut(0.5);
+        s->prepareDraw();
+    }
+    DrawPage();
+    EXPECT_FALSE(qde.GetRecords().empty());
+    for (const QdeRecord& r : qde.GetRecords())
+        for (double v : r.args)
+            EXPECT_TRUE(std::isfinite(v)) << r.op;
+}
+
 } // namespace
