@@ -66,13 +66,14 @@ void DOZ_ZevereDocumentData::Flush()
 void DOZ_ZevereDocumentData::allocateDataElement(DOZ_ZeverePageObject* page, long pageIDX,
                                                  unsigned short option, unsigned short position)
 {
-    DOZ_ZevereDocumentDataRecord cell;
+    // Made in place: a copy would write the new formula out and parse it again.
+    DOZ_ZevereDocumentDataRecord& cell = emplace_back();
+    const long index = long(size() - 1);
     cell.setPageIDX(pageIDX);
     cell.setOptionNo(option);
     cell.setPageNo(position);
     if (page)
         cell.setMMLText(page->getInitialStringValue());
-    const long index = long(Add(cell));
     m_positionIndex[positionKey(option, position)] = index;
     // Two pages with one identifier: the first keeps it, as in the template's own identifier table,
     // so that a slot whose source is the first page finds the first page's cell.
