@@ -235,7 +235,7 @@ TEST(PaletteDescription, PicturesHaveTheirSizesAndNoPinkFringes)
             EXPECT_EQ(strip.height, kButtonSize);
             EXPECT_EQ(PinkPixels(strip), 0);
             for (int k = 0; k < real; ++k)
-                EXPECT_GT(InkedPixels(strip, k * kButtonSize, kButtonSize), 4) << "button picture " << k;
+                EXPECT_GT(InkedPixels(strip, k * kButtonSize, kButtonSize), 2) << "button picture " << k;
             Picture icon;
             ASSERT_TRUE(ReadPicture(t->getIconFile(look), icon));
             EXPECT_EQ(icon.width, kIconSize);

@@ -71,35 +71,33 @@ DWORD Grey(int v)
     return static_cast<DWORD>((v << 16) | (v << 8) | v);
 }
 
-} // namespace
-
-PalettePicture::PalettePicture(int width, int height)
-    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, kPaletteKeyColour)
+// A fragment laid out, with the extent of its ink in formula units: boxes include spacing and side
+// bearings, the ink is what must fit and be centred.
+struct Probe
 {
-}
+    std::unique_ptr<CRootNode> root;
+    double left = 0, top = 0, width = 0, height = 0;
+};
 
-bool PalettePicture::Render(const std::wstring& mathml, double maxScale, std::wstring& error)
+bool ProbeFragment(const std::wstring& mathml, Probe& probe, std::wstring& error)
 {
-    auto root = std::make_unique<CRootNode>();
-    const int rc = root->InsertMathML_Force(L"palette picture", mathml.c_str());
+    probe.root = std::make_unique<CRootNode>();
+    const int rc = probe.root->InsertMathML_Force(L"palette picture", mathml.c_str());
     if (rc != EQ_MATHML_OK) {
         error = rc == EQ_MATHML_PARTIAL ? L"the fragment holds markup eqlib does not understand"
                                         : L"the fragment is no MathML";
         return false;
     }
-    const SizeQde size = root->GetSize();
+    const SizeQde size = probe.root->GetSize();
     if (!(size.width > 0 && size.height > 0)) {
         error = L"the fragment draws nothing";
         return false;
     }
-
-    // First the ink's extent at a known scale: boxes include spacing and side bearings, the ink
-    // is what must fit and be centred.
-    constexpr double probe = 8.0;
-    const double pad = 0.5 * std::max(size.width, size.height) * probe + 16;
+    constexpr double scale = 8.0;
+    const double pad = 0.5 * std::max(size.width, size.height) * scale + 16;
     Ink ink;
-    if (!DrawInk(*root, static_cast<int>(std::ceil(size.width * probe + 2 * pad)),
-                 static_cast<int>(std::ceil(size.height * probe + 2 * pad)), pad, pad, probe, ink)) {
+    if (!DrawInk(*probe.root, static_cast<int>(std::ceil(size.width * scale + 2 * pad)),
+                 static_cast<int>(std::ceil(size.height * scale + 2 * pad)), pad, pad, scale, ink)) {
         error = L"no canvas to draw on";
         return false;
     }
@@ -107,34 +105,90 @@ bool PalettePicture::Render(const std::wstring& mathml, double maxScale, std::ws
         error = L"the fragment draws nothing";
         return false;
     }
-    const double inkLeft = (ink.left - pad) / probe, inkTop = (ink.top - pad) / probe;
-    const double inkWidth = (ink.right + 1 - ink.left) / probe,
-                 inkHeight = (ink.bottom + 1 - ink.top) / probe;
+    probe.left = (ink.left - pad) / scale;
+    probe.top = (ink.top - pad) / scale;
+    probe.width = (ink.right + 1 - ink.left) / scale;
+    probe.height = (ink.bottom + 1 - ink.top) / scale;
+    return true;
+}
+
+} // namespace
+
+PalettePicture::PalettePicture(int width, int height)
+    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, kPaletteKeyColour)
+{
+}
+
+double PalettePicture::Fit(const std::wstring& mathml, std::wstring& error) const
+{
+    Probe probe;
+    if (!ProbeFragment(mathml, probe, error))
+        return 0;
+    return std::min((m_width - 2) / probe.width, (m_height - 2) / probe.height);
+}
+
+bool PalettePicture::Render(const std::wstring& mathml, double maxScale, std::wstring& error)
+{
+    Probe probe;
+    if (!ProbeFragment(mathml, probe, error))
+        return false;
+    CRootNode* root = probe.root.get();
+    const double inkLeft = probe.left, inkTop = probe.top, inkWidth = probe.width, inkHeight = probe.height;
+    Ink ink;
 
     // One pixel of margin all round.
     const double room = std::min((m_width - 2) / inkWidth, (m_height - 2) / inkHeight);
     const double scale = std::min(maxScale, room) * kFine;
     const double x = m_width * kFine / 2.0 - (inkLeft + inkWidth / 2) * scale;
     const double y = m_height * kFine / 2.0 - (inkTop + inkHeight / 2) * scale;
-    // Whole picture pixels, so that straight strokes fall the same way in every picture.
-    const double snappedX = std::round(x / kFine) * kFine, snappedY = std::round(y / kFine) * kFine;
-    if (!DrawInk(*root, m_width * kFine, m_height * kFine, snappedX, snappedY, scale, ink)) {
+    // Drawn half a pixel in from whole picture pixels on a canvas one pixel larger; the reduction
+    // below then picks the shift of up to half a pixel either way that leaves the fewest partly
+    // covered pixels, so straight strokes land on whole pixels where they can.
+    const double half = kFine / 2;
+    const double startX = std::round(x / kFine) * kFine + half, startY = std::round(y / kFine) * kFine + half;
+    if (!DrawInk(*root, (m_width + 1) * kFine, (m_height + 1) * kFine, startX, startY, scale, ink)) {
         error = L"no canvas to draw on";
         return false;
     }
+    std::vector<double> cover(static_cast<size_t>(m_width) * m_height);
+    auto reduce = [&](int sx, int sy) {
+        double blur = 0;
+        for (int py = 0; py < m_height; ++py)
+            for (int px = 0; px < m_width; ++px) {
+                double c = 0;
+                for (int fy = 0; fy < kFine; ++fy) {
+                    const float* row = &ink.dark[static_cast<size_t>(sy + py * kFine + fy) * ink.width];
+                    for (int fx = 0; fx < kFine; ++fx)
+                        c += row[sx + px * kFine + fx];
+                }
+                c /= kFine * kFine;
+                cover[static_cast<size_t>(py) * m_width + px] = c;
+                blur += c * (1 - c);
+            }
+        return blur;
+    };
+    int bestX = static_cast<int>(half), bestY = static_cast<int>(half);
+    double best = reduce(bestX, bestY);
+    for (int sy = 0; sy < kFine; ++sy)
+        for (int sx = 0; sx < kFine; ++sx) {
+            const double blur = reduce(sx, sy);
+            // A clearly crisper shift wins; otherwise the centred one stays.
+            if (blur < best * 0.9 - 1e-9) {
+                best = blur;
+                bestX = sx;
+                bestY = sy;
+            }
+        }
+    reduce(bestX, bestY);
 
     for (int py = 0; py < m_height; ++py)
         for (int px = 0; px < m_width; ++px) {
-            double cover = 0;
-            for (int fy = 0; fy < kFine; ++fy)
-                for (int fx = 0; fx < kFine; ++fx)
-                    cover += ink.dark[static_cast<size_t>(py * kFine + fy) * ink.width + px * kFine + fx];
-            cover /= kFine * kFine;
-            if (cover < kKeyBelow)
+            const double c = cover[static_cast<size_t>(py) * m_width + px];
+            if (c < kKeyBelow)
                 SetPixel(px, py, kPaletteKeyColour);
             else
                 SetPixel(px, py,
-                         Grey(static_cast<int>(std::lround(255 * (1 - std::min(1.0, cover / kBlackFrom))))));
+                         Grey(static_cast<int>(std::lround(255 * (1 - std::min(1.0, c / kBlackFrom))))));
         }
     return true;
 }

@@ -22,6 +22,9 @@ public:
     DWORD Pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
     void SetPixel(int x, int y, DWORD rgb) { m_pixels[static_cast<size_t>(y * m_width + x)] = rgb; }
 
+    // The largest scale (picture pixels per formula unit) at which the fragment's ink fits with a
+    // pixel of margin; 0 with a reason when it cannot be drawn.
+    double Fit(const std::wstring& mathml, std::wstring& error) const;
     // Draws the fragment centred by its ink, as large as fits but no larger than its natural size
     // times maxScale. False with a reason when eqlib does not import the fragment cleanly or it
     // draws nothing.

@@ -100,15 +100,30 @@ bool DrawToolBar(const std::string& source, const QKToolBar& toolbar, PictureWri
     if (toolbar.getStripFile(QKToolBar::lookNormal).empty())
         return Fail(where, L"names no strip of button pictures");
 
+    // The buttons of a palette share one scale, that at which most of them fit; a larger one is
+    // drawn smaller to fit.
+    std::vector<double> fits;
+    for (const QKToolBarButton* b : real) {
+        const std::string at = where + ", button " + Narrow(b->getName());
+        if (b->getMathML().empty())
+            return Fail(at, L"has no MathML fragment");
+        std::wstring error;
+        const double fit = PalettePicture(kButtonSize, kButtonSize).Fit(b->getMathML(), error);
+        if (fit <= 0)
+            return Fail(at, error);
+        fits.push_back(fit);
+    }
+    std::vector<double> sorted = fits;
+    std::sort(sorted.begin(), sorted.end());
+    const double common = sorted[sorted.size() / 2];
+
     PalettePicture strip(kButtonSize * static_cast<int>(real.size()), kButtonSize);
     for (size_t k = 0; k < real.size(); ++k) {
         const QKToolBarButton& b = *real[k];
         const std::string at = where + ", button " + Narrow(b.getName());
-        if (b.getMathML().empty())
-            return Fail(at, L"has no MathML fragment");
         PalettePicture picture(kButtonSize, kButtonSize);
         std::wstring error;
-        if (!picture.Render(b.getMathML(), MaxScale(b.getMathML()), error))
+        if (!picture.Render(b.getMathML(), std::min(common, MaxScale(b.getMathML())), error))
             return Fail(at, error);
         strip.Paste(picture, kButtonSize * static_cast<int>(k), 0);
         if (!writer.Write(b.getImageFile(), picture))
