@@ -2,7 +2,7 @@
 
 #include "DeviceContext.h"
 #include "GdiFont.h"
-#include "GuiBootstrap.h"
+#include <platform/application.h>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -70,7 +70,7 @@ QString FamilyFor(const QString& face, BYTE pitchAndFamily)
             return QStringLiteral("Liberation Mono");
         return QStringLiteral("Liberation Sans");
     }
-    if (EnsureGuiApplication() && QFontDatabase::hasFamily(face))
+    if (platform::EnsureApplication() && QFontDatabase::hasFamily(face))
         return face;
     if ((pitchAndFamily & 0xF0) == FF_ROMAN)
         return QStringLiteral("Liberation Serif");
@@ -110,7 +110,7 @@ namespace {
 
 QFont MakeFont(const LOGFONT& lf, double pixelsPerUnit)
 {
-    EnsureGuiApplication();
+    platform::EnsureApplication();
     QFont font(FamilyFor(FaceOf(lf), lf.lfPitchAndFamily));
     font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferDefault);
     font.setHintingPreference(QFont::PreferNoHinting);

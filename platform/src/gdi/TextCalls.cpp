@@ -3,7 +3,7 @@
 #include "DeviceContext.h"
 #include "FontResolver.h"
 #include "GdiFont.h"
-#include "GuiBootstrap.h"
+#include <platform/application.h>
 #include "TextOutput.h"
 
 #include <platform/gditext.h>
@@ -241,7 +241,7 @@ BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, ABC* widths)
 
 int EnumFontFamiliesEx(HDC hdc, LPLOGFONT font, FONTENUMPROC proc, LPARAM lParam, DWORD)
 {
-    if (!DcOf(hdc) || !font || !proc || !EnsureGuiApplication())
+    if (!DcOf(hdc) || !font || !proc || !platform::EnsureApplication())
         return 0;
     QString wanted;
     for (int i = 0; i < LF_FACESIZE && font->lfFaceName[i]; ++i)

@@ -1,19 +1,12 @@
 #include "Internal.h"
 
-#include <QGuiApplication>
+#include <platform/application.h>
 
 namespace platform::window {
 
 void EnsureGuiApplication()
 {
-    if (QCoreApplication::instance())
-        return;
-    // The layer's own application object, for programs and tests that did not make one.
-    static int argc = 1;
-    static char name[] = "quiltra";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    platform::EnsureApplication();
 }
 
 } // namespace platform::window

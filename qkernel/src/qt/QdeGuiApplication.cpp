@@ -1,8 +1,8 @@
 #include "QdeGuiApplication.h"
 
-#include <QGuiApplication>
+#include <platform/application.h>
 
-#include <cstdlib>
+#include <QGuiApplication>
 
 namespace qde {
 
@@ -13,17 +13,7 @@ bool HaveGuiApplication()
 
 bool EnsureGuiApplication()
 {
-    if (QCoreApplication::instance())
-        return HaveGuiApplication();
-    // Without a display there is still the off-screen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quiltra";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-    return HaveGuiApplication();
+    return platform::EnsureApplication();
 }
 
 } // namespace qde

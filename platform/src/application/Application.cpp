@@ -1,14 +1,16 @@
-#include "GuiBootstrap.h"
+#include <platform/application.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 
-namespace platform::gdi {
+namespace platform {
 
-bool EnsureGuiApplication()
+bool EnsureApplication()
 {
     if (QCoreApplication::instance())
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "quiltra";
     static char* argv[] = {name, nullptr};
@@ -16,4 +18,4 @@ bool EnsureGuiApplication()
     return true;
 }
 
-} // namespace platform::gdi
+} // namespace platform
