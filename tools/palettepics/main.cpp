@@ -34,7 +34,10 @@ constexpr double kIconMaxScale = 1.0;
 
 double MaxScale(const std::wstring& mathml)
 {
-    return mathml.find(L"&#x25A1;") != std::wstring::npos ? kTemplateMaxScale : kSymbolMaxScale;
+    const bool placeHolder = mathml.find(L"&#x25A1;") != std::wstring::npos ||
+                             mathml.find(L"&#x25a1;") != std::wstring::npos ||
+                             mathml.find(L'\x25A1') != std::wstring::npos;
+    return placeHolder ? kTemplateMaxScale : kSymbolMaxScale;
 }
 
 const std::wstring kToolBarSeparator = L"@t@Separator@";
