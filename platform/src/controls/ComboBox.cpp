@@ -25,6 +25,7 @@ struct ComboState
     bool focus = false;
     bool buttonPressed = false;
     bool extendedUI = false;
+    bool settingEdit = false; // the edit shows a chosen item: no editing notifications
 };
 
 UINT KindOf(HWND hwnd)
@@ -92,7 +93,9 @@ void ShowSelection(HWND hwnd, ComboState* s)
     int sel = static_cast<int>(ToList(s, LB_GETCURSEL, 0, 0));
     if (s->edit) {
         std::wstring text = sel >= 0 && HasStrings(hwnd) ? ItemText(s, sel) : L"";
+        s->settingEdit = true;
         SendMessage(s->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        s->settingEdit = false;
         SendMessage(s->edit, EM_SETSEL, 0, -1);
     }
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -307,7 +310,7 @@ void Create(HWND hwnd, ComboState* s, const CREATESTRUCT* cs)
     } else {
         s->listHeight = std::max(0, cs->cy - s->fieldHeight);
         s->list = CreateWindowEx(WS_EX_TOOLWINDOW, WC_COMBOLBOX, L"", listStyle | WS_POPUP | LBS_COMBOBOX, 0,
-                                 0, cs->cx, s->listHeight, hwnd, nullptr, instance, nullptr);
+                                 0, cs->cx, s->listHeight, hwnd, nullptr, instance, hwnd);
     }
     if ((style & 3) != CBS_DROPDOWNLIST) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE;
@@ -374,10 +377,12 @@ void OnCommand(HWND hwnd, ComboState* s, WPARAM wParam, LPARAM lParam)
     if (from && from == s->edit) {
         switch (code) {
         case EN_CHANGE:
-            NotifyParent(hwnd, CBN_EDITCHANGE);
+            if (!s->settingEdit)
+                NotifyParent(hwnd, CBN_EDITCHANGE);
             break;
         case EN_UPDATE:
-            NotifyParent(hwnd, CBN_EDITUPDATE);
+            if (!s->settingEdit)
+                NotifyParent(hwnd, CBN_EDITUPDATE);
             break;
         case EN_SETFOCUS:
             if (!s->focus) {
@@ -619,8 +624,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case CB_RESETCONTENT:
         ToList(s, LB_RESETCONTENT, 0, 0);
-        if (s->edit)
+        if (s->edit) {
+            s->settingEdit = true;
             SendMessage(s->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            s->settingEdit = false;
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
         return CB_OKAY;
     case CB_GETCOUNT:

@@ -7,9 +7,16 @@ DWORD StyleOf(HWND hwnd)
     return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
 }
 
+HWND NotifyTarget(HWND control)
+{
+    if (HANDLE combo = GetProp(control, COMBO_OF_LIST_PROP))
+        return static_cast<HWND>(combo);
+    return GetParent(control);
+}
+
 void NotifyParent(HWND control, UINT code)
 {
-    HWND parent = GetParent(control);
+    HWND parent = NotifyTarget(control);
     if (!parent)
         return;
     int id = GetDlgCtrlID(control);
@@ -18,7 +25,7 @@ void NotifyParent(HWND control, UINT code)
 
 HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
 {
-    HWND parent = GetParent(control);
+    HWND parent = NotifyTarget(control);
     HBRUSH brush = nullptr;
     if (parent)
         brush = reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage, reinterpret_cast<WPARAM>(dc),
@@ -48,7 +55,7 @@ int LineHeight(HWND hwnd, HFONT font)
 void SendDrawItem(HWND control, UINT type, UINT itemId, UINT action, UINT state, HDC dc, const RECT& rect,
                   ULONG_PTR data)
 {
-    HWND parent = GetParent(control);
+    HWND parent = NotifyTarget(control);
     if (!parent)
         return;
     DRAWITEMSTRUCT dis{};

@@ -31,6 +31,11 @@ template <class T> void DetachState(HWND hwnd)
 }
 
 DWORD StyleOf(HWND hwnd);
+// Whom a control notifies: its parent, or for the drop-down list of a combo box the combo box (the
+// list is a pop-up whose owner is the combo box's top-level window).
+HWND NotifyTarget(HWND control);
+// The property naming the combo box of a drop-down list.
+#define COMBO_OF_LIST_PROP L"ComboOfList"
 // WM_COMMAND (id, code) with the control as lParam, to the parent (or owner of a pop-up).
 void NotifyParent(HWND control, UINT code);
 // The brush the parent answers to WM_CTLCOLOR*, with the DC's colours set; the default's when the

@@ -269,7 +269,7 @@ int CompareItems(HWND hwnd, const ListBoxState* s, const Item& a, int indexB)
     cis.itemID2 = static_cast<UINT>(indexB);
     cis.itemData2 = b.data;
     return static_cast<int>(
-        SendMessage(GetParent(hwnd), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
+        SendMessage(NotifyTarget(hwnd), WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis)));
 }
 
 void MeasureItem(HWND hwnd, ListBoxState* s, int index, Item& item)
@@ -283,7 +283,7 @@ void MeasureItem(HWND hwnd, ListBoxState* s, int index, Item& item)
     RECT client;
     GetClientRect(hwnd, &client);
     mis.itemWidth = static_cast<UINT>(client.right);
-    if (HWND parent = GetParent(hwnd))
+    if (HWND parent = NotifyTarget(hwnd))
         SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
     item.height = static_cast<int>(mis.itemHeight);
 }
@@ -324,7 +324,7 @@ void SendDeleteItem(HWND hwnd, const ListBoxState* s, int index)
     dis.itemID = static_cast<UINT>(index);
     dis.hwndItem = hwnd;
     dis.itemData = s->items[static_cast<size_t>(index)].data;
-    if (HWND parent = GetParent(hwnd))
+    if (HWND parent = NotifyTarget(hwnd))
         SendMessage(parent, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
@@ -592,9 +592,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     if (!s && message != WM_NCCREATE)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCCREATE:
+    case WM_NCCREATE: {
         AttachState<ListBoxState>(hwnd);
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+        if (cs && (cs->style & LBS_COMBOBOX) && cs->lpCreateParams)
+            SetProp(hwnd, COMBO_OF_LIST_PROP, cs->lpCreateParams);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    }
     case WM_CREATE: {
         s->vscroll = (reinterpret_cast<CREATESTRUCT*>(lParam)->style & WS_VSCROLL) != 0;
         s->itemHeight = LineHeight(hwnd, s->font);
@@ -611,6 +615,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             for (int i = 0; i < Count(s); ++i)
                 SendDeleteItem(hwnd, s, i);
         DetachState<ListBoxState>(hwnd);
+        RemoveProp(hwnd, COMBO_OF_LIST_PROP);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -663,7 +668,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             RECT client;
             GetClientRect(hwnd, &client);
             if (!PtInRect(&client, p)) {
-                SendMessage(GetParent(hwnd), CBX_LISTDONE, FALSE, 0);
+                SendMessage(NotifyTarget(hwnd), CBX_LISTDONE, FALSE, 0);
                 return 0;
             }
             s->tracking = true;
@@ -711,7 +716,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             bool wasTracking = s->tracking;
             s->tracking = false;
             if (PtInRect(&client, p) && (wasTracking || Count(s) > 0))
-                SendMessage(GetParent(hwnd), CBX_LISTDONE, TRUE, 0);
+                SendMessage(NotifyTarget(hwnd), CBX_LISTDONE, TRUE, 0);
             return 0;
         }
         if (s->tracking) {
