@@ -1,0 +1,87 @@
+#include "DialogScripts.h"
+
+#include "../menus/MenuScript.h"
+
+#include <platform/dialogtesting.h>
+
+#include <deque>
+
+namespace {
+
+struct Scripts
+{
+    std::deque<std::function<void(HWND)>> dialogs;
+    std::deque<int> messageBoxes;
+    std::deque<std::function<void(HWND)>> menus;
+};
+
+Scripts& Pending()
+{
+    static Scripts s;
+    return s;
+}
+
+} // namespace
+
+namespace platform::testing {
+
+void AnswerNextDialog(std::function<void(HWND)> script)
+{
+    Pending().dialogs.push_back(std::move(script));
+}
+
+void AnswerNextMessageBox(int result)
+{
+    Pending().messageBoxes.push_back(result);
+}
+
+void AnswerNextMenu(std::function<void(HWND)> script)
+{
+    Pending().menus.push_back(std::move(script));
+}
+
+bool ScriptsPending()
+{
+    const Scripts& s = Pending();
+    return !s.dialogs.empty() || !s.messageBoxes.empty() || !s.menus.empty();
+}
+
+} // namespace platform::testing
+
+namespace platform::dialogs {
+
+std::function<void(HWND)> TakeDialogScript()
+{
+    auto& q = Pending().dialogs;
+    if (q.empty())
+        return {};
+    auto s = std::move(q.front());
+    q.pop_front();
+    return s;
+}
+
+std::optional<int> TakeMessageBoxAnswer()
+{
+    auto& q = Pending().messageBoxes;
+    if (q.empty())
+        return std::nullopt;
+    int r = q.front();
+    q.pop_front();
+    return r;
+}
+
+} // namespace platform::dialogs
+
+namespace platform::menus {
+
+std::function<void(HWND)> TakeMenuScript()
+{
+    auto& q = Pending().menus;
+    if (q.empty())
+        return {};
+    auto s = std::move(q.front());
+    q.pop_front();
+    return s;
+}
+
+} // namespace platform::menus

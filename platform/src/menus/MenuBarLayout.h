@@ -1,0 +1,9 @@
+#pragma once
+// The menu bar in a window's frame: where it is on the screen, as the frame last drew it.
+
+#include <platform/wintypes.h>
+
+namespace platform::menus {
+// The screen position of the top-left corner of the menu bar of `hwnd`.
+POINT MenuBarOrigin(HWND hwnd);
+} // namespace platform::menus
