@@ -231,3 +231,25 @@ TEST_F(ComboBoxTest, SimpleComboBoxesShowTheirListBelowTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, OpeningAndClosingByMessageInOrder)
+{
+    using namespace msgseq;
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, {L"one", L"two"});
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    seq().Start();
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(seq().Check("drop down and close up",
+                            {{WM_COMMAND, sent | wparam, MAKEWPARAM(100, CBN_DROPDOWN), 0, "parent"},
+                             {WM_COMMAND, sent | wparam, MAKEWPARAM(100, CBN_SELENDCANCEL), 0, "parent"},
+                             {WM_COMMAND, sent | wparam, MAKEWPARAM(100, CBN_CLOSEUP), 0, "parent"}}));
+    // Closing a closed list says nothing.
+    SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(seq().Check("close again", {}));
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include "controls_fixture.h"
 
+#include <cstring>
+
 using namespace platform::testing;
 
 namespace {
@@ -255,7 +257,8 @@ TEST_F(EditTest, MultiLineLinesAndPositions)
     EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 20, 0), 0);
     EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, 10, 0), 1);
     wchar_t buffer[32] = {};
-    *reinterpret_cast<WORD*>(buffer) = 31;
+    const WORD room = 31; // the buffer's size goes in its first word
+    std::memcpy(buffer, &room, sizeof(room));
     EXPECT_EQ(SendMessage(e, EM_GETLINE, 1, reinterpret_cast<LPARAM>(buffer)), 11);
     EXPECT_EQ(std::wstring(buffer, 11), L"second line");
 
@@ -325,6 +328,25 @@ TEST_F(EditTest, MarginsAndTheDrawnSelection)
     SendMessage(e, EM_SETSEL, static_cast<WPARAM>(-1), 0);
     Paint();
     EXPECT_EQ(ReadClientPixel(e, 6, 1), GetSysColor(COLOR_WINDOW));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditTest, ReplacingTheSelectionNotifiesInOrder)
+{
+    using namespace msgseq;
+    HWND e = MakeEdit(ES_AUTOHSCROLL, L"abc");
+    seq().Start();
+    SendMessage(e, EM_SETSEL, 0, 1);
+    SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+    SendMessage(e, EM_SETSEL, 0, 0);
+    SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"")); // nothing to replace
+    EXPECT_TRUE(
+        seq().Check("replace", {{WM_COMMAND, sent | wparam, MAKEWPARAM(100, EN_UPDATE), 0, "parent"},
+                                {WM_COMMAND, sent | wparam, MAKEWPARAM(100, EN_CHANGE), 0, "parent"}}));
+    EXPECT_EQ(Text(e), L"xbc");
 }
 
 } // namespace

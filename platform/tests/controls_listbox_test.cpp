@@ -192,7 +192,9 @@ TEST_F(ListBoxTest, ManyItemsScrollAndTheSelectionIsKeptInView)
     LRESULT top = SendMessage(l, LB_GETTOPINDEX, 0, 0);
     EXPECT_GT(top, 30);
     EXPECT_LE(top, 40);
-    SCROLLINFO si{sizeof(si), SIF_ALL};
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
     GetScrollInfo(l, SB_VERT, &si);
     EXPECT_EQ(si.nMax, 49);
     EXPECT_EQ(si.nPos, top);
@@ -269,6 +271,40 @@ TEST_F(ListBoxTest, TheSelectedItemIsDrawnInTheHighlightColours)
         for (int y = h; y < 2 * h; ++y)
             text = text || ReadClientPixel(l, x, y) == GetSysColor(COLOR_HIGHLIGHTTEXT);
     EXPECT_TRUE(text) << "the selected text in the highlight text colour";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, WantKeyboardInputLetsTheParentAnswerKeysFirst)
+{
+    HWND l = MakeList(LBS_WANTKEYBOARDINPUT | LBS_NOTIFY, {L"a", L"b", L"c", L"d"});
+    SendMessage(l, LB_SETCURSEL, 0, 0);
+    std::vector<WPARAM> asked;
+    LRESULT answer = -1;
+    seq().SetHandler(m_parent, [&](HWND, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_VKEYTOITEM)
+            return std::nullopt;
+        asked.push_back(wp);
+        return answer;
+    });
+    SetFocus(l);
+    KeyPress(VK_DOWN); // -1: the list moves as usual
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 1);
+    answer = 3; // the parent picks the item
+    KeyPress(VK_DOWN);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3);
+    answer = -2; // the parent took the key
+    KeyPress(VK_HOME);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], MAKEWPARAM(VK_DOWN, 0));
+    EXPECT_EQ(asked[1], MAKEWPARAM(VK_DOWN, 1));
+    seq().SetHandler(m_parent, nullptr);
 }
 
 } // namespace

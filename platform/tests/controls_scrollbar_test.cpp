@@ -25,7 +25,9 @@ TEST_F(ScrollBarTest, StateThroughMessagesAndTheControlCalls)
     EXPECT_EQ(SetScrollInfo(sb, SB_CTL, &si, TRUE), 41) << "the position stops where the page ends";
     EXPECT_EQ(SendMessage(sb, SBM_SETPOS, 5, TRUE), 41);
     EXPECT_EQ(SendMessage(sb, SBM_GETPOS, 0, 0), 5);
-    SCROLLINFO got{sizeof(got), SIF_ALL};
+    SCROLLINFO got{};
+    got.cbSize = sizeof(got);
+    got.fMask = SIF_ALL;
     EXPECT_TRUE(GetScrollInfo(sb, SB_CTL, &got));
     EXPECT_EQ(got.nMax, 50);
     EXPECT_EQ(got.nPage, 10u);
@@ -56,9 +58,11 @@ TEST_F(ScrollBarTest, ArrowsAndTrackSendLinesAndPagesThenEndScroll)
                                               {SB_ENDSCROLL, 0},
                                               {SB_PAGEDOWN, 0},
                                               {SB_ENDSCROLL, 0}}));
-    for (const auto& r : seq().Messages())
-        if (r.message == WM_VSCROLL)
+    for (const auto& r : seq().Messages()) {
+        if (r.message == WM_VSCROLL) {
             EXPECT_EQ(reinterpret_cast<HWND>(r.lParam), sb);
+        }
+    }
     EXPECT_EQ(GetScrollPos(sb, SB_CTL), 50) << "the parent moves the bar, not the bar itself";
 }
 
@@ -92,7 +96,9 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition)
     PumpUntilIdle();
     MouseMove(sb, 217 / 2, 8, MK_LBUTTON);
     PumpUntilIdle();
-    SCROLLINFO track{sizeof(track), SIF_TRACKPOS};
+    SCROLLINFO track{};
+    track.cbSize = sizeof(track);
+    track.fMask = SIF_TRACKPOS;
     GetScrollInfo(sb, SB_CTL, &track);
     MouseMove(sb, 400, 8, MK_LBUTTON); // far beyond the end: the last position
     PumpUntilIdle();

@@ -47,6 +47,11 @@ bool HasStrings(DWORD style)
     return !IsOwnerDraw(style) || (style & LBS_HASSTRINGS);
 }
 
+bool IsComboList(HWND hwnd)
+{
+    return (StyleOf(hwnd) & LBS_COMBOBOX) != 0;
+}
+
 int Count(const ListBoxState* s)
 {
     return static_cast<int>(s->items.size());
@@ -579,9 +584,38 @@ LRESULT GetText(HWND hwnd, const ListBoxState* s, WPARAM index, LPARAM buffer)
     return static_cast<LRESULT>(item.text.size());
 }
 
-bool IsComboList(HWND hwnd)
+// With LBS_WANTKEYBOARDINPUT the parent sees keys first (WM_VKEYTOITEM; WM_CHARTOITEM for lists
+// without strings): -2 means it handled the key, -1 leaves it to the list, an index moves the caret
+// there. Returns whether the list is done with the key.
+bool AskParentAboutKey(HWND hwnd, ListBoxState* s, UINT message, WPARAM key)
 {
-    return (StyleOf(hwnd) & LBS_COMBOBOX) != 0;
+    if (!(StyleOf(hwnd) & LBS_WANTKEYBOARDINPUT) || IsComboList(hwnd))
+        return false;
+    HWND parent = NotifyTarget(hwnd);
+    if (!parent)
+        return false;
+    LRESULT r = SendMessage(parent, message, MAKEWPARAM(LOWORD(key), static_cast<WORD>(s->caret)),
+                            reinterpret_cast<LPARAM>(hwnd));
+    if (!IsWindow(hwnd) || r == -2)
+        return true;
+    if (r < 0 || r >= Count(s))
+        return false;
+    int index = static_cast<int>(r);
+    DWORD style = StyleOf(hwnd);
+    bool changed = false;
+    if (style & LBS_EXTENDEDSEL) {
+        s->anchor = index;
+        changed = SelectRange(hwnd, s, index, index, true);
+        SetCaret(hwnd, s, index);
+    } else if (style & LBS_MULTIPLESEL) {
+        SetCaret(hwnd, s, index);
+    } else {
+        changed = SelectSingle(hwnd, s, index);
+    }
+    EnsureVisible(hwnd, s, index);
+    if (changed)
+        Notify(hwnd, LBN_SELCHANGE);
+    return true;
 }
 
 } // namespace
@@ -734,6 +768,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         s->tracking = false;
         return 0;
     case WM_KEYDOWN:
+        if (AskParentAboutKey(hwnd, s, WM_VKEYTOITEM, wParam))
+            return 0;
         switch (wParam) {
         case VK_UP:
         case VK_DOWN:
@@ -757,6 +793,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return DefWindowProc(hwnd, message, wParam, lParam);
         }
     case WM_CHAR:
+        if (!HasStrings(StyleOf(hwnd)) && AskParentAboutKey(hwnd, s, WM_CHARTOITEM, wParam))
+            return 0;
         if (wParam > L' ')
             CharSelect(hwnd, s, static_cast<wchar_t>(wParam));
         return 0;
