@@ -3,6 +3,8 @@
 
 #include "controls_fixture.h"
 
+#include <platform/dialogtesting.h>
+
 #include <cstring>
 
 using namespace platform::testing;
@@ -347,6 +349,32 @@ TEST_F(EditTest, ReplacingTheSelectionNotifiesInOrder)
         seq().Check("replace", {{WM_COMMAND, sent | wparam, MAKEWPARAM(100, EN_UPDATE), 0, "parent"},
                                 {WM_COMMAND, sent | wparam, MAKEWPARAM(100, EN_CHANGE), 0, "parent"}}));
     EXPECT_EQ(Text(e), L"xbc");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditTest, TheContextMenuOffersTheCommandsThatApply)
+{
+    HWND e = MakeEdit(ES_AUTOHSCROLL, L"some text");
+    Paint();
+    int shown = 0;
+    platform::testing::AnswerNextMenu([&](HWND popup) {
+        ++shown;
+        EXPECT_NE(popup, nullptr);
+        KeyPress('A', L"a"); // Select All
+    });
+    MouseClick(e, 10, 5, MouseButton::Right);
+    PumpUntilIdle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{9}));
+
+    platform::testing::AnswerNextMenu([](HWND) { KeyPress('C', L"c"); }); // Copy
+    SendMessage(e, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e), MAKELPARAM(-1, -1));
+    HWND other = Make(WC_EDIT, L"", ES_AUTOHSCROLL, {10, 60, 200, 80}, 2);
+    SendMessage(other, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(other), L"some text") << "through the clipboard";
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include <platform/wintypes.h>
 
-#include <string>
-
 #define WC_EDIT L"Edit"
 
 #define ES_LEFT 0x0000L
@@ -72,9 +70,3 @@
 #define EC_LEFTMARGIN 0x0001
 #define EC_RIGHTMARGIN 0x0002
 #define EC_USEFONTINFO 0xFFFF
-
-// The process-wide text clipboard the edit control cuts to and pastes from.
-namespace platform::controls {
-void SetClipboardText(const wchar_t* text);
-std::wstring GetClipboardText();
-} // namespace platform::controls

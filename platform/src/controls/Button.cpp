@@ -288,6 +288,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return DLGC_STATIC;
         return DLGC_BUTTON;
     }
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to what it frames.
+        if (TypeOf(hwnd) == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))

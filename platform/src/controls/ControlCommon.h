@@ -49,6 +49,10 @@ int LineHeight(HWND hwnd, HFONT font);
 void SendDrawItem(HWND control, UINT type, UINT itemId, UINT action, UINT state, HDC dc, const RECT& rect,
                   ULONG_PTR data);
 
+// Text on the clipboard (CF_UNICODETEXT), opened for `owner`; false when the clipboard is busy.
+bool PutClipboardText(HWND owner, const std::wstring& text);
+std::wstring ClipboardText(HWND owner);
+
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);

@@ -2,6 +2,9 @@
 // of undo, margins, a length limit and scrolling.
 #include "ControlCommon.h"
 
+#include <platform/clipboard.h>
+#include <platform/menus.h>
+
 #include <algorithm>
 #include <cwctype>
 #include <vector>
@@ -453,13 +456,12 @@ void Undo(HWND hwnd, EditState* s)
     NotifyParent(hwnd, EN_CHANGE);
 }
 
-void Copy(const EditState* s)
+void Copy(HWND hwnd, const EditState* s)
 {
     if (s->passwordChar || s->anchor == s->caret)
         return;
-    SetClipboardText(
-        s->text.substr(static_cast<size_t>(SelStart(s)), static_cast<size_t>(SelEnd(s) - SelStart(s)))
-            .c_str());
+    PutClipboardText(
+        hwnd, s->text.substr(static_cast<size_t>(SelStart(s)), static_cast<size_t>(SelEnd(s) - SelStart(s))));
 }
 
 bool ReadOnly(HWND hwnd)
@@ -640,7 +642,7 @@ LRESULT OnChar(HWND hwnd, EditState* s, wchar_t c)
     DWORD style = Style(hwnd);
     switch (c) {
     case 0x03: // Ctrl+C
-        Copy(s);
+        Copy(hwnd, s);
         return 0;
     case 0x16: // Ctrl+V
         SendMessage(hwnd, WM_PASTE, 0, 0);
@@ -734,6 +736,44 @@ LRESULT OnKeyDown(HWND hwnd, EditState* s, WPARAM key)
     default:
         return 0;
     }
+}
+
+// The edit's own context menu: undo, the clipboard commands, delete and select all, each available
+// only when it would do something.
+void ContextMenu(HWND hwnd, EditState* s, LPARAM lParam)
+{
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    if (!IsWindow(hwnd))
+        return;
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: at the caret.
+        at = PosOf(hwnd, s, s->caret);
+        at.y += s->lineHeight;
+        ClientToScreen(hwnd, &at);
+    }
+    bool readOnly = ReadOnly(hwnd);
+    bool selection = s->anchor != s->caret;
+    auto state = [](bool on) { return static_cast<UINT>(MF_STRING | (on ? 0 : MF_GRAYED)); };
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, state(s->canUndo && !readOnly), WM_UNDO, L"&Undo");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, state(selection && !readOnly && !s->passwordChar), WM_CUT, L"Cu&t");
+    AppendMenu(menu, state(selection && !s->passwordChar), WM_COPY, L"&Copy");
+    AppendMenu(menu, state(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE, L"&Paste");
+    AppendMenu(menu, state(selection && !readOnly), WM_CLEAR, L"&Delete");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, state(SelEnd(s) - SelStart(s) < Length(s)), EM_SETSEL, L"Select &All");
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr));
+    DestroyMenu(menu);
+    if (!IsWindow(hwnd) || command == 0)
+        return;
+    if (command == EM_SETSEL)
+        SendMessage(hwnd, EM_SETSEL, 0, -1);
+    else
+        SendMessage(hwnd, command, 0, 0);
 }
 
 LRESULT GetLine(HWND hwnd, EditState* s, WPARAM lineIndex, LPARAM buffer)
@@ -985,19 +1025,22 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (IsMultiLine(hwnd))
             ScrollLines(hwnd, s, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
         return 0;
+    case WM_CONTEXTMENU:
+        ContextMenu(hwnd, s, lParam);
+        return 0;
     case WM_CUT:
         if (ReadOnly(hwnd) || s->passwordChar)
             return 0;
-        Copy(s);
+        Copy(hwnd, s);
         ReplaceSelection(hwnd, s, L"", true, false);
         return 0;
     case WM_COPY:
-        Copy(s);
+        Copy(hwnd, s);
         return 0;
     case WM_PASTE:
         if (ReadOnly(hwnd))
             return 0;
-        ReplaceSelection(hwnd, s, GetClipboardText(), true, false);
+        ReplaceSelection(hwnd, s, ClipboardText(hwnd), true, false);
         return 0;
     case WM_CLEAR:
         if (ReadOnly(hwnd))
