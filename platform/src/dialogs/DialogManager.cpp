@@ -28,9 +28,11 @@ LONG_PTR StyleOf(HWND w)
     return GetWindowLongPtr(w, GWL_STYLE);
 }
 
+// By the control's own style: a dialog not shown yet still has its order.
 bool Usable(HWND w)
 {
-    return IsWindowVisible(w) && IsWindowEnabled(w);
+    LONG_PTR style = StyleOf(w);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 // The direct child of the dialog that holds `w`.
@@ -98,7 +100,7 @@ bool DoMnemonic(HWND dialog, wchar_t ch)
             start = i + 1;
     for (size_t k = 0; k < list.size(); ++k) {
         HWND w = list[(start + k) % list.size()];
-        if (!IsWindowVisible(w) || MnemonicOfWindow(w) != key)
+        if (!(StyleOf(w) & WS_VISIBLE) || MnemonicOfWindow(w) != key)
             continue;
         UINT code = DialogCodeOf(w, nullptr);
         if ((code & DLGC_STATIC) || IsStaticClass(w)) {
@@ -113,7 +115,7 @@ bool DoMnemonic(HWND dialog, wchar_t ch)
             }
             return true;
         }
-        if (!IsWindowEnabled(w))
+        if (StyleOf(w) & WS_DISABLED)
             continue;
         if (code & DLGC_BUTTON)
             Click(dialog, w);
