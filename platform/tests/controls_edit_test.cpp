@@ -378,3 +378,36 @@ TEST_F(EditTest, TheContextMenuOffersTheCommandsThatApply)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditTest, AlignmentPlacesShortTextAndScrollingByTheUserIsReported)
+{
+    HWND left = Make(WC_EDIT, L"ab", ES_LEFT, {10, 10, 210, 30}, 1);
+    HWND centre = Make(WC_EDIT, L"ab", ES_CENTER | ES_MULTILINE, {10, 40, 210, 60}, 2);
+    HWND right = Make(WC_EDIT, L"ab", ES_RIGHT | ES_MULTILINE, {10, 70, 210, 90}, 3);
+    int l = static_cast<short>(LOWORD(SendMessage(left, EM_POSFROMCHAR, 0, 0)));
+    int c = static_cast<short>(LOWORD(SendMessage(centre, EM_POSFROMCHAR, 0, 0)));
+    int r = static_cast<short>(LOWORD(SendMessage(right, EM_POSFROMCHAR, 2, 0)));
+    EXPECT_EQ(l, 1);
+    EXPECT_NEAR(c, 100 - (static_cast<short>(LOWORD(SendMessage(centre, EM_POSFROMCHAR, 2, 0))) - c) / 2, 2);
+    EXPECT_NEAR(r, 199, 1);
+
+    std::wstring lines;
+    for (int i = 0; i < 30; ++i)
+        lines += L"line\r\n";
+    HWND m = Make(WC_EDIT, lines.c_str(), ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, {10, 100, 210, 160}, 4);
+    Listen();
+    SendMessage(m, EM_SETSEL, 100, 100);
+    SendMessage(m, EM_SCROLLCARET, 0, 0); // follows the caret: no notification
+    EXPECT_GT(SendMessage(m, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_TRUE(Codes(4).empty());
+    SendMessage(m, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessage(m, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SendMessage(m, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_GT(SendMessage(m, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ(Codes(4), (std::vector<int>{EN_VSCROLL, EN_VSCROLL}));
+    EXPECT_EQ(SendMessage(m, EM_SCROLL, SB_LINEUP, 0), MAKELRESULT(static_cast<WORD>(-1), TRUE));
+}
+
+} // namespace

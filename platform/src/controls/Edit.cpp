@@ -296,10 +296,8 @@ bool ScrollToCaret(HWND hwnd, EditState* s)
             s->scrollX = std::max(0, x - width / 3);
         else if (x > s->scrollX + width - 1)
             s->scrollX = x - width + 1 + width / 3;
-        if (s->scrollX != old) {
+        if (s->scrollX != old)
             moved = true;
-            NotifyParent(hwnd, EN_HSCROLL);
-        }
     }
     if (IsMultiLine(hwnd)) {
         int line = LineOf(s, s->caret);
@@ -309,10 +307,8 @@ bool ScrollToCaret(HWND hwnd, EditState* s)
             s->firstLine = line;
         else if (line >= s->firstLine + visible)
             s->firstLine = line - visible + 1;
-        if (s->firstLine != old) {
+        if (s->firstLine != old)
             moved = true;
-            NotifyParent(hwnd, EN_VSCROLL);
-        }
     }
     if (moved) {
         UpdateScrollBars(hwnd, s);
@@ -1022,8 +1018,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL:
-        if (IsMultiLine(hwnd))
+        // Scrolling by the user (scroll bars, the wheel) is reported; following the caret is not.
+        if (IsMultiLine(hwnd)) {
             ScrollLines(hwnd, s, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+            NotifyParent(hwnd, EN_VSCROLL);
+        }
         return 0;
     case WM_CONTEXTMENU:
         ContextMenu(hwnd, s, lParam);
