@@ -3,6 +3,7 @@
 
 #include "controls_fixture.h"
 
+#include <platform/clipboard.h>
 #include <platform/dialogtesting.h>
 
 #include <cstring>
@@ -408,6 +409,26 @@ TEST_F(EditTest, AlignmentPlacesShortTextAndScrollingByTheUserIsReported)
     EXPECT_GT(SendMessage(m, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
     EXPECT_EQ(Codes(4), (std::vector<int>{EN_VSCROLL, EN_VSCROLL}));
     EXPECT_EQ(SendMessage(m, EM_SCROLL, SB_LINEUP, 0), MAKELRESULT(static_cast<WORD>(-1), TRUE));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditTest, TheHandleHoldsTheCurrentText)
+{
+    HWND e = MakeEdit(ES_MULTILINE, L"one\r\ntwo");
+    auto read = [&] {
+        HGLOBAL h = reinterpret_cast<HGLOBAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+        EXPECT_NE(h, nullptr);
+        std::wstring text(static_cast<const wchar_t*>(GlobalLock(h)));
+        GlobalUnlock(h);
+        return text;
+    };
+    EXPECT_EQ(read(), L"one\r\ntwo");
+    SendMessage(e, EM_SETSEL, 0, -1);
+    SendMessage(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"a longer text than before"));
+    EXPECT_EQ(read(), L"a longer text than before");
 }
 
 } // namespace

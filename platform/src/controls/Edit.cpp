@@ -46,7 +46,8 @@ struct EditState
     bool focus = false;
     bool tracking = false;
     bool hasRect = false;
-    DWORD bars = 0; // WS_HSCROLL and WS_VSCROLL as made (hiding a bar takes its style away)
+    HGLOBAL textBlock = nullptr; // the copy of the text EM_GETHANDLE hands out
+    DWORD bars = 0;              // WS_HSCROLL and WS_VSCROLL as made (hiding a bar takes its style away)
     RECT formatRect{};
 };
 
@@ -772,6 +773,25 @@ void ContextMenu(HWND hwnd, EditState* s, LPARAM lParam)
         SendMessage(hwnd, command, 0, 0);
 }
 
+// The text in a memory block of the control's, valid until the next EM_GETHANDLE or the control's end.
+HGLOBAL TextHandle(EditState* s)
+{
+    SIZE_T bytes = (s->text.size() + 1) * sizeof(wchar_t);
+    if (s->textBlock && GlobalSize(s->textBlock) < bytes) {
+        GlobalFree(s->textBlock);
+        s->textBlock = nullptr;
+    }
+    if (!s->textBlock)
+        s->textBlock = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!s->textBlock)
+        return nullptr;
+    auto* out = static_cast<wchar_t*>(GlobalLock(s->textBlock));
+    std::copy(s->text.begin(), s->text.end(), out);
+    out[s->text.size()] = 0;
+    GlobalUnlock(s->textBlock);
+    return s->textBlock;
+}
+
 LRESULT GetLine(HWND hwnd, EditState* s, WPARAM lineIndex, LPARAM buffer)
 {
     if (!buffer)
@@ -818,6 +838,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         if (s->focus)
             DestroyCaret();
+        if (s->textBlock)
+            GlobalFree(s->textBlock);
         DetachState<EditState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE: {
@@ -1223,6 +1245,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_SETTABSTOPS:
         return TRUE;
+    case EM_GETHANDLE:
+        return reinterpret_cast<LRESULT>(TextHandle(s));
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
