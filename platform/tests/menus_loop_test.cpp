@@ -296,6 +296,60 @@ TEST_F(MenuLoopTest, OwnerDrawnItemsAreMeasuredOnceAndDrawnWithTheirDataAndState
     DeleteObject(blue);
 }
 
+TEST_F(MenuLoopTest, ItemsAreDrawnWithChecksGreyTextBoldDefaultsAndTheHighlight)
+{
+    AppendMenu(popup, MF_STRING, 104, L"Same");
+    AppendMenu(popup, MF_STRING, 105, L"Same");
+    SetMenuDefaultItem(popup, 105, FALSE);
+    CheckMenuItem(popup, 101, MF_BYCOMMAND | MF_CHECKED);
+    HWND shown = nullptr;
+    // Text is smoothed: "dark" stands for any pixel close to the text colour.
+    const COLORREF dark = 0xFFFFFFFF;
+    auto count = [&](UINT position, int fromX, int toX, COLORREF colour) {
+        RECT r{};
+        GetMenuItemRect(owner, popup, position, &r);
+        POINT o{r.left, r.top};
+        ScreenToClient(shown, &o);
+        int n = 0;
+        for (int y = o.y; y < o.y + (r.bottom - r.top); ++y)
+            for (int x = o.x + fromX; x < o.x + std::min<int>(toX, r.right - r.left); ++x) {
+                COLORREF c = ReadClientPixel(shown, x, y);
+                bool near = colour == dark ? GetRValue(c) + GetGValue(c) + GetBValue(c) < 200 : c == colour;
+                if (near)
+                    ++n;
+            }
+        return n;
+    };
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    int checkedMark = -1, uncheckedMark = -1, greyText = -1, blackInGrey = -1, normal = -1, bold = -1,
+        highlight = -1;
+    seq().SetHandler(owner, [&](HWND, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_MENUSELECT && LOWORD(wp) == 101 && shown)
+            highlight = count(0, 0, 1000, GetSysColor(COLOR_HIGHLIGHT));
+        return std::nullopt;
+    });
+    AnswerNextMenu([&](HWND w) {
+        shown = w;
+        checkedMark = count(0, 0, 20, dark);
+        uncheckedMark = count(3, 0, 20, dark);
+        greyText = count(2, 20, 1000, grey);
+        blackInGrey = count(2, 20, 1000, dark);
+        normal = count(4, 20, 1000, dark);
+        bold = count(5, 20, 1000, dark);
+        KeyPress(VK_DOWN);
+        KeyPress(VK_ESCAPE);
+    });
+    TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, owner, nullptr);
+    seq().SetHandler(owner, nullptr);
+    EXPECT_GT(checkedMark, 5) << "a check mark in the check column";
+    EXPECT_EQ(uncheckedMark, 0);
+    EXPECT_GT(greyText, 5) << "a disabled item's text is grey";
+    EXPECT_EQ(blackInGrey, 0);
+    EXPECT_GT(normal, 5);
+    EXPECT_GT(bold, normal) << "the default item is bold";
+    EXPECT_GT(highlight, 50) << "the selected item is highlighted";
+}
+
 TEST_F(MenuLoopTest, TheMenuBarTakesPartOfTheFrameAndOpensWithAMnemonic)
 {
     RECT before;
