@@ -253,3 +253,37 @@ TEST_F(ComboBoxTest, OpeningAndClosingByMessageInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, TheOpenListScrollsByItsScrollBarAndStaysOpen)
+{
+    HWND c = Make(WC_COMBOBOX, L"", CBS_DROPDOWNLIST | WS_VSCROLL, {10, 10, 160, 110});
+    for (int i = 0; i < 40; ++i) {
+        std::wstring s = L"font " + std::to_wstring(i);
+        SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    }
+    Paint();
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    Paint();
+    HWND list = OpenList();
+    ASSERT_NE(list, nullptr);
+    RECT client;
+    GetClientRect(list, &client);
+    Listen();
+    // The down arrow at the bottom of the scroll bar, right of the client area.
+    MouseClick(list, client.right + 5, client.bottom - 5);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessage(c, CB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetCapture(), list);
+    EXPECT_TRUE(Codes().empty());
+    // Somebody else taking the capture closes the list.
+    SetCapture(m_parent);
+    PumpUntilIdle();
+    EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    ReleaseCapture();
+}
+
+} // namespace

@@ -121,9 +121,10 @@ void CloseUp(HWND hwnd, ComboState* s, bool ok)
     if (!s->dropped)
         return;
     s->dropped = false;
+    // Hidden first, so that the list does not take the release of the capture for a cancel.
+    ShowWindow(s->list, SW_HIDE);
     if (GetCapture() == s->list)
         ReleaseCapture();
-    ShowWindow(s->list, SW_HIDE);
     InvalidateRect(hwnd, nullptr, FALSE);
     int sel = static_cast<int>(ToList(s, LB_GETCURSEL, 0, 0));
     bool changed = ok && sel != s->selAtDrop;
@@ -572,10 +573,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             SendMessage(s->list, WM_CHAR, wParam, lParam);
         return 0;
     case WM_MOUSEWHEEL:
-        if (!s->dropped && s->list) {
+        // The wheel scrolls an open list and otherwise steps through the items.
+        if (s->dropped && s->list)
+            SendMessage(s->list, WM_MOUSEWHEEL, wParam, lParam);
+        else if (s->list)
             SendMessage(s->list, WM_KEYDOWN, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? VK_UP : VK_DOWN, 0);
-            return 0;
-        }
         return 0;
     case WM_COMMAND:
         OnCommand(hwnd, s, wParam, lParam);

@@ -29,7 +29,8 @@ struct ListBoxState
     HFONT font = nullptr;
     bool focus = false;
     bool tracking = false;
-    bool vscroll = false; // made with WS_VSCROLL (hiding the bar takes the style away)
+    bool frameTracking = false; // an open combo box list following a press on its scroll bar
+    bool vscroll = false;       // made with WS_VSCROLL (hiding the bar takes the style away)
 };
 
 bool IsMulti(DWORD style)
@@ -702,6 +703,23 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             RECT client;
             GetClientRect(hwnd, &client);
             if (!PtInRect(&client, p)) {
+                POINT screen = p;
+                ClientToScreen(hwnd, &screen);
+                RECT frame;
+                GetWindowRect(hwnd, &frame);
+                if (PtInRect(&frame, screen)) {
+                    // The list's own scroll bar: track it, then hold the capture again.
+                    LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+                    s->frameTracking = true;
+                    DefWindowProc(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit),
+                                  MAKELPARAM(screen.x, screen.y));
+                    if (!IsWindow(hwnd))
+                        return 0;
+                    s->frameTracking = false;
+                    if (IsWindowVisible(hwnd))
+                        SetCapture(hwnd);
+                    return 0;
+                }
                 SendMessage(NotifyTarget(hwnd), CBX_LISTDONE, FALSE, 0);
                 return 0;
             }
@@ -766,6 +784,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_CAPTURECHANGED:
         s->tracking = false;
+        // An open combo box list that loses the capture to somebody else closes.
+        if (IsComboList(hwnd) && !s->frameTracking && IsWindowVisible(hwnd) &&
+            reinterpret_cast<HWND>(lParam) != hwnd)
+            PostMessage(NotifyTarget(hwnd), CBX_LISTDONE, FALSE, 0);
         return 0;
     case WM_KEYDOWN:
         if (AskParentAboutKey(hwnd, s, WM_VKEYTOITEM, wParam))
