@@ -62,6 +62,11 @@ TEST_F(ComboBoxTest, ListMessagesAndTheFieldText)
     RECT r;
     GetWindowRect(c, &r);
     EXPECT_LT(r.bottom - r.top, 40);
+    // WS_VSCROLL is the list's scroll bar: the combo box has none of its own.
+    EXPECT_FALSE(GetWindowLongPtr(c, GWL_STYLE) & WS_VSCROLL);
+    RECT client;
+    GetClientRect(c, &client);
+    EXPECT_EQ(client.right, r.right - r.left);
     SendMessage(c, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(Text(c), L"");

@@ -25,6 +25,7 @@ struct ComboState
     bool focus = false;
     bool buttonPressed = false;
     bool extendedUI = false;
+    DWORD listBars = 0;       // WS_VSCROLL / WS_HSCROLL given to the combo box, for its list
     bool settingEdit = false; // the edit shows a chosen item: no editing notifications
 };
 
@@ -290,7 +291,7 @@ void Create(HWND hwnd, ComboState* s, const CREATESTRUCT* cs)
 {
     DWORD style = static_cast<DWORD>(cs->style);
     s->fieldHeight = LineHeight(hwnd, s->font) + 6;
-    DWORD listStyle = WS_VSCROLL | WS_BORDER | LBS_NOTIFY;
+    DWORD listStyle = s->listBars | WS_BORDER | LBS_NOTIFY;
     if (style & CBS_SORT)
         listStyle |= LBS_SORT;
     if (style & CBS_OWNERDRAWFIXED)
@@ -446,9 +447,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (!s && message != WM_NCCREATE)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCCREATE:
-        AttachState<ComboState>(hwnd);
+    case WM_NCCREATE: {
+        s = AttachState<ComboState>(hwnd);
+        // Scroll bars asked of a combo box are its list's, not its own.
+        DWORD style = StyleOf(hwnd);
+        s->listBars = style & (WS_VSCROLL | WS_HSCROLL);
+        if (s->listBars)
+            SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~s->listBars));
         return DefWindowProc(hwnd, message, wParam, lParam);
+    }
     case WM_CREATE:
         Create(hwnd, s, reinterpret_cast<CREATESTRUCT*>(lParam));
         return s->list ? 0 : -1;
