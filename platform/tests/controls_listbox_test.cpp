@@ -308,3 +308,30 @@ TEST_F(ListBoxTest, WantKeyboardInputLetsTheParentAnswerKeysFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, SortedListsWithoutStringsAskTheParentToCompare)
+{
+    int asked = 0;
+    seq().SetHandler(m_parent, [&](HWND, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+        if (m != WM_COMPAREITEM)
+            return std::nullopt;
+        ++asked;
+        auto* cis = reinterpret_cast<COMPAREITEMSTRUCT*>(lp);
+        EXPECT_EQ(cis->CtlType, static_cast<UINT>(ODT_LISTBOX));
+        // Descending by item data.
+        return cis->itemData1 > cis->itemData2 ? -1 : cis->itemData1 < cis->itemData2 ? 1 : 0;
+    });
+    HWND l = Make(WC_LISTBOX, L"", LBS_OWNERDRAWFIXED | LBS_SORT, {10, 10, 160, 110});
+    for (LPARAM d : {5, 9, 1, 7})
+        SendMessage(l, LB_ADDSTRING, 0, d);
+    seq().SetHandler(m_parent, nullptr);
+    EXPECT_GT(asked, 0);
+    std::vector<LRESULT> order;
+    for (int i = 0; i < 4; ++i)
+        order.push_back(SendMessage(l, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    EXPECT_EQ(order, (std::vector<LRESULT>{9, 7, 5, 1}));
+}
+
+} // namespace
