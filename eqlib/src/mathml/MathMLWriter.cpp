@@ -1,6 +1,6 @@
 #include <eqlib/MathMLWriter.h>
 
-#include <cstdio>
+#include <qkernel/QKXmlEscape.h>
 
 namespace {
 
@@ -61,46 +61,11 @@ std::wstring mml_tag_self_nl(const wchar_t* tag, const wchar_t* attributes, long
 
 std::wstring mml_escape(const std::wstring& text, bool attribute)
 {
+    unsigned flags = QK_XML_ESCAPE_NON_ASCII;
+    if (attribute)
+        flags |= QK_XML_ESCAPE_QUOT | QK_XML_ESCAPE_APOS;
     std::wstring out;
     out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        case L'"':
-            if (attribute) {
-                out += L"&quot;";
-                break;
-            }
-            out += c;
-            break;
-        case L'\'':
-            if (attribute) {
-                out += L"&apos;";
-                break;
-            }
-            out += c;
-            break;
-        default:
-            if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) ||
-                c == 0xFFFE || c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF) {
-                // XML has no way to write these, not even as references.
-                out += L"&#xFFFD;";
-            } else if (static_cast<unsigned long>(c) > 0x7E) {
-                wchar_t buf[16];
-                std::swprintf(buf, 16, L"&#x%lX;", static_cast<unsigned long>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
+    QKAppendXmlEscaped(out, text, flags);
     return out;
 }

@@ -7,6 +7,7 @@
 #include <platform/system.h>
 #include <platform/textcodec.h>
 #include <qkernel/QKHelpers.h>
+#include <qkernel/QKXmlEscape.h>
 
 #include <atomic>
 #include <charconv>
@@ -16,16 +17,6 @@
 namespace ZevereDocXml {
 
 namespace {
-
-bool xmlCharacter(wchar_t c)
-{
-    const unsigned long u = (unsigned long)c;
-    if (u < 0x20)
-        return u == 0x9 || u == 0xA || u == 0xD;
-    if (u >= 0xD800 && u <= 0xDFFF)
-        return false;
-    return u != 0xFFFE && u != 0xFFFF && u <= 0x10FFFF;
-}
 
 void appendReference(std::wstring& out, unsigned long code)
 {
@@ -53,37 +44,17 @@ bool inCodePage(wchar_t c)
 
 } // namespace
 
+// Attribute values are quoted with apostrophes.
 std::wstring escape(const std::wstring& text, bool attribute, bool keepBreaks)
 {
+    unsigned flags = 0;
+    if (attribute)
+        flags |= QK_XML_ESCAPE_APOS;
+    if (keepBreaks)
+        flags |= QK_XML_ESCAPE_CR | QK_XML_ESCAPE_LF_TAB;
     std::wstring out;
     out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&':
-            out += L"&amp;";
-            continue;
-        case L'<':
-            out += L"&lt;";
-            continue;
-        case L'>':
-            out += L"&gt;";
-            continue;
-        case L'\'':
-            out += attribute ? L"&apos;" : L"'";
-            continue;
-        case L'\r':
-        case L'\n':
-        case L'\t':
-            if (keepBreaks) {
-                appendReference(out, (unsigned long)c);
-                continue;
-            }
-            break;
-        default:
-            break;
-        }
-        out += xmlCharacter(c) ? c : L'\xFFFD';
-    }
+    QKAppendXmlEscaped(out, text, flags);
     return out;
 }
 

@@ -3,62 +3,20 @@
 #include <qkernel/AST_TXML_Comment.h>
 #include <qkernel/AST_TXML_Tag.h>
 #include <qkernel/AST_TXML_Text.h>
+#include <qkernel/QKXmlEscape.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace qkernel::xml {
 
 namespace {
 
-inline bool IsXmlChar(wchar_t c)
-{
-    const auto u = static_cast<unsigned long>(static_cast<std::make_unsigned_t<wchar_t>>(c));
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-           (u >= 0x10000 && u <= 0x10FFFF);
-}
-
-// Characters XML cannot hold at all (only a tree built by hand has them) become U+FFFD.
-void AppendEscaped(std::wstring& out, const CString& text, bool attribute)
-{
-    const wchar_t* p = text.GetString();
-    const int n = text.GetLength();
-    for (int i = 0; i < n; ++i) {
-        const wchar_t c = p[i];
-        switch (c) {
-        case L'&':
-            out += L"&amp;";
-            break;
-        case L'<':
-            out += L"&lt;";
-            break;
-        case L'>':
-            out += L"&gt;";
-            break;
-        case L'\r':
-            out += L"&#13;"; // a raw one would be read back as a line feed
-            break;
-        case L'"':
-            if (attribute)
-                out += L"&quot;";
-            else
-                out.push_back(c);
-            break;
-        case L'\t':
-        case L'\n':
-            // Attribute values are normalised on reading: blanks other than spaces must be references.
-            if (attribute)
-                out += c == L'\t' ? L"&#9;" : L"&#10;";
-            else
-                out.push_back(c);
-            break;
-        default:
-            out.push_back(IsXmlChar(c) ? c : L'\xFFFD');
-            break;
-        }
-    }
-}
+// A raw carriage return would be read back as a line feed; attribute values are normalised on reading,
+// so blanks other than spaces must be references there. Characters XML cannot hold (only a tree built
+// by hand has them) become U+FFFD.
+constexpr unsigned kTextEscape = QK_XML_ESCAPE_CR | QK_XML_ESCAPE_DECIMAL;
+constexpr unsigned kAttributeEscape = kTextEscape | QK_XML_ESCAPE_QUOT | QK_XML_ESCAPE_LF_TAB;
 
 void AppendNewLine(std::wstring& out, long level)
 {
@@ -145,12 +103,12 @@ private:
             const auto& attribute = static_cast<const AST_TXML_Attribute&>(node);
             m_out += attribute.getName().GetString();
             m_out += L"=\"";
-            AppendEscaped(m_out, attribute.getText(), true);
+            QKAppendXmlEscaped(m_out, attribute.getText().View(), kAttributeEscape);
             m_out.push_back(L'"');
             return;
         }
         case TXML_NODE_TEXT:
-            AppendEscaped(m_out, static_cast<const AST_TXML_Text&>(node).getText(), false);
+            QKAppendXmlEscaped(m_out, static_cast<const AST_TXML_Text&>(node).getText().View(), kTextEscape);
             return;
         case TXML_NODE_COMMENT:
             if (onOwnLine)
@@ -174,7 +132,7 @@ private:
         m_out.push_back(L' ');
         m_out += attribute.getName().GetString();
         m_out += L"=\"";
-        AppendEscaped(m_out, attribute.getText(), true);
+        QKAppendXmlEscaped(m_out, attribute.getText().View(), kAttributeEscape);
         m_out.push_back(L'"');
     }
 
