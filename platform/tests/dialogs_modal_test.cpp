@@ -147,6 +147,23 @@ TEST_F(DialogTest, EscapeGivesCancelAndAnUnansweredScriptEndsTheDialog)
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(9999), owner, NameProc, 0), -1) << "no such template";
 }
 
+TEST_F(DialogTest, AWaitingModalDialogTellsItsOwnerItIsIdle)
+{
+    HWND idleDialog = nullptr;
+    seq().SetHandler(owner, [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_ENTERIDLE && wp == MSGF_DIALOGBOX) {
+            idleDialog = reinterpret_cast<HWND>(lp);
+            EndDialog(idleDialog, 7);
+            return 0;
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, NameProc, 0), 7);
+    seq().SetHandler(owner, nullptr);
+    EXPECT_EQ(idleDialog, seen.dialog);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(DialogTest, TabStopsAndGroupsGiveTheNavigationOrder)
 {
     HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, NameProc, 0);

@@ -430,6 +430,48 @@ TEST_F(MenuLoopTest, TheMenuBarTakesPartOfTheFrameAndOpensWithAMnemonic)
     DestroyMenu(bar);
 }
 
+TEST_F(MenuLoopTest, AWaitingLoopSaysItIsIdleAndEndMenuEndsIt)
+{
+    int idle = 0;
+    seq().SetHandler(owner, [&](HWND, UINT m, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        if (m == WM_ENTERIDLE) {
+            ++idle;
+            EXPECT_EQ(wp, static_cast<WPARAM>(MSGF_MENU));
+            EXPECT_NE(lp, 0) << "the pop-up window";
+            EXPECT_TRUE(EndMenu());
+            return 0;
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, owner, nullptr), 0);
+    seq().SetHandler(owner, nullptr);
+    EXPECT_EQ(idle, 1);
+    EXPECT_FALSE(EndMenu()) << "no menu is tracked any more";
+}
+
+TEST_F(MenuLoopTest, AHelpItemGoesToTheRightEndOfTheBar)
+{
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"&File");
+    popup = nullptr;
+    AppendMenu(bar, MF_STRING, 901, L"&Window");
+    AppendMenu(bar, MF_STRING | MF_HELP, 902, L"&Help");
+    SetMenu(owner, bar);
+    PumpUntilIdle();
+    RECT file{}, window{}, help{}, client{};
+    ASSERT_TRUE(GetMenuItemRect(owner, bar, 0, &file));
+    ASSERT_TRUE(GetMenuItemRect(owner, bar, 1, &window));
+    ASSERT_TRUE(GetMenuItemRect(owner, bar, 2, &help));
+    GetClientRect(owner, &client);
+    POINT right{client.right, 0};
+    ClientToScreen(owner, &right);
+    EXPECT_EQ(window.left, file.right);
+    EXPECT_GE(help.right, right.x - 2);
+    EXPECT_GT(help.left, window.right + 100);
+    SetMenu(owner, nullptr);
+    DestroyMenu(bar);
+}
+
 TEST_F(MenuLoopTest, AcceleratorsSendCommandsWithHighWordOne)
 {
     ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'N', 501},

@@ -9,6 +9,14 @@
 
 namespace {
 
+MENUITEMINFO Info(UINT mask)
+{
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    return info;
+}
+
 std::wstring TextOf(HMENU menu, UINT item, UINT flags)
 {
     wchar_t buffer[64] = {};
@@ -46,7 +54,7 @@ TEST(MenuTemplate, TheExtendedLayoutKeepsTypesStatesAndTheDefaultItem)
     HMENU view = GetSubMenu(bar, 0);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(GetMenuItemCount(view), 4);
-    MENUITEMINFO info{sizeof(info), MIIM_FTYPE | MIIM_STATE | MIIM_ID};
+    MENUITEMINFO info = Info(MIIM_FTYPE | MIIM_STATE | MIIM_ID);
     ASSERT_TRUE(GetMenuItemInfo(view, 0, TRUE, &info));
     EXPECT_EQ(info.fType & MFT_RADIOCHECK, static_cast<UINT>(MFT_RADIOCHECK));
     EXPECT_EQ(info.fState & MFS_CHECKED, static_cast<UINT>(MFS_CHECKED));
@@ -86,7 +94,7 @@ TEST(MenuItems, ChecksRadioChecksDefaultsAndRemoval)
     EXPECT_EQ(CheckMenuItem(m, 99, MF_BYCOMMAND), static_cast<DWORD>(-1));
 
     EXPECT_TRUE(CheckMenuRadioItem(m, 1, 3, 2, MF_BYCOMMAND));
-    MENUITEMINFO info{sizeof(info), MIIM_FTYPE | MIIM_STATE};
+    MENUITEMINFO info = Info(MIIM_FTYPE | MIIM_STATE);
     for (UINT id = 1; id <= 3; ++id) {
         GetMenuItemInfo(m, id, FALSE, &info);
         EXPECT_EQ((info.fState & MFS_CHECKED) != 0, id == 2) << id;
@@ -106,10 +114,10 @@ TEST(MenuItems, ChecksRadioChecksDefaultsAndRemoval)
     EXPECT_EQ(GetMenuDefaultItem(m, TRUE, 0), static_cast<UINT>(-1));
 
     // Texts through the item information, with the length when no buffer is given.
-    MENUITEMINFO text{sizeof(text), MIIM_STRING};
+    MENUITEMINFO text = Info(MIIM_STRING);
     text.dwTypeData = const_cast<LPWSTR>(L"Renamed");
     EXPECT_TRUE(SetMenuItemInfo(m, 4, FALSE, &text));
-    MENUITEMINFO len{sizeof(len), MIIM_STRING};
+    MENUITEMINFO len = Info(MIIM_STRING);
     GetMenuItemInfo(m, 4, FALSE, &len);
     EXPECT_EQ(len.cch, 7u);
     EXPECT_EQ(GetMenuString(m, 4, nullptr, 0, MF_BYCOMMAND), 7);

@@ -41,6 +41,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_REPOSITION (WM_USER + 2)
 #define DC_HASDEFID 0x534B
 
+// WM_ENTERIDLE's wParam while a modal dialog waits for input (unless the template has DS_NOIDLEMSG).
+#define MSGF_DIALOGBOX 0
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3

@@ -5,9 +5,10 @@
 // Messages of a menu loop, to the owner window, in this order: WM_ENTERMENULOOP, WM_INITMENU,
 // WM_INITMENUPOPUP for each pop-up as it opens (WM_MEASUREITEM for its owner-drawn items the first time,
 // WM_DRAWITEM when painted), WM_MENUSELECT as the selection moves, WM_MENUCHAR for a key that is no
-// mnemonic; when the loop ends WM_UNINITMENUPOPUP for each open pop-up (innermost first), WM_MENUSELECT
-// with 0xFFFF flags and a null menu, WM_EXITMENULOOP, and then the chosen command is posted as
-// WM_COMMAND. TPM_NONOTIFY leaves out every message but the ones to draw items.
+// mnemonic, WM_ENTERIDLE (MSGF_MENU) whenever it waits for input; when the loop ends WM_UNINITMENUPOPUP for
+// each open pop-up (innermost first), WM_MENUSELECT with 0xFFFF flags and a null menu, WM_EXITMENULOOP, and
+// then the chosen command is posted as WM_COMMAND. TPM_NONOTIFY leaves out every message but the ones to draw
+// items.
 
 #include <platform/accelerators.h>
 #include <platform/ctlownerdraw.h>
@@ -178,6 +179,9 @@ struct TPMPARAMS
     RECT rcExclude;
 };
 typedef TPMPARAMS* LPTPMPARAMS;
+
+// WM_ENTERIDLE's wParam while a menu loop waits for input.
+#define MSGF_MENU 2
 
 // WM_MENUCHAR results (high word).
 #define MNC_IGNORE 0

@@ -63,6 +63,9 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
     DWORD exStyle = t.exStyle;
     if (t.style & DS_MODALFRAME)
         exStyle |= WS_EX_DLGMODALFRAME;
+    // A dialog inside another one (a page) lets the outer dialog's navigation into its controls.
+    if (t.style & DS_CONTROL)
+        exStyle |= WS_EX_CONTROLPARENT;
     DWORD style = t.style & ~WS_VISIBLE;
     AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
     int x = Scale(t.x, baseX, 4) + r.left, y = Scale(t.y, baseY, 8) + r.top;

@@ -34,8 +34,14 @@ INT_PTR RunModal(HWND dialog, HWND owner, bool ownerWasEnabled)
             }
         }
     }
+    bool idleMessages = !(GetWindowLongPtr(dialog, GWL_STYLE) & DS_NOIDLEMSG);
     while (IsWindow(dialog) && StateOf(dialog) && !StateOf(dialog)->ended) {
         MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && idleMessages && owner) {
+            SendMessage(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+            if (!IsWindow(dialog) || !StateOf(dialog) || StateOf(dialog)->ended)
+                break;
+        }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;

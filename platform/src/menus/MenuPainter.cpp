@@ -236,21 +236,36 @@ int LayoutBar(Menu* menu, int width)
     HGDIOBJ old = SelectObject(screen.dc, MenuFont(false));
     int rowHeight = GetSystemMetrics(SM_CYMENU);
     int x = 0, y = 0;
-    for (MenuItem& item : menu->items) {
+    // Items from a right-justified one to the end of its row go to the right end of that row.
+    int justifyFrom = -1;
+    auto finishRow = [&](size_t end) {
+        if (justifyFrom < 0 || end == 0)
+            return;
+        int shift = width - menu->items[end - 1].rect.right;
+        if (shift > 0)
+            for (size_t k = static_cast<size_t>(justifyFrom); k < end; ++k)
+                OffsetRect(&menu->items[k].rect, shift, 0);
+        justifyFrom = -1;
+    };
+    for (size_t i = 0; i < menu->items.size(); ++i) {
+        MenuItem& item = menu->items[i];
         std::wstring label, shortcut;
         SplitText(item.text, label, shortcut);
         int w = TextSize(screen.dc, label).cx + 2 * kBarPadding;
         if (item.IsSeparator())
             w = kBarPadding;
         if (x > 0 && (x + w > width || (item.type & (MFT_MENUBREAK | MFT_MENUBARBREAK)))) {
+            finishRow(i);
             x = 0;
             y += rowHeight;
         }
+        if ((item.type & MFT_RIGHTJUSTIFY) && justifyFrom < 0)
+            justifyFrom = static_cast<int>(i);
         item.rect = RECT{x, y, x + w, y + rowHeight};
         x += w;
     }
+    finishRow(menu->items.size());
     SelectObject(screen.dc, old);
-    // Items after a help (right-justified) item go to the right end of their row.
     return y + rowHeight + 1;
 }
 

@@ -167,6 +167,11 @@ void MenuTracker::Loop()
             // A scripted loop gets nothing more once its input is used up: dismiss rather than wait.
             if (m_scripted)
                 break;
+            if (m_notify)
+                SendMessage(m_owner, WM_ENTERIDLE, MSGF_MENU,
+                            reinterpret_cast<LPARAM>(m_levels.empty() ? nullptr : m_levels.back().window));
+            if (m_done)
+                break;
             if (!GetMessage(&msg, nullptr, 0, 0)) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
