@@ -3,6 +3,7 @@
 #include "support/WindowFixture.h"
 
 #include <platform/clipboard.h>
+#include <platform/dialogtesting.h>
 
 #include <cstring>
 #include <string>
@@ -155,6 +156,50 @@ TEST_F(ClipboardTest, APromisedFormatIsRenderedByItsOwnerWhenAskedFor)
     CloseClipboard();
     EXPECT_EQ(renders, 1) << "rendered once";
     seq().SetHandler(window, nullptr);
+}
+
+TEST_F(ClipboardTest, OtherProgramsSeeWhatWasPublishedAndTheirDataIsRead)
+{
+    using namespace platform::testing;
+    UINT cells = RegisterClipboardFormat(L"Quiltra Puzzle Cells");
+    const std::string mime = "application/x-quiltra-format.Quiltra%20Puzzle%20Cells";
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, WideBlock(L"\u221a2 \u2248 1.414"));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(block), "\x01\x02\x03", 3);
+    GlobalUnlock(block);
+    SetClipboardData(cells, block);
+    EXPECT_EQ(SystemClipboardText(), L"") << "published only when closed";
+    CloseClipboard();
+    EXPECT_EQ(SystemClipboardText(), L"\u221a2 \u2248 1.414");
+    EXPECT_EQ(SystemClipboardData(mime), (std::vector<BYTE>{1, 2, 3}));
+
+    // Another program takes the clipboard: its text in both sizes, its data under the same name.
+    SetSystemClipboard(L"pi \u2248 3.14", mime, {9, 8, 7, 6});
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_EQ(Formats(), (std::vector<UINT>{CF_UNICODETEXT, CF_TEXT, cells}));
+    ASSERT_TRUE(OpenClipboard(window));
+    HGLOBAL text = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(static_cast<const wchar_t*>(GlobalLock(text)), L"pi \u2248 3.14");
+    GlobalUnlock(text);
+    HGLOBAL ansi = GetClipboardData(CF_TEXT);
+    ASSERT_NE(ansi, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(ansi)), "pi ? 3.14");
+    GlobalUnlock(ansi);
+    HGLOBAL data = GetClipboardData(cells);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(GlobalSize(data), 4u);
+    EXPECT_EQ(static_cast<const BYTE*>(GlobalLock(data))[3], 6);
+    GlobalUnlock(data);
+    CloseClipboard();
+
+    // A format that nobody here registered yet becomes known by its name.
+    SetSystemClipboard(L"", "application/x-quiltra-format.Fresh%20Name", {5});
+    UINT fresh = RegisterClipboardFormat(L"Fresh Name");
+    EXPECT_TRUE(IsClipboardFormatAvailable(fresh));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
 TEST(GlobalMemory, BlocksLocksSizesAndStaleHandles)

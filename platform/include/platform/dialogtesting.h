@@ -1,5 +1,6 @@
 #pragma once
-// Scripts for tests that open modal loops: dialogs, message boxes and menus answer without a person.
+// What tests of menus, dialogs, the clipboard and drops need. Scripts for tests that open modal loops:
+// dialogs, message boxes and menus answer without a person.
 // A script runs inside the loop, once its window is shown; it may inject input (windowtesting.h) or
 // end the dialog itself. A scripted loop that runs out of input ends by itself rather than wait:
 // a dialog with -1, a message box with 0, a menu with nothing chosen.
@@ -25,5 +26,12 @@ bool ScriptsPending();
 // Files dropped at client coordinates of the top-level window `hwnd`, through the window system's drop
 // path (so only windows that accept files get WM_DROPFILES).
 void DropFiles(HWND hwnd, const std::vector<std::wstring>& paths, int x, int y);
+
+// The window system's clipboard as another program sees it: what this program published, and data put
+// there as if by another program (plain text and data by MIME type).
+std::wstring SystemClipboardText();
+std::vector<BYTE> SystemClipboardData(const std::string& mimeType);
+void SetSystemClipboard(const std::wstring& text, const std::string& mimeType = std::string(),
+                        const std::vector<BYTE>& data = {});
 
 } // namespace platform::testing

@@ -3,6 +3,7 @@
 #include "../window/Internal.h"
 
 #include <platform/clipboard.h>
+#include <platform/dialogtesting.h>
 #include <platform/textcodec.h>
 #include <platform/winuser.h>
 
@@ -395,3 +396,38 @@ HWND GetOpenClipboardWindow()
     ClipboardState& s = State();
     return s.open ? s.openBy : nullptr;
 }
+
+namespace platform::testing {
+
+std::wstring SystemClipboardText()
+{
+    QClipboard* cb = SystemClipboard();
+    const QMimeData* md = cb ? cb->mimeData() : nullptr;
+    return md && md->hasText() ? md->text().toStdWString() : std::wstring();
+}
+
+std::vector<BYTE> SystemClipboardData(const std::string& mimeType)
+{
+    QClipboard* cb = SystemClipboard();
+    const QMimeData* md = cb ? cb->mimeData() : nullptr;
+    if (!md)
+        return {};
+    QByteArray bytes = md->data(QString::fromStdString(mimeType));
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+}
+
+void SetSystemClipboard(const std::wstring& text, const std::string& mimeType, const std::vector<BYTE>& data)
+{
+    QClipboard* cb = SystemClipboard();
+    if (!cb)
+        return;
+    auto* md = new QMimeData;
+    if (!text.empty())
+        md->setText(QString::fromStdWString(text));
+    if (!mimeType.empty())
+        md->setData(QString::fromStdString(mimeType), QByteArray(reinterpret_cast<const char*>(data.data()),
+                                                                 static_cast<qsizetype>(data.size())));
+    cb->setMimeData(md);
+}
+
+} // namespace platform::testing
