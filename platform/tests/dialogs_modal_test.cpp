@@ -59,6 +59,17 @@ INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 class DialogTest : public WindowTest
 {
 protected:
@@ -162,6 +173,35 @@ TEST_F(DialogTest, AWaitingModalDialogTellsItsOwnerItIsIdle)
     seq().SetHandler(owner, nullptr);
     EXPECT_EQ(idleDialog, seen.dialog);
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, TheOlderTemplateLayoutAndAFocusedPushButtonAsTheDefault)
+{
+    struct Case
+    {
+        std::vector<std::pair<UINT, const wchar_t*>> keys;
+        INT_PTR result;
+    } cases[] = {{{{VK_RETURN, L"\r"}}, IDYES},               // the focused push button is the default
+                 {{{VK_TAB, L""}, {VK_RETURN, L"\r"}}, IDNO}, // and the default follows the focus
+                 {{{'N', L"n"}}, IDNO},                       // a mnemonic clicks its button
+                 {{{VK_SPACE, L" "}}, IDYES}};                // the button itself takes Space
+    for (const Case& c : cases) {
+        RECT dialogRect{}, units{20, 10, 0, 0};
+        POINT origin{0, 0};
+        AnswerNextDialog([&](HWND dlg) {
+            GetWindowRect(dlg, &dialogRect);
+            MapDialogRect(dlg, &units);
+            ClientToScreen(owner, &origin);
+            for (const auto& k : c.keys)
+                KeyPress(k.first, k.second);
+        });
+        EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_CHOICE), owner, ChoiceProc, 0), c.result);
+        RECT client{units.left, units.top, units.left + 10, units.top + 10};
+        AdjustWindowRectEx(&client, WS_POPUP | WS_CAPTION, FALSE, 0);
+        // The dialog's client area starts at its template position from the owner's client area.
+        EXPECT_EQ(dialogRect.left, origin.x + client.left);
+        EXPECT_EQ(dialogRect.top, origin.y + client.top);
+    }
 }
 
 TEST_F(DialogTest, TabStopsAndGroupsGiveTheNavigationOrder)

@@ -413,6 +413,13 @@ TEST_F(MenuLoopTest, TheMenuBarTakesPartOfTheFrameAndOpensWithAMnemonic)
     EXPECT_EQ(seq().Count(WM_ENTERMENULOOP), 1);
     EXPECT_EQ(seq().Count(WM_INITMENUPOPUP), 0);
     EXPECT_EQ(seq().Count(WM_COMMAND), 0);
+    // So does F10.
+    AnswerNextMenu([](HWND) { KeyPress(VK_ESCAPE); });
+    seq().Start();
+    KeyPress(VK_F10);
+    PumpUntilIdle();
+    EXPECT_EQ(seq().Count(WM_ENTERMENULOOP), 1);
+    EXPECT_EQ(seq().Count(WM_INITMENUPOPUP), 0);
 
     // A click on an item of the bar opens its pop-up; Escape twice leaves.
     AnswerNextMenu([](HWND) {
