@@ -204,6 +204,24 @@ TEST_F(DialogTest, TheOlderTemplateLayoutAndAFocusedPushButtonAsTheDefault)
     }
 }
 
+INT_PTR CALLBACK EndAtOnceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        EndDialog(dialog, 42);
+        return TRUE;
+    }
+    if (message == WM_SHOWWINDOW && wParam)
+        g_seen->commands.push_back(-1); // shown
+    return FALSE;
+}
+
+TEST_F(DialogTest, ADialogEndedWhileItStartsIsNeverShown)
+{
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_CHOICE), owner, EndAtOnceProc, 0), 42);
+    EXPECT_TRUE(seen.commands.empty());
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(DialogTest, TabStopsAndGroupsGiveTheNavigationOrder)
 {
     HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, NameProc, 0);

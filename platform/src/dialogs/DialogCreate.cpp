@@ -146,7 +146,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
         HWND f = GetFocus();
         s->savedFocus = IsChild(dlg, f) ? f : nullptr;
     }
-    if ((t.style & WS_VISIBLE) || modal) {
+    // A dialog ended from WM_INITDIALOG is never shown.
+    if (((t.style & WS_VISIBLE) || modal) && !s->ended) {
         ShowWindow(dlg, SW_SHOWNORMAL);
         if (s->savedFocus && IsWindow(s->savedFocus))
             SetDialogFocus(dlg, s->savedFocus);

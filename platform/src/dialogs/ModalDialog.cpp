@@ -6,6 +6,7 @@
 #include <platform/winuser.h>
 
 #include <cstdio>
+#include <functional>
 
 using namespace platform::dialogs;
 
@@ -14,7 +15,8 @@ namespace platform::dialogs {
 // Runs the loop of a modal dialog until EndDialog; enables the owner again and destroys the dialog.
 INT_PTR RunModal(HWND dialog, HWND owner, bool ownerWasEnabled)
 {
-    if (auto script = TakeDialogScript()) {
+    bool endedEarly = StateOf(dialog) && StateOf(dialog)->ended;
+    if (auto script = endedEarly ? std::function<void(HWND)>() : TakeDialogScript()) {
         script(dialog);
         // The script's input is in the queue; once it is used up nothing more will come.
         while (IsWindow(dialog) && StateOf(dialog) && !StateOf(dialog)->ended) {
