@@ -62,7 +62,8 @@ QString FamilyFor(const QString& face, BYTE pitchAndFamily)
         return QStringLiteral("DejaVu Sans");
     if (f == QLatin1String("ms sans serif") || f == QLatin1String("ms shell dlg") ||
         f == QLatin1String("ms shell dlg 2") || f == QLatin1String("tahoma") || f == QLatin1String("arial") ||
-        f == QLatin1String("helvetica") || f == QLatin1String("segoe ui") || f == QLatin1String("system") || f.isEmpty()) {
+        f == QLatin1String("helvetica") || f == QLatin1String("segoe ui") || f == QLatin1String("system") ||
+        f.isEmpty()) {
         if (f.isEmpty() && (pitchAndFamily & 0xF0) == FF_ROMAN)
             return QStringLiteral("Liberation Serif");
         if (f.isEmpty() && ((pitchAndFamily & 0xF0) == FF_MODERN || (pitchAndFamily & 3) == FIXED_PITCH))
