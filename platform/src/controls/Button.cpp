@@ -266,13 +266,10 @@ void EndTracking(HWND hwnd, ButtonState* s)
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ButtonState* s = StateOf<ButtonState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    ButtonState* s = StateFor<ButtonState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCCREATE:
-        AttachState<ButtonState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
         DetachState<ButtonState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -309,17 +306,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Redraw(hwnd);
         return 0;
     case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_LBUTTONDBLCLK: {
         UINT type = TypeOf(hwnd);
         if (IsRadioType(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) {

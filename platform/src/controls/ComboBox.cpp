@@ -443,12 +443,11 @@ LRESULT GetText(HWND hwnd, ComboState* s, WPARAM size, LPARAM buffer)
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ComboState* s = StateOf<ComboState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    ComboState* s = StateFor<ComboState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        s = AttachState<ComboState>(hwnd);
         // Scroll bars asked of a combo box are its list's, not its own.
         DWORD style = StyleOf(hwnd);
         s->listBars = style & (WS_VSCROLL | WS_HSCROLL);
@@ -512,8 +511,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s->font);
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         if (s->edit)
             EnableWindow(s->edit, static_cast<BOOL>(wParam));
@@ -521,16 +518,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             EnableWindow(s->list, static_cast<BOOL>(wParam));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_ERASEBKGND:
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
         if (s->edit) {
             SetFocus(s->edit);

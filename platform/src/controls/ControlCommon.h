@@ -7,6 +7,7 @@
 #include <platform/wingdi.h>
 #include <platform/winuser.h>
 
+#include <functional>
 #include <string>
 
 namespace platform::controls {
@@ -30,6 +31,13 @@ template <class T> void DetachState(HWND hwnd)
     SetWindowLongPtr(hwnd, 0, 0);
 }
 
+// The state a window procedure works on for `message`: made at WM_NCCREATE, null for what comes
+// before it (which the procedure leaves to DefWindowProc).
+template <class T> T* StateFor(HWND hwnd, UINT message)
+{
+    return message == WM_NCCREATE ? AttachState<T>(hwnd) : StateOf<T>(hwnd);
+}
+
 DWORD StyleOf(HWND hwnd);
 // Whom a control notifies: its parent, or for the drop-down list of a combo box the combo box (the
 // list is a pop-up whose owner is the combo box's top-level window).
@@ -45,6 +53,9 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage);
 HFONT EffectiveFont(HFONT font);
 // Height of a text line in `font`.
 int LineHeight(HWND hwnd, HFONT font);
+// A control paints all of its client area itself: WM_ERASEBKGND erases nothing, WM_PAINT paints
+// between BeginPaint and EndPaint, WM_PRINTCLIENT into the DC it brings.
+LRESULT PaintMessage(HWND hwnd, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);
 // Sends WM_DRAWITEM to the parent.
 void SendDrawItem(HWND control, UINT type, UINT itemId, UINT action, UINT state, HDC dc, const RECT& rect,
                   ULONG_PTR data);

@@ -813,12 +813,11 @@ LRESULT GetLine(HWND hwnd, EditState* s, WPARAM lineIndex, LPARAM buffer)
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    EditState* s = StateOf<EditState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    EditState* s = StateFor<EditState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        s = AttachState<EditState>(hwnd);
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             s->text = cs->lpszName;
@@ -887,17 +886,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Redraw(hwnd);
         return 0;
     case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
         s->focus = true;
         CreateCaret(hwnd, nullptr, 1, s->lineHeight);

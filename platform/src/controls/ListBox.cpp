@@ -543,14 +543,11 @@ void KeyMove(HWND hwnd, ListBoxState* s, WPARAM key)
         Notify(hwnd, LBN_SELCHANGE);
 }
 
-void CharSelect(HWND hwnd, ListBoxState* s, wchar_t c)
+// A key that names an item (its first letter, or the parent's answer to it) moves there: the caret
+// and the selection in an extended list, the caret alone in a multiple-selection list, the selection
+// in a single one.
+void SelectTypedItem(HWND hwnd, ListBoxState* s, int index)
 {
-    if (!HasStrings(StyleOf(hwnd)) || Count(s) == 0)
-        return;
-    wchar_t prefix[2] = {c, 0};
-    int index = Find(hwnd, s, static_cast<WPARAM>(s->caret), reinterpret_cast<LPARAM>(prefix), false);
-    if (index == LB_ERR)
-        return;
     DWORD style = StyleOf(hwnd);
     bool changed = false;
     if (style & LBS_EXTENDEDSEL) {
@@ -565,6 +562,17 @@ void CharSelect(HWND hwnd, ListBoxState* s, wchar_t c)
     EnsureVisible(hwnd, s, index);
     if (changed)
         Notify(hwnd, LBN_SELCHANGE);
+}
+
+void CharSelect(HWND hwnd, ListBoxState* s, wchar_t c)
+{
+    if (!HasStrings(StyleOf(hwnd)) || Count(s) == 0)
+        return;
+    wchar_t prefix[2] = {c, 0};
+    int index = Find(hwnd, s, static_cast<WPARAM>(s->caret), reinterpret_cast<LPARAM>(prefix), false);
+    if (index == LB_ERR)
+        return;
+    SelectTypedItem(hwnd, s, index);
 }
 
 LRESULT GetText(HWND hwnd, const ListBoxState* s, WPARAM index, LPARAM buffer)
@@ -602,20 +610,7 @@ bool AskParentAboutKey(HWND hwnd, ListBoxState* s, UINT message, WPARAM key)
     if (r < 0 || r >= Count(s))
         return false;
     int index = static_cast<int>(r);
-    DWORD style = StyleOf(hwnd);
-    bool changed = false;
-    if (style & LBS_EXTENDEDSEL) {
-        s->anchor = index;
-        changed = SelectRange(hwnd, s, index, index, true);
-        SetCaret(hwnd, s, index);
-    } else if (style & LBS_MULTIPLESEL) {
-        SetCaret(hwnd, s, index);
-    } else {
-        changed = SelectSingle(hwnd, s, index);
-    }
-    EnsureVisible(hwnd, s, index);
-    if (changed)
-        Notify(hwnd, LBN_SELCHANGE);
+    SelectTypedItem(hwnd, s, index);
     return true;
 }
 
@@ -623,12 +618,11 @@ bool AskParentAboutKey(HWND hwnd, ListBoxState* s, UINT message, WPARAM key)
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ListBoxState* s = StateOf<ListBoxState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    ListBoxState* s = StateFor<ListBoxState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        AttachState<ListBoxState>(hwnd);
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && (cs->style & LBS_COMBOBOX) && cs->lpCreateParams)
             SetProp(hwnd, COMBO_OF_LIST_PROP, cs->lpCreateParams);
@@ -668,21 +662,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         s->top = std::clamp(s->top, 0, MaxTop(hwnd, s));
         UpdateScroll(hwnd, s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         Redraw(hwnd);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_ERASEBKGND:
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_SETFOCUS:
         s->focus = true;
         if (s->caret < 0 && Count(s) > 0)

@@ -273,34 +273,23 @@ int SetInfo(HWND hwnd, ScrollBarState* s, const SCROLLINFO* info, BOOL redraw)
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ScrollBarState* s = StateOf<ScrollBarState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    ScrollBarState* s = StateFor<ScrollBarState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_NCCREATE:
-        AttachState<ScrollBarState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
         KillTimer(hwnd, kRepeatTimer);
         DetachState<ScrollBarState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_ERASEBKGND:
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (IsSizeBox(hwnd))

@@ -212,12 +212,11 @@ void LoadNamedImage(HWND hwnd, StaticState* s, const CREATESTRUCT* cs)
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    StaticState* s = StateOf<StaticState>(hwnd);
-    if (!s && message != WM_NCCREATE)
+    StaticState* s = StateFor<StaticState>(hwnd, message);
+    if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        AttachState<StaticState>(hwnd);
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         UINT type = cs ? static_cast<UINT>(cs->style) & SS_TYPEMASK : 0;
         if (type == SS_ICON || type == SS_BITMAP) {
@@ -264,17 +263,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Paint(hwnd, s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        Paint(hwnd, s, reinterpret_cast<HDC>(wParam));
-        return 0;
+        return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_LBUTTONDOWN:
         if (StyleOf(hwnd) & SS_NOTIFY)
             NotifyParent(hwnd, STN_CLICKED);
