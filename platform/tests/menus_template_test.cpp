@@ -2,6 +2,7 @@
 #include "data/dialogs/dialog_ids.h"
 
 #include <platform/menus.h>
+#include <platform/window.h>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,72 @@ TEST(MenuItems, ChecksRadioChecksDefaultsAndRemoval)
     DestroyMenu(m);
     EXPECT_FALSE(IsMenu(m));
     EXPECT_EQ(GetMenuItemCount(m), -1);
+}
+
+// A window of a class with a menu name: what its WM_CREATE was told the menu is.
+HMENU g_createdWith = nullptr;
+
+LRESULT CALLBACK ClassMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        g_createdWith = reinterpret_cast<CREATESTRUCT*>(lParam)->hMenu;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(MenuTemplate, TopLevelWindowsOfAClassWithAMenuNameGetTheirOwnCopyOfIt)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &ClassMenuProc;
+    wc.lpszClassName = L"MenuTemplateClassMenu";
+    wc.lpszMenuName = MAKEINTRESOURCE(IDR_EDITOR);
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HMENU own = CreateMenu();
+    AppendMenu(own, MF_STRING, 7, L"&Own");
+    HWND parent = CreateWindowEx(0, L"MenuTemplateClassMenu", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    struct Case
+    {
+        const char* what;
+        DWORD style;
+        HMENU given;
+        bool classMenu;
+    };
+    const Case cases[] = {
+        {"overlapped", WS_OVERLAPPEDWINDOW, nullptr, true},
+        {"pop-up", WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, true},
+        {"overlapped with a menu of its own", WS_OVERLAPPEDWINDOW, own, false},
+        {"child", WS_CHILD, nullptr, false},
+    };
+    // The parent, overlapped itself, holds a copy of its own while the others come and go.
+    HMENU parentMenu = GetMenu(parent);
+    ASSERT_NE(parentMenu, nullptr);
+    for (const Case& c : cases) {
+        g_createdWith = nullptr;
+        HWND hwnd = CreateWindowEx(0, L"MenuTemplateClassMenu", L"", c.style, 0, 0, 200, 100,
+                                   (c.style & WS_CHILD) ? parent : nullptr, c.given, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr) << c.what;
+        HMENU menu = GetMenu(hwnd);
+        EXPECT_EQ(g_createdWith, (c.style & WS_CHILD) ? nullptr : menu) << c.what;
+        if (c.classMenu) {
+            ASSERT_NE(menu, nullptr) << c.what;
+            EXPECT_EQ(GetMenuItemCount(menu), 2) << c.what;
+            EXPECT_EQ(TextOf(menu, 0, MF_BYPOSITION), L"&File") << c.what;
+            EXPECT_NE(menu, parentMenu) << c.what << ": each window loads its own";
+        } else if (c.given) {
+            EXPECT_EQ(menu, c.given) << c.what;
+        } else {
+            EXPECT_EQ(menu, nullptr) << c.what;
+            EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_ID), 0) << c.what << ": a child keeps the id it was given";
+        }
+        DestroyWindow(hwnd);
+        if (menu)
+            EXPECT_FALSE(IsMenu(menu)) << c.what << ": the menu goes with the window";
+    }
+    EXPECT_TRUE(IsMenu(parentMenu));
+    DestroyWindow(parent);
+    EXPECT_FALSE(IsMenu(parentMenu));
+    UnregisterClass(L"MenuTemplateClassMenu", nullptr);
 }
 
 } // namespace

@@ -148,6 +148,8 @@ BOOL SetMenuItemBitmaps(HMENU menu, UINT item, UINT flags, HBITMAP unchecked, HB
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// The window's own copy of the system menu (Restore, Move, Size, Minimize, Maximize, Close, with SC_
+// commands), made on first use; `revert` throws the copy away and returns null.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 // ---- Templates -----------------------------------------------------------------------------------------
@@ -205,10 +207,14 @@ BOOL EndMenu();
 int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
 
 namespace platform::menus {
-// The default handling of menu-bar access for DefWindowProc: a click on HTMENU (WM_NCLBUTTONDOWN),
-// Alt or F10 released alone (WM_SYSKEYUP), Alt with a mnemonic (WM_SYSCHAR), WM_SYSCOMMAND with
-// SC_KEYMENU or SC_MOUSEMENU. Returns true (and the result) when it handled the message.
+// The default handling of menu access for DefWindowProc: a click on HTMENU or HTSYSMENU
+// (WM_NCLBUTTONDOWN), the key-downs that tell whether Alt or F10 went down alone (WM_KEYDOWN,
+// WM_SYSKEYDOWN), Alt or F10 released alone (WM_SYSKEYUP), Alt with a mnemonic or Space (WM_SYSCHAR),
+// WM_SYSCOMMAND with SC_KEYMENU or SC_MOUSEMENU. Key messages open the menus of the top-level window.
+// Returns true (and the result) when it handled the message.
 bool HandleMenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// A window was destroyed: its system menu goes with it, and so does `menu`, the menu bar it still had.
+void WindowDestroyed(HWND hwnd, HMENU menu);
 // Opens the menu bar of `hwnd` with the item at `position` selected (its pop-up open when `openPopup`),
 // and runs the menu loop until it ends.
 void TrackMenuBar(HWND hwnd, int position, bool openPopup);

@@ -232,6 +232,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+#define MK_ALT 0x0020 // in key states that also tell Alt (drag and drop, the test input)
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
 #define GET_KEYSTATE_WPARAM(wParam) (LOWORD(wParam))

@@ -30,13 +30,17 @@ enum class MouseButton
     Middle
 };
 // Mouse input at client coordinates of `hwnd`; its top-level window must be shown. Keys held are
-// the MK_SHIFT and MK_CONTROL bits.
+// the MK_SHIFT, MK_CONTROL and MK_ALT bits.
 void MouseMove(HWND hwnd, int x, int y, UINT keys = 0);
 void MouseDown(HWND hwnd, int x, int y, MouseButton button = MouseButton::Left, UINT keys = 0);
 void MouseUp(HWND hwnd, int x, int y, MouseButton button = MouseButton::Left, UINT keys = 0);
 void MouseClick(HWND hwnd, int x, int y, MouseButton button = MouseButton::Left, UINT keys = 0);
 void MouseWheel(HWND hwnd, int x, int y, int delta, UINT keys = 0);
-// Keyboard input to the active top-level window: a virtual key and the text it types (may be empty).
+// Keyboard input to the active top-level window: a virtual key and the text it types (may be empty),
+// with the modifiers held after it as MK_ bits (a modifier key's own bit is on as it goes down and off
+// as it comes up, whatever `keys` says). KeyDown and KeyUp only mark the key as pressed with them; with
+// MK_ALT, KeyPress also presses and releases Alt around the key, as a person typing Alt+key does
+// (Alt+F opens the F menu, Alt+Space the system menu).
 void KeyDown(UINT virtualKey, const wchar_t* text = L"", UINT keys = 0);
 void KeyUp(UINT virtualKey, UINT keys = 0);
 void KeyPress(UINT virtualKey, const wchar_t* text = L"", UINT keys = 0);

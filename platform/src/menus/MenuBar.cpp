@@ -3,6 +3,7 @@
 #include "MenuBarLayout.h"
 #include "MenuPainter.h"
 #include "MenuTracker.h"
+#include "SystemMenu.h"
 
 #include "../window/NonClient.h"
 
@@ -59,8 +60,36 @@ struct HookRegistration
     }
 } g_hooks;
 
-// Alt (or F10) released opens the bar unless a key was used with it since it went down.
-bool g_keyUsedWithAlt = false;
+// Alt (or F10) released opens the bar when it was the last key to go down: the key armed and the
+// top-level window it went down in. Any other key pressed meanwhile disarms it.
+WPARAM g_armedKey = 0;
+HWND g_armedWindow = nullptr;
+
+bool IsMenuKey(WPARAM vk)
+{
+    return vk == VK_MENU || vk == VK_F10;
+}
+
+void KeyWentDown(HWND root, WPARAM vk, LPARAM lParam)
+{
+    bool repeat = (lParam & (1L << 30)) != 0;
+    if (repeat && vk == g_armedKey && root == g_armedWindow)
+        return;
+    bool arm = IsMenuKey(vk) && !repeat;
+    g_armedKey = arm ? vk : 0;
+    g_armedWindow = arm ? root : nullptr;
+}
+
+// Takes the armed key when `vk` is it, released in the same window.
+bool TakeArmedKey(HWND root, WPARAM vk)
+{
+    bool armed = vk == g_armedKey && root == g_armedWindow;
+    if (IsMenuKey(vk)) {
+        g_armedKey = 0;
+        g_armedWindow = nullptr;
+    }
+    return armed;
+}
 
 } // namespace
 
@@ -85,7 +114,8 @@ void TrackMenuBar(HWND hwnd, int position, bool openPopup)
     if (!bar || MenuTracker::Active())
         return;
     // The loop takes the keys; an Alt released after it is one of its own.
-    g_keyUsedWithAlt = false;
+    g_armedKey = 0;
+    g_armedWindow = nullptr;
     UINT chosen;
     {
         MenuTracker tracker(hwnd, 0);
@@ -95,37 +125,61 @@ void TrackMenuBar(HWND hwnd, int position, bool openPopup)
         PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
+void ForgetMenuBar(HWND hwnd)
+{
+    BarRects().erase(hwnd);
+    if (g_armedWindow == hwnd) {
+        g_armedKey = 0;
+        g_armedWindow = nullptr;
+    }
+}
+
 bool HandleMenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     *result = 0;
+    // Keys reach the focus window; the menus they open are those of its top-level window.
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!root)
+        return false;
     switch (message) {
     case WM_NCLBUTTONDOWN:
+        if (wParam == HTSYSMENU && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_SYSMENU)) {
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
+            return true;
+        }
         if (wParam != HTMENU || !GetMenu(hwnd))
             return false;
         SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         return true;
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (wParam != VK_MENU && wParam != VK_F10)
-            g_keyUsedWithAlt = true;
+        KeyWentDown(root, wParam, lParam);
         return false;
     case WM_SYSKEYUP:
-        if (wParam == VK_MENU || wParam == VK_F10) {
-            bool used = g_keyUsedWithAlt;
-            g_keyUsedWithAlt = false;
-            if (!used && GetMenu(hwnd)) {
-                SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
-                return true;
-            }
+        if (TakeArmedKey(root, wParam) && GetMenu(root)) {
+            SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            return true;
         }
         return false;
     case WM_SYSCHAR:
-        g_keyUsedWithAlt = true;
-        if (!GetMenu(hwnd) || wParam < 0x20)
+        if (wParam == L' ') {
+            if (!(GetWindowLongPtr(root, GWL_STYLE) & WS_SYSMENU))
+                return false;
+        } else if (!GetMenu(root) || wParam < 0x20) {
             return false;
-        SendMessage(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        }
+        SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return true;
     case WM_SYSCOMMAND: {
         UINT cmd = static_cast<UINT>(wParam & 0xFFF0);
+        if (cmd == SC_MOUSEMENU && (wParam & 0x000F) == HTSYSMENU) {
+            TrackSystemMenu(hwnd);
+            return true;
+        }
+        if (cmd == SC_KEYMENU && lParam == L' ') {
+            TrackSystemMenu(hwnd);
+            return true;
+        }
         Menu* m = BarOf(hwnd);
         if (!m)
             return false;
@@ -157,9 +211,6 @@ bool HandleMenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         }
         return false;
     }
-    case WM_NCDESTROY:
-        BarRects().erase(hwnd);
-        return false;
     default:
         return false;
     }

@@ -6,4 +6,6 @@
 namespace platform::menus {
 // The screen position of the top-left corner of the menu bar of `hwnd`.
 POINT MenuBarOrigin(HWND hwnd);
+// Forgets what the bar of a destroyed window remembered.
+void ForgetMenuBar(HWND hwnd);
 } // namespace platform::menus

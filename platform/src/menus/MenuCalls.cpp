@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <map>
 
 using platform::menus::FindItem;
 using platform::menus::LookupMenu;
@@ -104,12 +103,6 @@ void CopyText(const std::wstring& text, LPWSTR buffer, UINT& cch)
     std::wmemcpy(buffer, text.c_str(), n);
     buffer[n] = 0;
     cch = static_cast<UINT>(n);
-}
-
-std::map<HWND, HMENU>& SystemMenus()
-{
-    static std::map<HWND, HMENU> menus;
-    return menus;
 }
 
 } // namespace
@@ -528,33 +521,4 @@ BOOL DrawMenuBar(HWND hwnd)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
-}
-
-HMENU GetSystemMenu(HWND hwnd, BOOL revert)
-{
-    if (!IsWindow(hwnd))
-        return nullptr;
-    auto& menus = SystemMenus();
-    auto it = menus.find(hwnd);
-    if (it != menus.end() && !LookupMenu(it->second))
-        menus.erase(it), it = menus.end();
-    if (revert) {
-        if (it != menus.end()) {
-            DestroyMenu(it->second);
-            menus.erase(it);
-        }
-        return nullptr;
-    }
-    if (it != menus.end())
-        return it->second;
-    HMENU m = CreatePopupMenu();
-    AppendMenu(m, MF_STRING, SC_RESTORE, L"&Restore");
-    AppendMenu(m, MF_STRING, SC_MOVE, L"&Move");
-    AppendMenu(m, MF_STRING, SC_SIZE, L"&Size");
-    AppendMenu(m, MF_STRING, SC_MINIMIZE, L"Mi&nimize");
-    AppendMenu(m, MF_STRING, SC_MAXIMIZE, L"Ma&ximize");
-    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(m, MF_STRING, SC_CLOSE, L"&Close\tAlt+F4");
-    menus[hwnd] = m;
-    return m;
 }

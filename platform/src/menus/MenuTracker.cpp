@@ -89,7 +89,7 @@ MenuTracker::~MenuTracker()
 void MenuTracker::Begin(HMENU first)
 {
     if (m_notify) {
-        SendMessage(m_owner, WM_ENTERMENULOOP, m_bar ? FALSE : TRUE, 0);
+        SendMessage(m_owner, WM_ENTERMENULOOP, m_bar || m_system ? FALSE : TRUE, 0);
         SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(first), 0);
     }
 }
@@ -98,7 +98,7 @@ UINT MenuTracker::TrackPopup(HMENU menu, POINT at, const RECT* exclude)
 {
     Begin(menu);
     if (m_notify)
-        SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+        SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, m_system));
     Menu* m = LookupMenu(menu);
     if (!m) {
         End();
@@ -207,7 +207,7 @@ void MenuTracker::End()
         ReleaseCapture();
     if (m_notify && IsWindow(m_owner)) {
         SendMessage(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-        SendMessage(m_owner, WM_EXITMENULOOP, m_bar ? FALSE : TRUE, 0);
+        SendMessage(m_owner, WM_EXITMENULOOP, m_bar || m_system ? FALSE : TRUE, 0);
     }
     m_done = true;
 }
@@ -269,9 +269,10 @@ void MenuTracker::Select(size_t level, int index, bool byMouse)
     if (m_notify && index >= 0 && static_cast<size_t>(index) < m->items.size()) {
         const MenuItem& item = m->items[static_cast<size_t>(index)];
         UINT id = item.popup ? static_cast<UINT>(index) : item.id;
-        SendMessage(m_owner, WM_MENUSELECT,
-                    MAKEWPARAM(id, SelectFlags(item) | (byMouse ? MF_MOUSESELECT : 0)),
-                    reinterpret_cast<LPARAM>(l.menu));
+        SendMessage(
+            m_owner, WM_MENUSELECT,
+            MAKEWPARAM(id, SelectFlags(item) | (byMouse ? MF_MOUSESELECT : 0) | (m_system ? MF_SYSMENU : 0)),
+            reinterpret_cast<LPARAM>(l.menu));
     }
 }
 

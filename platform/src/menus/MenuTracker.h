@@ -20,6 +20,8 @@ public:
     UINT TrackPopup(HMENU menu, POINT at, const RECT* exclude);
     UINT TrackBar(HMENU bar, int position, bool openPopup);
     void Cancel() { m_done = true; }
+    // The menu tracked is a window's system menu: WM_INITMENUPOPUP and WM_MENUSELECT say so.
+    void SetSystemMenu(bool system) { m_system = system; }
 
     static MenuTracker* Active();
     // The level whose pop-up window is `hwnd`, for painting.
@@ -59,7 +61,7 @@ private:
     bool m_done = false;
     bool m_scripted = false;
     UINT m_chosen = 0;
-    bool m_chosenSystem = false;
+    bool m_system = false;
     std::vector<Level> m_levels;
     MenuTracker* m_previous;
 };

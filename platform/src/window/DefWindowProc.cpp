@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
-// The menus answer for the menu bar (clicks on it, Alt and F10, mnemonics); they may not be linked in.
+// The menus answer for the menu bar and the system menu (clicks on them, Alt and F10, mnemonics, Alt+Space);
+// they may not be linked in.
 namespace platform::menus {
 bool HandleMenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     __attribute__((weak));
@@ -209,8 +210,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Window* w = Lookup(hwnd);
     if (!w || w->IsDesktop())
         return 0;
-    if (platform::menus::HandleMenuBarMessage && (message == WM_NCLBUTTONDOWN || message == WM_SYSKEYUP ||
-                                                  message == WM_SYSCHAR || message == WM_SYSCOMMAND)) {
+    if (platform::menus::HandleMenuBarMessage &&
+        (message == WM_NCLBUTTONDOWN || message == WM_KEYDOWN || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP || message == WM_SYSCHAR || message == WM_SYSCOMMAND)) {
         LRESULT result = 0;
         if (platform::menus::HandleMenuBarMessage(hwnd, message, wParam, lParam, &result))
             return result;

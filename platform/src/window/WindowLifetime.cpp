@@ -11,6 +11,12 @@
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
 
+// The menus of a top-level window live in the menus, which may not be linked in.
+HMENU LoadMenu(HINSTANCE instance, LPCWSTR name) __attribute__((weak));
+namespace platform::menus {
+void WindowDestroyed(HWND hwnd, HMENU menu) __attribute__((weak));
+} // namespace platform::menus
+
 namespace platform::window {
 
 namespace {
@@ -63,6 +69,9 @@ void SendNcDestroyAndFree(Window* w)
         if (Window* c = Lookup(h))
             SendNcDestroyAndFree(c);
     SendTo(w, WM_NCDESTROY, 0, 0);
+    // A top-level window takes the menu it still has and its system menu with it.
+    if (platform::menus::WindowDestroyed)
+        platform::menus::WindowDestroyed(w->handle, w->IsChild() ? nullptr : reinterpret_cast<HMENU>(w->id));
     KillWindowTimers(w->handle);
     if (MessageQueue* q = MessageQueue::OfThread(w->threadId))
         q->Purge(w->handle);
@@ -181,6 +190,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     if (cy < 0)
         cy = 0;
 
+    // An overlapped or pop-up window made without a menu gets its class's menu.
+    if (!menu && (style & (WS_CHILD | WS_POPUP)) != WS_CHILD && !messageOnly && cls->menuResource && LoadMenu)
+        menu = LoadMenu(cls->instance, cls->menuResource);
+
     auto window = std::make_unique<Window>();
     Window* w = window.get();
     w->windowClass = cls;
@@ -237,6 +250,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         if ((w = Lookup(hwnd))) {
             w->destroying = true;
             SendTo(w, WM_NCDESTROY, 0, 0);
+            if (platform::menus::WindowDestroyed)
+                platform::menus::WindowDestroyed(
+                    hwnd, (w = Lookup(hwnd)) && !w->IsChild() ? reinterpret_cast<HMENU>(w->id) : nullptr);
             if ((w = Lookup(hwnd))) {
                 --w->windowClass->windows;
                 w->Unlink();

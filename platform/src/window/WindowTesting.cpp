@@ -45,7 +45,16 @@ Qt::KeyboardModifiers Modifiers(UINT keys)
         m |= Qt::ShiftModifier;
     if (keys & MK_CONTROL)
         m |= Qt::ControlModifier;
+    if (keys & MK_ALT)
+        m |= Qt::AltModifier;
     return m;
+}
+
+// The MK_ bit of a modifier key. A Qt key event of a modifier key carries the modifiers from before it,
+// and reports them with the key's own modifier toggled.
+UINT OwnModifier(UINT vk)
+{
+    return vk == VK_SHIFT ? MK_SHIFT : vk == VK_CONTROL ? MK_CONTROL : vk == VK_MENU ? MK_ALT : 0;
 }
 
 // The Qt window of the top-level window of `hwnd` and the surface position of a client point.
@@ -190,7 +199,7 @@ void KeyDown(UINT virtualKey, const wchar_t* text, UINT keys)
     QWindow* target = KeyTarget();
     if (!target)
         return;
-    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(virtualKey), Modifiers(keys),
+    QKeyEvent e(QEvent::KeyPress, QtKeyFromVirtualKey(virtualKey), Modifiers(keys & ~OwnModifier(virtualKey)),
                 QString::fromWCharArray(text ? text : L""));
     QCoreApplication::sendEvent(target, &e);
 }
@@ -200,14 +209,20 @@ void KeyUp(UINT virtualKey, UINT keys)
     QWindow* target = KeyTarget();
     if (!target)
         return;
-    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(virtualKey), Modifiers(keys));
+    QKeyEvent e(QEvent::KeyRelease, QtKeyFromVirtualKey(virtualKey),
+                Modifiers(keys | OwnModifier(virtualKey)));
     QCoreApplication::sendEvent(target, &e);
 }
 
 void KeyPress(UINT virtualKey, const wchar_t* text, UINT keys)
 {
+    bool alt = (keys & MK_ALT) && virtualKey != VK_MENU;
+    if (alt)
+        KeyDown(VK_MENU, L"", MK_ALT);
     KeyDown(virtualKey, text, keys);
     KeyUp(virtualKey, keys);
+    if (alt)
+        KeyUp(VK_MENU, keys & ~MK_ALT);
 }
 
 void TypeText(const wchar_t* text)
