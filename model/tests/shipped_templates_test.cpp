@@ -50,7 +50,7 @@ struct ExpressionSize
 constexpr ExpressionSize kTypical{"typical", 80.0, 24.0};
 constexpr ExpressionSize kSizes[] = {kTypical, {"fraction", 40.0, 48.0}, {"long", 140.0, 24.0}};
 // The automatic scale a typical expression must at least get in every slot.
-constexpr double kLeastTypicalScale = 0.8;
+constexpr double kLeastTypicalScale = 0.95;
 
 const char* const kExpectedIds[] = {"triangle 9",        "triangle 16", "hexagon 24",
                                     "rhombus 18",        "square 9",    "domino loop 12",

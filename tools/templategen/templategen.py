@@ -21,6 +21,12 @@ SQRT3 = math.sqrt(3.0)
 
 # Slot margins in page units (pixels of the screen page at zoom 1).
 EDGE_MARGINS = dict(left=4, top=2, right=4, bottom=4)
+# On a triangle's side the expression's box stands in the wedge between the side and the lines from its
+# ends to the centre, so the three expressions of a piece never meet. A side margin costs a box of
+# aspect w/h a height of margin * h/w, which starved tall fractions; a top margin costs every box the
+# same. These keep every box at least as far from those lines (about 3.7) and from the side (4) as the
+# edge margins did at their closest.
+TRIANGLE_MARGINS = dict(left=2, top=3.2, right=2, bottom=4)
 BOX_MARGINS = dict(left=6, top=6, right=6, bottom=6)
 
 
@@ -261,7 +267,7 @@ def triangle_template(tid, name, tip, picture, region_of, side, origin, seed, ma
             for s in (3, 2, 1):
                 if s in lab:
                     pair, pos = lab[s]
-                    page.bound_slot(t.cell(pair, pos), "%s.%d" % (tid_, s))
+                    page.bound_slot(t.cell(pair, pos), "%s.%d" % (tid_, s), margins=TRIANGLE_MARGINS)
     t.view("pieces", "Pieces", max_scale, [pieces_page])
     t.view("solution", "Solution", max_scale, [solution_page])
     return t
