@@ -9,6 +9,7 @@
 #include "QdeQtPath.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,22 +55,58 @@ bool PositiveSize(double w, double h)
 
 CQdeQtEngine::CQdeQtEngine(QPaintDevice* device)
 {
-    if (device && m_painter.begin(device)) {
-        m_painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                                 QPainter::TextAntialiasing);
-        m_base = m_painter.worldTransform();
+    if (device && m_ownPainter.begin(device)) {
+        m_painter = &m_ownPainter;
+        Start();
     }
+}
+
+CQdeQtEngine::CQdeQtEngine(QPainter* painter, std::function<void()> release) : m_release(std::move(release))
+{
+    if (painter && painter->isActive()) {
+        m_painter = painter;
+        m_painter->save();
+        Start();
+    } else {
+        Finish();
+    }
+}
+
+void CQdeQtEngine::Start()
+{
+    m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                              QPainter::TextAntialiasing);
+    m_base = m_painter->worldTransform();
+    m_active = true;
+}
+
+void CQdeQtEngine::Finish()
+{
+    if (m_active) {
+        m_active = false;
+        if (m_painter == &m_ownPainter) {
+            m_ownPainter.end();
+        } else {
+            // A borrowed painter goes back as it came, whatever states are still saved.
+            for (size_t i = 0; i < m_saved.size(); ++i)
+                m_painter->restore();
+            m_painter->restore();
+        }
+        m_saved.clear();
+    }
+    m_painter = nullptr;
+    if (m_release)
+        std::exchange(m_release, nullptr)();
 }
 
 void CQdeQtEngine::SetPainterTransform()
 {
-    m_painter.setWorldTransform(ToQt(m_transform) * m_base);
+    m_painter->setWorldTransform(ToQt(m_transform) * m_base);
 }
 
 CQdeQtEngine::~CQdeQtEngine()
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    Finish();
 }
 
 void CQdeQtEngine::SetOption(long option, long value)
@@ -95,7 +132,7 @@ void CQdeQtEngine::SaveState()
 {
     if (!IsActive())
         return;
-    m_painter.save();
+    m_painter->save();
     m_saved.push_back(m_transform);
 }
 
@@ -103,7 +140,7 @@ bool CQdeQtEngine::RestoreState()
 {
     if (!IsActive() || m_saved.empty())
         return false;
-    m_painter.restore();
+    m_painter->restore();
     m_transform = m_saved.back();
     m_saved.pop_back();
     return true;
@@ -167,15 +204,15 @@ void CQdeQtEngine::ClipRect(const RectQde& r)
 {
     if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
         return;
-    m_painter.setClipRect(ClipRectangle(r, m_painter.worldTransform()), Qt::IntersectClip);
+    m_painter->setClipRect(ClipRectangle(r, m_painter->worldTransform()), Qt::IntersectClip);
 }
 
 void CQdeQtEngine::ClipDeviceRect(const RectQde& r)
 {
     if (!IsActive() || !qde::AllFinite({r.left, r.top, r.right, r.bottom}))
         return;
-    m_painter.setWorldTransform(m_base);
-    m_painter.setClipRect(ClipRectangle(r, m_base), Qt::IntersectClip);
+    m_painter->setWorldTransform(m_base);
+    m_painter->setClipRect(ClipRectangle(r, m_base), Qt::IntersectClip);
     SetPainterTransform();
 }
 
@@ -183,7 +220,7 @@ bool CQdeQtEngine::Stroke(const QPainterPath& path, const PenQde* pen)
 {
     if (!Strokable(pen))
         return false;
-    m_painter.strokePath(path, MakePen(*pen));
+    m_painter->strokePath(path, MakePen(*pen));
     return true;
 }
 
@@ -206,11 +243,11 @@ void CQdeQtEngine::FillRect(double x, double y, double width, double height, con
     if (!IsActive() || !Fillable(brush) || !qde::AllFinite({x, y}) || !PositiveSize(width, height))
         return;
     const QRectF rect(x, y, width, height);
-    if (!Reasonable(m_painter, rect))
+    if (!Reasonable(*m_painter, rect))
         return;
     QPainterPath path;
     path.addRect(rect);
-    m_painter.fillPath(path, Color(brush->color));
+    m_painter->fillPath(path, Color(brush->color));
 }
 
 void CQdeQtEngine::FrameRect(double x, double y, double width, double height, const PenQde* pen)
@@ -218,7 +255,7 @@ void CQdeQtEngine::FrameRect(double x, double y, double width, double height, co
     if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x, y}) || !PositiveSize(width, height))
         return;
     const QRectF rect(x, y, width, height);
-    if (!Reasonable(m_painter, rect))
+    if (!Reasonable(*m_painter, rect))
         return;
     QPainterPath path;
     path.addRect(rect);
@@ -230,7 +267,7 @@ void CQdeQtEngine::Ellipse(double x1, double y1, double x2, double y2, const Pen
     if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x1, y1, x2, y2}))
         return;
     const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-    if (!PositiveSize(rect.width(), rect.height()) || !Reasonable(m_painter, rect))
+    if (!PositiveSize(rect.width(), rect.height()) || !Reasonable(*m_painter, rect))
         return;
     QPainterPath path;
     path.addEllipse(rect);
@@ -241,7 +278,7 @@ void CQdeQtEngine::Line(double x1, double y1, double x2, double y2, const PenQde
 {
     if (!IsActive() || !Strokable(pen) || !qde::AllFinite({x1, y1, x2, y2}))
         return;
-    if (!Reasonable(m_painter, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized()))
+    if (!Reasonable(*m_painter, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized()))
         return;
     QPainterPath path(QPointF(x1, y1));
     path.lineTo(x2, y2);
@@ -255,7 +292,7 @@ void CQdeQtEngine::Arc(double x, double y, double width, double height, double s
         !PositiveSize(width, height) || sweepAngle == 0.0)
         return;
     const QRectF rect(x, y, width, height);
-    if (!Reasonable(m_painter, rect))
+    if (!Reasonable(*m_painter, rect))
         return;
     const double sweep = std::clamp(sweepAngle, -360.0, 360.0);
     const double start = std::fmod(startAngle, 360.0);
@@ -270,7 +307,7 @@ void CQdeQtEngine::Path(const PointQde* points, const BYTE* types, int count, co
 {
     QPainterPath path;
     if (!IsActive() || !Strokable(pen) || !qde::BuildQtPath(points, types, count, path) ||
-        !Reasonable(m_painter, path.boundingRect()))
+        !Reasonable(*m_painter, path.boundingRect()))
         return;
     Stroke(path, pen);
 }
@@ -280,10 +317,10 @@ void CQdeQtEngine::FillPath(const PointQde* points, const BYTE* types, int count
 {
     QPainterPath path;
     if (!IsActive() || !qde::BuildQtPath(points, types, count, path) ||
-        !Reasonable(m_painter, path.boundingRect()))
+        !Reasonable(*m_painter, path.boundingRect()))
         return;
     if (Fillable(brush))
-        m_painter.fillPath(path, Color(brush->color));
+        m_painter->fillPath(path, Color(brush->color));
     Stroke(path, pen);
 }
 
@@ -304,15 +341,14 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
             continue;
         all.addPath(QTransform(k, 0, 0, k, x + g.x, y + g.y).map(outline));
     }
-    if (all.isEmpty() || !Reasonable(m_painter, all.boundingRect()))
+    if (all.isEmpty() || !Reasonable(*m_painter, all.boundingRect()))
         return;
-    m_painter.fillPath(all, Color(color));
+    m_painter->fillPath(all, Color(color));
 }
 
 void CQdeQtEngine::EndDraw()
 {
-    if (IsActive())
-        m_painter.end();
+    Finish();
 }
 
 bool CQdeQtEngine::OpenBackground(const wchar_t* path)
@@ -327,9 +363,9 @@ bool CQdeQtEngine::DrawBackground(const RectQde& r)
         !PositiveSize(r.Width(), r.Height()))
         return false;
     const QRectF rect(r.left, r.top, r.Width(), r.Height());
-    if (!Reasonable(m_painter, rect))
+    if (!Reasonable(*m_painter, rect))
         return false;
-    qde::PaintMetafile(m_painter, m_background, r);
+    qde::PaintMetafile(*m_painter, m_background, r);
     return true;
 }
 

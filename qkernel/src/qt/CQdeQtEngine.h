@@ -1,7 +1,8 @@
 #pragma once
-// The drawing back end: antialiased QPainter drawing onto a Qt paint device. The engine's transform
-// acts before the transform the painter had when the engine was made (identity for an image; a device
-// context's own mapping later).
+// The drawing back end: antialiased QPainter drawing onto a Qt paint device or with a painter begun by
+// someone else (a device context's). The engine's transform acts before the transform the painter had
+// when the engine was made (identity for an image; a device context's mapping), and its clips narrow
+// the painter's clip.
 
 #include <qkernel/CQfmDrawEngine.h>
 
@@ -9,16 +10,21 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 class CQdeQtEngine final : public CQfmDrawEngine
 {
 public:
+    // Draws on `device` with a painter of its own.
     explicit CQdeQtEngine(QPaintDevice* device);
+    // Draws with an active painter it does not own. When the drawing ends (EndDraw or destruction) the
+    // painter gets back the state it had here, and then `release` is called, once.
+    CQdeQtEngine(QPainter* painter, std::function<void()> release);
     ~CQdeQtEngine() override;
 
-    bool IsActive() const { return m_painter.isActive(); }
+    bool IsActive() const { return m_active; }
 
     void SetPrinting(bool printing) override { m_printing = printing; }
     bool IsPrinting() const override { return m_printing; }
@@ -53,11 +59,16 @@ public:
     void CloseBackground(const wchar_t* path) override;
 
 private:
+    void Start();
+    void Finish();
     void ApplyTransform(const MatrixQde& first);
     void SetPainterTransform();
     bool Stroke(const QPainterPath& path, const PenQde* pen);
 
-    QPainter m_painter;
+    QPainter m_ownPainter;
+    QPainter* m_painter = nullptr; // null once the drawing has ended
+    std::function<void()> m_release;
+    bool m_active = false;
     QTransform m_base;
     MatrixQde m_transform;
     std::vector<MatrixQde> m_saved;

@@ -2,6 +2,8 @@
 
 #include <qkernel/CQdeImage.h>
 
+#include <platform/gdiinterop.h>
+
 #include "CQdeQtEngine.h"
 #include "QdeFontFace.h"
 #include "QdeImageImpl.h"
@@ -33,6 +35,22 @@ CQfmDrawEngine* CreateQDE(CQdeImage* image)
     if (!image || !image->IsValid())
         return nullptr;
     auto* engine = new CQdeQtEngine(&image->GetImpl()->image);
+    if (!engine->IsActive()) {
+        delete engine;
+        return nullptr;
+    }
+    return engine;
+}
+
+CQfmDrawEngine* CreateQDE(HDC dc)
+{
+    if (!dc)
+        return nullptr;
+    void* native = platform::BeginNativePaint(dc);
+    if (!native)
+        return nullptr;
+    auto* engine = new CQdeQtEngine(static_cast<QPainter*>(native),
+                                    [dc, native] { platform::EndNativePaint(dc, native); });
     if (!engine->IsActive()) {
         delete engine;
         return nullptr;
