@@ -1,5 +1,7 @@
 #include <platform/CString.h>
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,31 +50,6 @@ void ExpectAll(const std::vector<FormatCase>& cases)
 {
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(W(cases[i].actual), cases[i].expected) << "case " << i;
-}
-
-// See wcrt_test.cpp: a locale with a decimal comma, if the machine has one.
-bool SelectCommaLocale()
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
-            return true;
-    }
-    if (FILE* list = popen("locale -a 2>/dev/null", "r")) {
-        char line[256];
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, list) != nullptr) {
-            std::string name(line);
-            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-                name.pop_back();
-            found =
-                std::setlocale(LC_ALL, name.c_str()) != nullptr && std::localeconv()->decimal_point[0] == ',';
-        }
-        pclose(list);
-        if (found)
-            return true;
-    }
-    std::setlocale(LC_ALL, "C");
-    return false;
 }
 
 } // namespace

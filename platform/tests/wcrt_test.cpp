@@ -1,5 +1,7 @@
 #include <platform/wcrt.h>
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,32 +10,6 @@
 #include <string>
 
 namespace {
-
-// Sets the process locale to one that writes a decimal comma: de_DE.UTF-8, or any other such locale
-// the machine offers. Returns false when there is none.
-bool SelectCommaLocale()
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',')
-            return true;
-    }
-    if (FILE* list = popen("locale -a 2>/dev/null", "r")) {
-        char line[256];
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, list) != nullptr) {
-            std::string name(line);
-            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-                name.pop_back();
-            found =
-                std::setlocale(LC_ALL, name.c_str()) != nullptr && std::localeconv()->decimal_point[0] == ',';
-        }
-        pclose(list);
-        if (found)
-            return true;
-    }
-    std::setlocale(LC_ALL, "C");
-    return false;
-}
 
 class WcrtUnderCommaLocale : public testing::Test
 {
