@@ -243,23 +243,29 @@ TEST_F(CatchMacros, ThrowLastPassesTheSameExceptionOn)
 {
     CException* inner = nullptr;
     CException* outer = nullptr;
-    TRY{TRY{THROW(new CCountedException);
-}
-CATCH_ALL(e)
-{
-    inner = e;
-    THROW_LAST();
-}
-END_CATCH_ALL
-} // namespace
-CATCH_ALL(e)
-{
-    outer = e;
-    EXPECT_EQ(destroyed, 0);
-}
-END_CATCH_ALL
-EXPECT_EQ(inner, outer);
-EXPECT_EQ(destroyed, 1);
+    // clang-format off
+    TRY
+    {
+        TRY
+        {
+            THROW(new CCountedException);
+        }
+        CATCH_ALL(e)
+        {
+            inner = e;
+            THROW_LAST();
+        }
+        END_CATCH_ALL
+    }
+    CATCH_ALL(e)
+    {
+        outer = e;
+        EXPECT_EQ(destroyed, 0);
+    }
+    END_CATCH_ALL
+    // clang-format on
+    EXPECT_EQ(inner, outer);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(CatchMacros, ThrowingTheCaughtPointerAgainKeepsIt)
