@@ -174,8 +174,9 @@ TEST_F(DocumentXmlReader, RoundTripsInBothEncodingsKeepEveryFieldAndCell)
         ASSERT_EQ(d.StoreXML(Wide(p).c_str(), &collection, messages, 0, encoding), 0);
         const std::string bytes = ReadBytes(p);
         EXPECT_EQ(bytes.compare(0, 2, "\xFF\xFE") == 0, encoding == 0);
-        if (encoding == 1)
+        if (encoding == 1) {
             EXPECT_EQ(bytes.find('?'), std::string::npos); // nothing became a question mark
+        }
 
         DOZ_ZevereDocumentData back;
         ASSERT_EQ(back.LoadXML(Wide(p).c_str(), &collection, messages, 0), 0);

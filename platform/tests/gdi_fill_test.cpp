@@ -255,8 +255,9 @@ TEST(GdiFill, EllipsesStayInsideTheirBox)
     SelectObject(canvas.dc, old);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            if (x < 2 || x >= 18 || y < 3 || y >= 15)
+            if (x < 2 || x >= 18 || y < 3 || y >= 15) {
                 EXPECT_EQ(canvas.At(x, y), kWhite) << x << "," << y;
+            }
     EXPECT_EQ(canvas.At(10, 9), kRed) << "the middle is filled";
     EXPECT_EQ(canvas.At(2, 9), kBlack) << "the outline touches the left edge";
     EXPECT_EQ(canvas.At(17, 9), kBlack) << "and the last column inside the box";

@@ -199,8 +199,9 @@ TEST(MenuTemplate, TopLevelWindowsOfAClassWithAMenuNameGetTheirOwnCopyOfIt)
             EXPECT_EQ(GetWindowLongPtr(hwnd, GWLP_ID), 0) << c.what << ": a child keeps the id it was given";
         }
         DestroyWindow(hwnd);
-        if (menu)
+        if (menu) {
             EXPECT_FALSE(IsMenu(menu)) << c.what << ": the menu goes with the window";
+        }
     }
     EXPECT_TRUE(IsMenu(parentMenu));
     DestroyWindow(parent);

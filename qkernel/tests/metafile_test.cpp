@@ -741,9 +741,10 @@ TEST_F(Metafile, CorruptedBytesNeverDrawOutsideTheRectangle)
         (ok ? opened : failed)++;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
-                if (x < 24 || x > 75 || y < 24 || y > 75)
+                if (x < 24 || x > 75 || y < 24 || y > 75) {
                     ASSERT_EQ(img.GetPixel(x, y), 0xFFFFFFFFu)
                         << "round " << round << " at " << x << ", " << y;
+                }
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(failed, 0);

@@ -47,14 +47,6 @@ int EdgeWidth(DWORD exStyle)
     return 0;
 }
 
-RECT Intersect(RECT a, const RECT& b)
-{
-    RECT r;
-    if (!IntersectRect(&r, &a, &b))
-        return {0, 0, 0, 0};
-    return r;
-}
-
 } // namespace
 
 void SetMenuBarHooks(const MenuBarHooks& hooks)
