@@ -59,7 +59,9 @@ DOZ_DrawPlacement DOZ_Draw::Place(long kind, const PointQde& p1, const PointQde&
     const double h = size.height;
     // A kind-less slot has no direction to turn to, and an empty expression has no ratio to fit by.
     const bool knownKind = IsTurnedKind(kind) || kind == ZEVERE_SLOT_BOX;
-    if (!knownKind || !(w > 0.0) || !(h > 0.0) || !AllFinite({w, h, p1.x, p1.y, p2.x, p2.y}))
+    // A scale that is not a number cannot be held to 0.5 to 5.0; it would let the fit through unbounded.
+    if (!knownKind || !(w > 0.0) || !(h > 0.0) || !AllFinite({w, h, p1.x, p1.y, p2.x, p2.y}) ||
+        std::isnan(scale))
         return pl;
 
     if (IsTurnedKind(kind))
@@ -106,8 +108,9 @@ DOZ_DrawPlacement DOZ_Draw::Place(long kind, const PointQde& p1, const PointQde&
         const double d = bottom * pl.heightFactor / 2.0;
         const double t = (base - 2.0 * d) / (w / h + pl.heightFactor);
         double wide = (w / h) * t;
-        if (kind == ZEVERE_SLOT_RING_SEGMENT)
-            wide = std::min(wide, extra.x2);
+        // Written so that a ring depth that is not a number leaves no room rather than no limit.
+        if (kind == ZEVERE_SLOT_RING_SEGMENT && !(wide <= extra.x2))
+            wide = extra.x2;
         aw = wide - (left + right);
         ah = t - top;
     }
