@@ -478,3 +478,37 @@ INSTANTIATE_TEST_SUITE_P(Snippets, TemplateXmlAttributes, ::testing::ValuesIn(kC
                          [](const ::testing::TestParamInfo<SnippetCase>& info) { return info.param.name; });
 
 } // namespace
+
+// The reader never applies a map to the root, so the root's own addAttr is called directly here.
+TEST(TemplateXmlRootApplyAttr, MapGivesTheRootAttributesAndTurnsTheSizeEachTime)
+{
+    DOZ_ZevereTemplateObject root;
+    root.setTopMargin(4.0);
+    DRMessageManager messages;
+    CDSRMap<std::wstring, std::wstring> map;
+    map[L"id"] = L"x";
+    map[L"size"] = L"A3";
+    map[L"orientation"] = L"landscape";
+    map[L"top-margin"] = L"wide";
+    map[L"image-title"] = L"IT";
+    root.addAttr(map, L"pre", messages, kSnippetLevel, 42);
+    EXPECT_EQ(root.getID(), L"pre.x") << "a map's id always keeps the prefix";
+    EXPECT_EQ(root.getWidth(), 420);
+    EXPECT_EQ(root.getHeight(), 297);
+    EXPECT_EQ(root.getFlag().get(), ZEVERE_FLAG_LANDSCAPE);
+    EXPECT_EQ(root.getTopMargin(), 4.0);
+    EXPECT_EQ(root.getImageTitle(), L"IT");
+    ASSERT_EQ(messages.getCount(), 1);
+    EXPECT_EQ(messages.getEntry(0)->line, 42);
+    EXPECT_EQ(messages.getEntry(0)->level, kSnippetLevel);
+    EXPECT_EQ(std::wstring(messages.getEntry(0)->text.View()), L"Numerical value is expected");
+
+    // Without a size in between, landscape turns the page back, whatever the flag already was.
+    map.erase(L"size");
+    map.erase(L"top-margin");
+    root.addAttr(map, L"pre", messages, kSnippetLevel, 42);
+    EXPECT_EQ(root.getWidth(), 297);
+    EXPECT_EQ(root.getHeight(), 420);
+    EXPECT_EQ(root.getFlag().get(), ZEVERE_FLAG_LANDSCAPE);
+    EXPECT_EQ(messages.getCount(), 1);
+}
