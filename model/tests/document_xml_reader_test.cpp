@@ -427,6 +427,29 @@ TEST_F(DocumentXmlReader, PropertiesAreNormalisedButCommentsKeptAsWritten)
     EXPECT_EQ(d.getBackground(), L"");
 }
 
+TEST_F(DocumentXmlReader, IdentifiersWithLineBreaksAndTabsComeBackAsTheyWere)
+{
+    // Raw in an attribute value, these would be read back as blanks: the document would name a
+    // template that does not exist and could not be opened again.
+    const std::wstring id = L"tab\there\nnew\r\nline";
+    collection.Add(NewSmallTemplate(id));
+    DOZ_ZevereDocumentData d;
+    ASSERT_EQ(d.Create(collection.getDocumentTemplate(id)), 0);
+    d.setActiveView(L"v\t1\n");
+    d.setActiveOption(L"v\t1\n", L"o\r2");
+    for (int encoding : {ZEVERE_XML_UTF16, ZEVERE_XML_ANSI}) {
+        SCOPED_TRACE(encoding);
+        const fs::path p = dir / "breaks";
+        ASSERT_EQ(d.StoreXML(Wide(p).c_str(), &collection, messages, 0, encoding), 0);
+        DOZ_ZevereDocumentData back;
+        ASSERT_EQ(back.LoadXML(Wide(p).c_str(), &collection, messages, 0), 0);
+        EXPECT_EQ(back.getTemplateID(), id);
+        EXPECT_STREQ(back.getActiveView(), L"v\t1\n");
+        EXPECT_STREQ(back.getActiveOption(L"v\t1\n"), L"o\r2");
+    }
+    EXPECT_EQ(messages.getCount(), 0);
+}
+
 class DamagedDocument : public DocumentXmlReader
 {
 protected:

@@ -44,12 +44,13 @@ bool inCodePage(wchar_t c)
 
 } // namespace
 
-// Attribute values are quoted with apostrophes.
+// Attribute values are quoted with apostrophes. Reading turns raw line breaks and tabs in them into
+// blanks, so there they are always references.
 std::wstring escape(const std::wstring& text, bool attribute, bool keepBreaks)
 {
     unsigned flags = 0;
     if (attribute)
-        flags |= QK_XML_ESCAPE_APOS;
+        flags |= QK_XML_ESCAPE_APOS | QK_XML_ESCAPE_CR | QK_XML_ESCAPE_LF_TAB;
     if (keepBreaks)
         flags |= QK_XML_ESCAPE_CR | QK_XML_ESCAPE_LF_TAB;
     std::wstring out;

@@ -6,9 +6,10 @@
 
 namespace ZevereDocXml {
 
-// &, < and > as entity references; in attribute values also the apostrophe that quotes them.
-// Characters XML cannot hold become U+FFFD. With keepBreaks, carriage returns, line feeds and tabs are
-// written as character references, so that they come back as they were and not as blanks.
+// &, < and > as entity references; in attribute values also the apostrophe that quotes them, and
+// carriage returns, line feeds and tabs as character references, so that they come back as they were
+// and not as blanks. Characters XML cannot hold become U+FFFD. With keepBreaks, element text keeps its
+// line breaks and tabs as references too.
 std::wstring escape(const std::wstring& text, bool attribute, bool keepBreaks = false);
 
 // "%.2f" and "%ld", whatever the locale.
