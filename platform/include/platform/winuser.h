@@ -1,6 +1,7 @@
 #pragma once
 // The whole window layer: messages and the loop, windows, input, cursors and the caret, painting.
 
+#include <platform/hooks.h>
 #include <platform/input.h>
 #include <platform/messages.h>
 #include <platform/paint.h>

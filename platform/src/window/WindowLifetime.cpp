@@ -1,5 +1,6 @@
 #include "Caret.h"
 #include "Dispatch.h"
+#include "Hooks.h"
 #include "Internal.h"
 #include "MessageQueue.h"
 #include "Timers.h"
@@ -7,6 +8,7 @@
 #include "Window.h"
 #include "WindowClass.h"
 
+#include <platform/hooks.h>
 #include <platform/input.h>
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
@@ -221,6 +223,19 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 
     CREATESTRUCT cs{param,      instance,  menu,   parentHandle, cy, cx, y, x, static_cast<LONG>(style),
                     windowName, className, exStyle};
+
+    if (HasHooks(WH_CBT)) {
+        CBT_CREATEWND cbt{&cs, HWND_TOP};
+        if (CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) ||
+            !(w = Lookup(hwnd))) {
+            if ((w = Lookup(hwnd))) {
+                --w->windowClass->windows;
+                w->Unlink();
+                Forget(w);
+            }
+            return nullptr;
+        }
+    }
 
     if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
         MINMAXINFO mmi{};

@@ -1,0 +1,28 @@
+#pragma once
+// Window hooks: the computer-based-training hook, through which a framework sees a window being made
+// before its first message (so that it can attach its own object and procedure to it).
+
+#include <platform/messages.h>
+#include <platform/wintypes.h>
+
+#define WH_CBT 5
+
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
+
+typedef struct HHOOK__* HHOOK;
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+
+struct CREATESTRUCT;
+// The lParam of HCBT_CREATEWND; wParam is the new window. A hook may change hwndInsertAfter; returning
+// non-zero stops the creation.
+struct CBT_CREATEWND
+{
+    CREATESTRUCT* lpcs;
+    HWND hwndInsertAfter;
+};
+
+// Hooks of the calling thread only (threadId 0 or the caller's id); the last one set is called first.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
