@@ -1,0 +1,83 @@
+#pragma once
+// The application: the one object that InitInstance, Run and ExitInstance the program, its settings
+// profile and its resources. A shared library may have an application object of its own beside the
+// program's; AfxGetApp always names the program's (the last one made, since libraries are set up first).
+
+#include <afx/CWinThread.h>
+#include <platform/CString.h>
+#include <platform/dialogs.h>
+#include <platform/input.h>
+#include <platform/window.h>
+
+class CWinApp : public CWinThread
+{
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // Heap copies (malloc) the program may free and replace, as programs do with the profile name.
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszRegistryKey = nullptr;
+    LPCTSTR m_pszProfileName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+
+    // Settings go to HKEY_CURRENT_USER\Software\<key>\<profile name>\<section>.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    // *ppData is allocated with new[]; the caller deletes it.
+    BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
+    // The key of the application's settings, or of one section (created when missing); the caller closes it.
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCTSTR lpszSection);
+
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+
+    virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    // Every application object of the process in the order they were made (libraries' first).
+    static int GetAppCount();
+    static CWinApp* GetApp(int index);
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+LPCTSTR AfxGetAppName();
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+
+// The program's entry: the libraries' application objects are started first, then the program's
+// InitInstance, its Run when that succeeds, and everybody's ExitInstance in reverse order. Returns the
+// exit code.
+int AfxWinMain(int argc = 0, char** argv = nullptr);
+
+// The platform's OLE start-up and the control container: nothing to set up here, so they succeed.
+BOOL AfxOleInit();
+void AfxEnableControlContainer();
+
+// Shows the wait cursor for its lifetime.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+};
