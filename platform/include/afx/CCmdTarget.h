@@ -30,7 +30,7 @@ struct AFX_MSGMAP_ENTRY
     UINT nID;      // first command or control id
     UINT nLastID;  // last id of a range
     const UINT* pnRegistered; // a registered message number, read when the message arrives
-    UINT nKind;    // how the result is read (AfxCallKind)
+    UINT nKind;               // how the result is read (AfxCallKind)
     AFX_PMSGCALL pfn;
 };
 

@@ -15,12 +15,12 @@ public:
     virtual ~CCmdUI() = default;
 
     UINT m_nID = 0;
-    UINT m_nIndex = 0; // the item's position in m_pMenu
-    CMenu* m_pMenu = nullptr;     // the pop-up of a menu item, or null
-    CMenu* m_pSubMenu = nullptr;  // the pop-up opened by the item (its command is the pop-up's first item)
+    UINT m_nIndex = 0;           // the item's position in m_pMenu
+    CMenu* m_pMenu = nullptr;    // the pop-up of a menu item, or null
+    CMenu* m_pSubMenu = nullptr; // the pop-up opened by the item (its command is the pop-up's first item)
     CMenu* m_pParentMenu = nullptr;
-    CWnd* m_pOther = nullptr;     // a control or bar, or null
-    UINT m_nIndexMax = 0;         // the number of items of m_pMenu (changes when items are inserted)
+    CWnd* m_pOther = nullptr; // a control or bar, or null
+    UINT m_nIndexMax = 0;     // the number of items of m_pMenu (changes when items are inserted)
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
 

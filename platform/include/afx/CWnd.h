@@ -8,8 +8,8 @@
 #include <afx/CRect.h>
 #include <platform/CString.h>
 #include <platform/ctlownerdraw.h>
-#include <platform/dragdrop.h>
 #include <platform/dialogs.h>
+#include <platform/dragdrop.h>
 #include <platform/menus.h>
 #include <platform/winuser.h>
 
@@ -130,7 +130,10 @@ public:
     // The descendant with that id, searched in depth; bOnlyPerm: only one with a permanent object.
     CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
     static CWnd* GetDescendantWindow(HWND hWnd, int nID, BOOL bOnlyPerm);
-    CWnd* ChildWindowFromPoint(POINT point) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, point)); }
+    CWnd* ChildWindowFromPoint(POINT point) const
+    {
+        return FromHandle(::ChildWindowFromPoint(m_hWnd, point));
+    }
     static CWnd* WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
     static CWnd* GetDesktopWindow() { return FromHandle(::GetDesktopWindow()); }
     static CWnd* GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
@@ -293,7 +296,10 @@ public:
     {
         return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon, reinterpret_cast<LPARAM>(hIcon)));
     }
-    HICON GetIcon(BOOL bBigIcon) const { return reinterpret_cast<HICON>(SendMessage(WM_GETICON, bBigIcon, 0)); }
+    HICON GetIcon(BOOL bBigIcon) const
+    {
+        return reinterpret_cast<HICON>(SendMessage(WM_GETICON, bBigIcon, 0));
+    }
 
     // ---- Commands for controls and data exchange ----
     // Runs the update handlers of pTarget for the child controls that have ids (disabling those without a

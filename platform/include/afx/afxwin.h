@@ -2,7 +2,6 @@
 // The framework with windows: command targets and message maps, windows, the application and its loop,
 // and the wrappers of drawing and menus.
 
-#include <afx/afxcore.h>
 #include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
 #include <afx/CMenu.h>
@@ -10,3 +9,4 @@
 #include <afx/CWinApp.h>
 #include <afx/CWinThread.h>
 #include <afx/CWnd.h>
+#include <afx/afxcore.h>

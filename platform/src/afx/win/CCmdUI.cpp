@@ -13,8 +13,8 @@ namespace {
 UINT MenuItemFlags(HMENU hMenu, UINT nIndex)
 {
     UINT state = ::GetMenuState(hMenu, nIndex, MF_BYPOSITION);
-    return state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HILITE |
-                    MF_DEFAULT);
+    return state &
+           (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HILITE | MF_DEFAULT);
 }
 
 bool IsButton(HWND hWnd)
@@ -30,7 +30,8 @@ void CCmdUI::Enable(BOOL bOn)
         // A pop-up's item that opens a sub-menu stands for the sub-menu's first command.
         if (m_pSubMenu)
             return;
-        ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+        ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex,
+                         MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     } else if (m_pOther) {
         HWND hWnd = m_pOther->m_hWnd;
         // A control that loses its enabling while it has the focus hands the focus on first.

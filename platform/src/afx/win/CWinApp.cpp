@@ -4,8 +4,8 @@
 #include <afx/CWinApp.h>
 #include <afx/CWnd.h>
 
-#include <platform/registry.h>
 #include <platform/images.h>
+#include <platform/registry.h>
 #include <platform/resources.h>
 
 #include <algorithm>
@@ -183,7 +183,8 @@ BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue
     if (!key)
         return FALSE;
     DWORD value = static_cast<DWORD>(nValue);
-    LONG rc = ::RegSetValueEx(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    LONG rc =
+        ::RegSetValueEx(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     ::RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }

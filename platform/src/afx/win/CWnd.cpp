@@ -2,8 +2,8 @@
 // that hands messages to the message maps, commands, notifications and their reflection.
 #include "ThreadState.h"
 
-#include <afx/CWnd.h>
 #include <afx/CWinApp.h>
+#include <afx/CWnd.h>
 
 #include <platform/resources.h>
 #include <platform/system.h>
@@ -17,19 +17,21 @@ using platform::afx::CurrentThreadState;
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_NCDESTROY()
-    ON_WM_DRAWITEM()
-    ON_WM_MEASUREITEM()
-    ON_WM_COMPAREITEM()
-    ON_WM_DELETEITEM()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
-    {WM_CTLCOLOR, 0, 0, 0, nullptr, AfxCallMessage,
-     QUILTRA_AFX_CALL(return reinterpret_cast<LRESULT>(
-         self->OnCtlColor(nullptr, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), quiltraCall.nID));)},
-END_MESSAGE_MAP()
+ON_WM_NCDESTROY()
+ON_WM_DRAWITEM()
+ON_WM_MEASUREITEM()
+ON_WM_COMPAREITEM()
+ON_WM_DELETEITEM()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+{
+    WM_CTLCOLOR, 0, 0, 0, nullptr, AfxCallMessage,
+        QUILTRA_AFX_CALL(return reinterpret_cast<LRESULT>(self->OnCtlColor(
+            nullptr, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), quiltraCall.nID));)
+}
+, END_MESSAGE_MAP()
 
-CWnd::CWnd() = default;
+      CWnd::CWnd() = default;
 
 CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_bTemporary(TRUE) {}
 
@@ -171,7 +173,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
             lookup = WM_CTLCOLOR;
             nKind = message - WM_CTLCOLORMSGBOX;
-        } else if (message >= WM_CTLCOLORMSGBOX + WM_REFLECT_BASE && message <= WM_CTLCOLORSTATIC + WM_REFLECT_BASE) {
+        } else if (message >= WM_CTLCOLORMSGBOX + WM_REFLECT_BASE &&
+                   message <= WM_CTLCOLORSTATIC + WM_REFLECT_BASE) {
             lookup = WM_CTLCOLOR + WM_REFLECT_BASE;
             nKind = message - WM_CTLCOLORMSGBOX - WM_REFLECT_BASE;
         }
@@ -287,8 +290,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, pResult);
     case WM_COMMAND: {
         int nCode = HIWORD(wParam);
-        if (CCmdTarget::OnCmdMsg(0, static_cast<int>(MAKELONG(static_cast<WORD>(nCode), WM_REFLECT_BASE + WM_COMMAND)),
-                                 nullptr, nullptr)) {
+        if (CCmdTarget::OnCmdMsg(
+                0, static_cast<int>(MAKELONG(static_cast<WORD>(nCode), WM_REFLECT_BASE + WM_COMMAND)),
+                nullptr, nullptr)) {
             if (pResult)
                 *pResult = 1;
             return TRUE;
@@ -300,8 +304,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         LRESULT dummy = 0;
         AFX_NOTIFY notify{pResult ? pResult : &dummy, pNMHDR};
         return CCmdTarget::OnCmdMsg(
-            0, static_cast<int>(MAKELONG(static_cast<WORD>(pNMHDR->code), WM_REFLECT_BASE + WM_NOTIFY)), &notify,
-            nullptr);
+            0, static_cast<int>(MAKELONG(static_cast<WORD>(pNMHDR->code), WM_REFLECT_BASE + WM_NOTIFY)),
+            &notify, nullptr);
     }
     default:
         if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
@@ -438,8 +442,8 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass) {
         std::lock_guard<std::mutex> lock(g_classMutex);
-        if (!RegisterNamedClass(AFX_WND, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW),
-                                nullptr, nullptr))
+        if (!RegisterNamedClass(AFX_WND, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr))
             return FALSE;
         cs.lpszClass = AFX_WND;
     }
@@ -469,8 +473,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                 cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    HWND hWnd =
+        ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                         cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     AfxUnhookWindowCreate();
     if (!hWnd)
         return FALSE;

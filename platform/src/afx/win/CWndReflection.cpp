@@ -25,7 +25,8 @@ void CWnd::OnNcDestroy()
             pThread->m_pActiveWnd = nullptr;
     }
     Default();
-    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == AfxWndProc && *GetSuperWndProcAddr())
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == AfxWndProc &&
+        *GetSuperWndProcAddr())
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*GetSuperWndProcAddr()));
     Detach();
     PostNcDestroy();

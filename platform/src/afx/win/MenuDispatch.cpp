@@ -1,3 +1,9 @@
 #include <afx/CWnd.h>
-BOOL AfxDispatchMenuDrawItem(LPDRAWITEMSTRUCT) { return FALSE; }
-BOOL AfxDispatchMenuMeasureItem(LPMEASUREITEMSTRUCT) { return FALSE; }
+BOOL AfxDispatchMenuDrawItem(LPDRAWITEMSTRUCT)
+{
+    return FALSE;
+}
+BOOL AfxDispatchMenuMeasureItem(LPMEASUREITEMSTRUCT)
+{
+    return FALSE;
+}

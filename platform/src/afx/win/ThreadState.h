@@ -16,7 +16,7 @@ struct ThreadState
 {
     std::unordered_map<HWND, CWnd*> permanent;
     std::unordered_map<HWND, CWnd*> temporary;
-    MSG lastSentMsg{};     // the message the thread's windows are handling now
+    MSG lastSentMsg{};        // the message the thread's windows are handling now
     CWnd* pWndInit = nullptr; // attached to the next window made on this thread
     HHOOK hHookCbt = nullptr;
     CWinThread* pThread = nullptr;
