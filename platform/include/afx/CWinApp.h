@@ -3,6 +3,7 @@
 // profile and its resources. A shared library may have an application object of its own beside the
 // program's; AfxGetApp always names the program's (the last one made, since libraries are set up first).
 
+#include <afx/CCommandLineInfo.h>
 #include <afx/CWinThread.h>
 #include <platform/CString.h>
 #include <platform/dialogs.h>
@@ -49,6 +50,9 @@ public:
     HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
 
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+
+    // Reads the program's arguments (as AfxWinMain was given them) into rCmdInfo.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
 
     // Every application object of the process in the order they were made (libraries' first).
     static int GetAppCount();

@@ -327,8 +327,15 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
 
 // ---- The program's entry ----------------------------------------------------------------------------
 
-int AfxWinMain(int, char**)
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
+    rCmdInfo.ParseArguments(AfxGetCommandLineArguments());
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    if (argv)
+        AfxSetCommandLineArguments(argc, argv);
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return -1;
