@@ -91,9 +91,9 @@ TEST_F(EditTest, ShiftArrowsSelectAndTypingReplacesTheSelection)
 {
     HWND e = MakeEdit(ES_AUTOHSCROLL, L"hello world");
     SendMessage(e, EM_SETSEL, 0, 0);
+    // Queued whole before the edit reads them: the key state is that of the message in hand.
     KeyDown(VK_SHIFT);
     KeyPress(VK_END, L"", MK_SHIFT);
-    PumpUntilIdle(); // the key state is that of the input, not of the message in hand
     KeyUp(VK_SHIFT);
     PumpUntilIdle();
     EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{11}));
@@ -101,7 +101,6 @@ TEST_F(EditTest, ShiftArrowsSelectAndTypingReplacesTheSelection)
     KeyDown(VK_SHIFT);
     KeyDown(VK_CONTROL);
     KeyPress(VK_RIGHT, L"", MK_CONTROL | MK_SHIFT); // a word
-    PumpUntilIdle();
     KeyUp(VK_CONTROL);
     KeyUp(VK_SHIFT);
     PumpUntilIdle();
