@@ -551,6 +551,42 @@ TEST_F(WindowSequenceTest, ActivationBetweenTwoTopLevelWindows)
     EXPECT_EQ(GetFocus(), child);
 }
 
+TEST_F(WindowSequenceTest, AWindowThatPlacesNoFocusOnActivationTakesItUnlessSetFocusPlacesIt)
+{
+    HWND first = MakeTopLevel("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND second = MakeTopLevel("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {150, 150, 300, 300});
+    HWND child = MakeChild("child", second, {0, 0, 10, 10});
+    // The second window answers WM_ACTIVATE itself, as a dialog with no saved focus does.
+    seq().SetHandler(second, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ACTIVATE)
+            return 0;
+        return std::nullopt;
+    });
+    SetActiveWindow(first);
+    seq().Start();
+    SetFocus(child);
+    EXPECT_TRUE(seq().Check("SetFocus into a window that places no focus on activation",
+                            {{WM_NCACTIVATE, sent | wparam, FALSE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "first"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "second"},
+                             {WM_KILLFOCUS, sent, 0, 0, "first"},
+                             {WM_SETFOCUS, sent, 0, 0, "child"}}));
+    EXPECT_EQ(GetFocus(), child);
+    SetActiveWindow(first);
+    seq().Start();
+    SetActiveWindow(second);
+    EXPECT_TRUE(seq().Check("SetActiveWindow of a window that places no focus on activation",
+                            {{WM_NCACTIVATE, sent | wparam, FALSE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "first"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "second"},
+                             {WM_KILLFOCUS, sent, 0, 0, "first"},
+                             {WM_SETFOCUS, sent, 0, 0, "second"}}));
+    EXPECT_EQ(GetFocus(), second);
+    seq().SetHandler(second, nullptr);
+}
+
 TEST_F(WindowSequenceTest, CaptureChangesAreReported)
 {
     HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
