@@ -157,10 +157,11 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionAndOpenAndCloseTheList)
     SetFocus(c);
     Paint();
     Listen();
+    // Closed, the list takes a key's choice as final.
     KeyPress(VK_DOWN);
     PumpUntilIdle();
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(Codes(), std::vector<int>{CBN_SELCHANGE});
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}));
     Listen();
     KeyPress(VK_F4);
     PumpUntilIdle();
@@ -175,7 +176,58 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionAndOpenAndCloseTheList)
     TypeText(L"o");
     PumpUntilIdle();
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_SELENDOK, CBN_SELCHANGE}));
+}
+
+TEST_F(ComboBoxTest, AClosedDropDownListChangedWithTheArrowKeysEndsTheSelectionFirst)
+{
+    HWND c = MakeCombo(CBS_DROPDOWNLIST, {L"one", L"two", L"three"});
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    SetFocus(c);
+    Paint();
+    Listen();
+    seq().Ignore({WM_CTLCOLORLISTBOX, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC});
+    KeyPress(VK_UP);
+    PumpUntilIdle();
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Text(c), L"one");
+    EXPECT_TRUE(seq().Check(
+        "Up in a closed drop-down list",
+        {{WM_COMMAND, msgseq::sent | msgseq::wparam, MAKEWPARAM(100, CBN_SELENDOK), 0, "parent"},
+         {WM_COMMAND, msgseq::sent | msgseq::wparam, MAKEWPARAM(100, CBN_SELCHANGE), 0, "parent"}}));
+    seq().Unignore({WM_CTLCOLORLISTBOX, WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC});
+    // Nothing to change at the top: nothing said.
+    KeyPress(VK_UP);
+    PumpUntilIdle();
+    EXPECT_TRUE(Codes().empty());
+    // Open, a key only changes the selection; closing ends it.
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    Listen();
+    KeyPress(VK_DOWN);
+    PumpUntilIdle();
     EXPECT_EQ(Codes(), std::vector<int>{CBN_SELCHANGE});
+    SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+TEST_F(ComboBoxTest, TextTheProgramSetsIsNoEditOfTheUsers)
+{
+    HWND c = MakeCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL, {L"one", L"two"});
+    HWND edit = GetWindow(c, GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(c);
+    PumpUntilIdle();
+    Listen();
+    EXPECT_TRUE(SetWindowText(c, L"typed by the program"));
+    EXPECT_EQ(Text(c), L"typed by the program");
+    SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"and again"));
+    EXPECT_EQ(Text(c), L"and again");
+    EXPECT_TRUE(Codes().empty());
+    // The user's typing still reports.
+    SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    TypeText(L"x");
+    PumpUntilIdle();
+    EXPECT_EQ(Text(c), L"x");
+    EXPECT_EQ(Codes(), (std::vector<int>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
 }
 
 TEST_F(ComboBoxTest, OwnerDrawnItemsAreTheComboBoxesForTheParent)

@@ -91,9 +91,9 @@ TEST_F(EditTest, ShiftArrowsSelectAndTypingReplacesTheSelection)
 {
     HWND e = MakeEdit(ES_AUTOHSCROLL, L"hello world");
     SendMessage(e, EM_SETSEL, 0, 0);
+    // Queued whole before the edit reads them: the key state is that of the message in hand.
     KeyDown(VK_SHIFT);
     KeyPress(VK_END, L"", MK_SHIFT);
-    PumpUntilIdle(); // the key state is that of the input, not of the message in hand
     KeyUp(VK_SHIFT);
     PumpUntilIdle();
     EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{11}));
@@ -101,7 +101,6 @@ TEST_F(EditTest, ShiftArrowsSelectAndTypingReplacesTheSelection)
     KeyDown(VK_SHIFT);
     KeyDown(VK_CONTROL);
     KeyPress(VK_RIGHT, L"", MK_CONTROL | MK_SHIFT); // a word
-    PumpUntilIdle();
     KeyUp(VK_CONTROL);
     KeyUp(VK_SHIFT);
     PumpUntilIdle();
@@ -120,8 +119,10 @@ TEST_F(EditTest, UndoRevertsARunOfTypingAndASecondUndoRedoes)
     ASSERT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
     EXPECT_TRUE(SendMessage(e, EM_UNDO, 0, 0));
     EXPECT_EQ(Text(e), L"start");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{5}, DWORD{5}));
     SendMessage(e, WM_UNDO, 0, 0);
     EXPECT_EQ(Text(e), L"start more");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{5}, DWORD{10}));
     SendMessage(e, EM_EMPTYUNDOBUFFER, 0, 0);
     EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
     EXPECT_FALSE(SendMessage(e, EM_UNDO, 0, 0));
@@ -134,6 +135,72 @@ TEST_F(EditTest, UndoRevertsARunOfTypingAndASecondUndoRedoes)
     SendMessage(e, EM_UNDO, 0, 0);
     EXPECT_EQ(Text(e), L"start more");
     EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{5}));
+}
+
+TEST_F(EditTest, AReplacementThatCannotBeUndoneForgetsTheOlderUndo)
+{
+    HWND e = MakeEdit(ES_AUTOHSCROLL, L"");
+    TypeText(L"old");
+    PumpUntilIdle();
+    ASSERT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
+    SendMessage(e, EM_SETSEL, 0, -1);
+    SendMessage(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"new"));
+    EXPECT_EQ(Text(e), L"new");
+    EXPECT_FALSE(SendMessage(e, EM_CANUNDO, 0, 0));
+    Listen();
+    SendMessage(e, EM_UNDO, 0, 0);
+    SendMessage(e, WM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"new");
+    EXPECT_TRUE(Codes().empty());
+    // A later undoable change is undone as usual.
+    SendMessage(e, EM_SETSEL, 3, 3);
+    SendMessage(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"er"));
+    EXPECT_TRUE(SendMessage(e, EM_CANUNDO, 0, 0));
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"new");
+}
+
+TEST_F(EditTest, EveryUndoSelectsTheTextItRestores)
+{
+    HWND e = MakeEdit(ES_AUTOHSCROLL, L"one two three");
+    // Deleting a word and undoing it selects the word again.
+    SendMessage(e, EM_SETSEL, 4, 8);
+    SendMessage(e, WM_CLEAR, 0, 0);
+    EXPECT_EQ(Text(e), L"one three");
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"one two three");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{4}, DWORD{8}));
+    // The redo takes it away again: an empty selection where it was.
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"one three");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{4}, DWORD{4}));
+    // Undoing typing over a selection selects the text typed over, whatever the selection is now.
+    SendMessage(e, EM_SETSEL, 0, 3);
+    TypeText(L"ab");
+    PumpUntilIdle();
+    EXPECT_EQ(Text(e), L"ab three");
+    SendMessage(e, EM_SETSEL, 8, 8);
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"one three");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{3}));
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"ab three");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{2}));
+    // Typing the restored selection replaces it.
+    TypeText(L"z");
+    PumpUntilIdle();
+    EXPECT_EQ(Text(e), L"z three");
+    // A run of typing that backs over text before it restores that text too.
+    SendMessage(e, EM_SETSEL, 7, 7);
+    TypeText(L"s");
+    KeyPress(VK_BACK, L"\b");
+    KeyPress(VK_BACK, L"\b");
+    KeyPress(VK_BACK, L"\b");
+    PumpUntilIdle();
+    EXPECT_EQ(Text(e), L"z thr");
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(e), L"z three");
+    EXPECT_EQ(Sel(e), std::make_pair(DWORD{5}, DWORD{7}));
 }
 
 TEST_F(EditTest, CutCopyPasteAndClear)

@@ -37,6 +37,33 @@ TEST_F(ScrollBarTest, StateThroughMessagesAndTheControlCalls)
     EXPECT_EQ(SendMessage(sb, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
 }
 
+TEST_F(ScrollBarTest, ANewRangeClampsThePageAgainAndAnInvertedOneBecomesEmpty)
+{
+    HWND sb = Make(WC_SCROLLBAR, L"", SBS_VERT, {10, 10, 27, 210});
+    auto state = [sb] {
+        SCROLLINFO got{sizeof got, SIF_ALL};
+        EXPECT_TRUE(SendMessage(sb, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&got)));
+        return got;
+    };
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 30, 0};
+    SendMessage(sb, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+    SCROLLINFO range{sizeof range, SIF_RANGE, 0, 20, 0, 0, 0};
+    EXPECT_EQ(SendMessage(sb, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&range)), 0);
+    SCROLLINFO got = state();
+    EXPECT_EQ(got.nMax, 20);
+    EXPECT_EQ(got.nPage, 21u);
+    EXPECT_EQ(got.nPos, 0);
+    si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 40, 0};
+    SendMessage(sb, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+    range = SCROLLINFO{sizeof range, SIF_RANGE, 30, 10, 0, 0, 0};
+    EXPECT_EQ(SetScrollInfo(sb, SB_CTL, &range, TRUE), 0);
+    got = state();
+    EXPECT_EQ(got.nMin, 0);
+    EXPECT_EQ(got.nMax, 0);
+    EXPECT_EQ(got.nPage, 1u);
+    EXPECT_EQ(got.nPos, 0);
+}
+
 TEST_F(ScrollBarTest, ArrowsAndTrackSendLinesAndPagesThenEndScroll)
 {
     HWND sb = Make(WC_SCROLLBAR, L"", SBS_VERT, {10, 10, 27, 210});

@@ -301,6 +301,71 @@ TEST_F(DialogTest, InitDialogReturningFalseKeepsTheFocusWhereTheProcedurePutIt)
     DestroyWindow(dlg);
 }
 
+// The name field of IDD_NAME starts with a default value; its messages of selection and focus are
+// recorded, named "name".
+WNDPROC g_editProc = nullptr;
+LRESULT CALLBACK RecordingEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == EM_SETSEL || message == WM_SETFOCUS)
+        msgseq::MessageSequence::Get().Record(hwnd, message, wParam, lParam);
+    return CallWindowProc(g_editProc, hwnd, message, wParam, lParam);
+}
+
+// When set, WM_INITDIALOG puts the focus on the name field itself and returns FALSE.
+bool g_focusNameItself = false;
+
+INT_PTR CALLBACK DefaultValueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        HWND name = GetDlgItem(dialog, IDC_NAME);
+        SetWindowText(name, L"10");
+        g_editProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(name, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
+        msgseq::MessageSequence::Get().Start();
+        if (g_focusNameItself) {
+            SetFocus(name);
+            return FALSE;
+        }
+    }
+    return NameProc(dialog, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, TheFirstFocusedEditHasItsTextSelectedSoTypingReplacesIt)
+{
+    AnswerNextDialog([](HWND) {
+        TypeText(L"3");
+        KeyPress(VK_RETURN, L"\r");
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, DefaultValueProc, 0), IDOK);
+    EXPECT_EQ(seen.nameAtOk, L"3");
+    seq().Stop();
+    // The name field's messages from WM_INITDIALOG on: selected before it has the focus.
+    std::vector<msgseq::Recorded> named;
+    for (const auto& r : seq().Messages())
+        if (r.message == EM_SETSEL || r.message == WM_SETFOCUS)
+            named.push_back(r);
+    ASSERT_GE(named.size(), 2u);
+    EXPECT_EQ(named[0].message, static_cast<UINT>(EM_SETSEL));
+    EXPECT_EQ(named[0].wParam, 0u);
+    EXPECT_EQ(named[0].lParam, -1);
+    EXPECT_EQ(named[1].message, static_cast<UINT>(WM_SETFOCUS));
+}
+
+TEST_F(DialogTest, AFocusTheProcedurePlacedLeavesTheTextUnselected)
+{
+    g_focusNameItself = true;
+    AnswerNextDialog([](HWND) {
+        TypeText(L"3");
+        KeyPress(VK_RETURN, L"\r");
+    });
+    INT_PTR result = DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, DefaultValueProc, 0);
+    g_focusNameItself = false;
+    EXPECT_EQ(result, IDOK);
+    seq().Stop();
+    EXPECT_EQ(seq().Count(EM_SETSEL), 0);
+    EXPECT_EQ(seen.nameAtOk, L"310") << "typed at the caret, at the start after the text was set";
+}
+
 TEST_F(DialogTest, ItemNumbersAndTexts)
 {
     HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_NAME), owner, NameProc, 0);

@@ -220,6 +220,58 @@ TEST(GdiText, WordBreakWrapsAtSpacesWithinTheWidth)
     EXPECT_LE(ink.right, width);
 }
 
+TEST(GdiText, AnEditControlsWordBreakBreaksAWordLongerThanTheLine)
+{
+    TextCanvas canvas(200, 200);
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    const wchar_t* word = L"unbreakable";
+    const int whole = canvas.Extent(word).cx;
+    const int width = canvas.Extent(L"unbre").cx + 1;
+    ASSERT_LT(width, whole);
+    // As in a multi-line edit: broken between characters, never wider than given.
+    RECT r{0, 0, width, 0};
+    const int height = DrawText(canvas.dc, word, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
+    EXPECT_GE(height, 2 * tm.tmHeight);
+    EXPECT_EQ(r.bottom, height);
+    EXPECT_LE(r.right, width);
+    EXPECT_GE(r.right, canvas.Extent(L"unbre").cx) << "the first line holds as much as fits";
+    // Words that fit still break at spaces first.
+    r = RECT{0, 0, width, 0};
+    EXPECT_EQ(DrawText(canvas.dc, L"a unbreakable", -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL),
+              height + tm.tmHeight);
+    // Without DT_EDITCONTROL the word stays whole, wider than the line.
+    r = RECT{0, 0, width, 0};
+    EXPECT_EQ(DrawText(canvas.dc, word, -1, &r, DT_CALCRECT | DT_WORDBREAK), tm.tmHeight);
+    EXPECT_EQ(r.right, whole);
+    // Drawn, nothing passes the right edge even unclipped.
+    RECT box{0, 0, width, 100};
+    DrawText(canvas.dc, word, -1, &box, DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP);
+    const RECT ink = canvas.Ink();
+    EXPECT_LE(ink.right, width);
+    EXPECT_GT(ink.bottom, 2 * tm.tmHeight);
+}
+
+TEST(GdiText, EmptyTextMeasuresNoLinesUnlessSingleLine)
+{
+    TextCanvas canvas(100, 100);
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    RECT r{10, 20, 90, 80};
+    DrawText(canvas.dc, L"", -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.bottom, 20) << "an empty rectangle";
+    EXPECT_EQ(r.right, 10);
+    r = RECT{10, 20, 90, 80};
+    DrawText(canvas.dc, L"text", 0, &r, DT_CALCRECT);
+    EXPECT_EQ(r.bottom, 20);
+    // A single line is one line high, empty or not.
+    r = RECT{10, 20, 90, 80};
+    DrawText(canvas.dc, L"", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.bottom, 20 + tm.tmHeight);
+    EXPECT_EQ(canvas.Count(kWhite), 100 * 100);
+}
+
 TEST(GdiText, EndAndPathEllipsesShortenTextToFit)
 {
     TextCanvas canvas(300, 40);

@@ -5,6 +5,8 @@
 #include "support/MessageSequence.h"
 #include "support/WindowFixture.h"
 
+#include <platform/accelerators.h>
+#include <platform/menus.h>
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
 
@@ -183,11 +185,105 @@ TEST_F(WindowInputTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters)
                                                     {WM_KEYDOWN, posted | wparam, VK_RETURN, 0, "edit"},
                                                     {WM_CHAR, posted | wparam, L'\r', 0, "edit"},
                                                     {WM_KEYUP, posted | wparam, VK_RETURN, 0, "edit"}}));
+    // The live state follows the input as it arrives; GetKeyState the messages as they are taken.
     KeyDown(VK_SHIFT);
-    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
-    KeyUp(VK_SHIFT);
+    EXPECT_TRUE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
     PumpUntilIdle();
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    KeyUp(VK_SHIFT);
+    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    PumpUntilIdle();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+}
+
+TEST_F(WindowInputTest, TheKeyStateIsThatOfTheMessageInHand)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    HWND edit = MakeChild("edit", top, {10, 10, 60, 60});
+    SetFocus(edit);
+    PumpUntilIdle();
+    struct Seen
+    {
+        UINT message;
+        WPARAM key;
+        bool shift;
+        bool asyncShift;
+        bool button;
+    };
+    std::vector<Seen> seen;
+    seq().SetHandler(edit, [&seen](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            EXPECT_EQ((keys[VK_SHIFT] & 0x80) != 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+            seen.push_back({m, w, (GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                            (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0,
+                            (GetKeyState(VK_LBUTTON) & 0x8000) != 0});
+        }
+        return std::nullopt;
+    });
+    // Shift down, A, Shift up, a click: all queued before the program reads any of them.
+    KeyDown(VK_SHIFT);
+    KeyPress('A', L"A", MK_SHIFT);
+    KeyUp(VK_SHIFT);
+    MouseDown(edit, 5, 5);
+    MouseUp(edit, 5, 5);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    PumpUntilIdle();
+    seq().SetHandler(edit, nullptr);
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(seen[0].key, static_cast<WPARAM>(VK_SHIFT));
+    EXPECT_TRUE(seen[0].shift);
+    EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(seen[1].key, static_cast<WPARAM>('A'));
+    EXPECT_TRUE(seen[1].shift) << "Shift is down while its A is handled";
+    EXPECT_FALSE(seen[1].asyncShift) << "though it is up by now";
+    EXPECT_EQ(seen[2].message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(seen[2].key, static_cast<WPARAM>(L'A'));
+    EXPECT_TRUE(seen[2].shift);
+    EXPECT_EQ(seen[3].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_TRUE(seen[3].shift);
+    EXPECT_EQ(seen[4].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(seen[4].key, static_cast<WPARAM>(VK_SHIFT));
+    EXPECT_FALSE(seen[4].shift);
+    EXPECT_EQ(seen[5].message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_TRUE(seen[5].button);
+    EXPECT_EQ(seen[6].message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_FALSE(seen[6].button);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+}
+
+TEST_F(WindowInputTest, AShortcutQueuedWholeStillFiresItsAccelerator)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    SetFocus(top);
+    PumpUntilIdle();
+    ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'S', 77}};
+    HACCEL table = CreateAcceleratorTable(entries, 1);
+    ASSERT_NE(table, nullptr);
+    seq().Start();
+    KeyDown(VK_CONTROL);
+    KeyPress('S', L"\x13", MK_CONTROL);
+    KeyUp(VK_CONTROL);
+    // A busy program reads them only now, with Control up already.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (TranslateAccelerator(top, table, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    DestroyAcceleratorTable(table);
+    int commands = 0;
+    for (const auto& r : seq().Messages())
+        if (r.hwnd == top && r.message == WM_COMMAND && LOWORD(r.wParam) == 77)
+            ++commands;
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(seq().Count(WM_CHAR), 0) << "no control character typed";
 }
 
 TEST_F(WindowInputTest, TrackMouseEventReportsLeavingOnce)

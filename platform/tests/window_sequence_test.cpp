@@ -21,12 +21,10 @@ TEST_F(WindowSequenceTest, CreatingAHiddenOverlappedWindow)
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(top, nullptr);
     m_windows.push_back(top);
-    EXPECT_TRUE(seq().Check("CreateWindowEx, overlapped", {{WM_GETMINMAXINFO},
-                                                           {WM_NCCREATE},
-                                                           {WM_NCCALCSIZE, sent | wparam, FALSE},
-                                                           {WM_CREATE},
-                                                           {WM_SIZE, sent | wparam, SIZE_RESTORED},
-                                                           {WM_MOVE}}));
+    // No WM_SIZE or WM_MOVE yet: a top-level window has them when it is first shown.
+    EXPECT_TRUE(
+        seq().Check("CreateWindowEx, overlapped",
+                    {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, sent | wparam, FALSE}, {WM_CREATE}}));
     EXPECT_FALSE(IsWindowVisible(top));
     // The client area is the window less the classic frame and caption.
     RECT client, window;
@@ -40,7 +38,8 @@ TEST_F(WindowSequenceTest, CreatingAHiddenOverlappedWindow)
 
 TEST_F(WindowSequenceTest, CreatingAVisibleChildNotifiesTheParentThenShows)
 {
-    HWND parent = MakeTopLevel("parent");
+    HWND parent = MakeTopLevel("parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    platform::testing::PumpUntilIdle();
     seq().Start();
     HWND child = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40,
                                 parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
@@ -60,6 +59,150 @@ TEST_F(WindowSequenceTest, CreatingAVisibleChildNotifiesTheParentThenShows)
                              {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"}}));
     EXPECT_EQ(GetParent(child), parent);
     EXPECT_EQ(GetDlgCtrlID(child), 7);
+}
+
+TEST_F(WindowSequenceTest, AVisibleChildOfAHiddenParentIsOnlyToldItShows)
+{
+    HWND parent = MakeTopLevel("parent");
+    seq().Start();
+    HWND child = CreateWindowEx(0, MessageSequence::ClassName(), L"", WS_CHILD | WS_VISIBLE, 5, 6, 50, 40,
+                                parent, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    m_windows.push_back(child);
+    seq().Name(child, "child");
+    EXPECT_TRUE(seq().Check("CreateWindowEx, visible child of a hidden parent",
+                            {{WM_NCCREATE, sent, 0, 0, "child"},
+                             {WM_NCCALCSIZE, sent | wparam, FALSE, 0, "child"},
+                             {WM_CREATE, sent, 0, 0, "child"},
+                             {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(50, 40), "child"},
+                             {WM_MOVE, sent | lparam, 0, MAKELPARAM(5, 6), "child"},
+                             {WM_PARENTNOTIFY, sent, 0, 0, "parent"},
+                             {WM_SHOWWINDOW, sent | wparam, TRUE, 0, "child"}}));
+    EXPECT_TRUE(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(IsWindowVisible(child));
+
+    // Hiding and showing it again only changes its style and tells it so.
+    EXPECT_TRUE(ShowWindow(child, SW_HIDE));
+    EXPECT_TRUE(seq().Check("ShowWindow SW_HIDE, child of a hidden parent",
+                            {{WM_SHOWWINDOW, sent | wparam, FALSE, 0, "child"}}));
+    EXPECT_FALSE(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(ShowWindow(child, SW_SHOW));
+    EXPECT_TRUE(seq().Check("ShowWindow SW_SHOW, child of a hidden parent",
+                            {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "child"}}));
+    EXPECT_TRUE(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE);
+
+    // Once the parent shows, so does the child, and its parent's showing paints it.
+    ShowWindow(parent, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(child));
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(child, &update, FALSE));
+    platform::testing::PumpUntilIdle();
+    // A child of a visible parent goes through the position messages.
+    seq().Start();
+    ShowWindow(child, SW_HIDE);
+    EXPECT_TRUE(seq().Check("ShowWindow SW_HIDE, child of a visible parent",
+                            {{WM_SHOWWINDOW, sent | wparam, FALSE, 0, "child"},
+                             {WM_WINDOWPOSCHANGING, sent, 0, 0, "child"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "child"}}));
+}
+
+TEST_F(WindowSequenceTest, AHiddenTopLevelWindowHasItsFirstSizeWhenFirstShown)
+{
+    HWND top = MakeTopLevel("top");
+    seq().Start();
+    EXPECT_FALSE(ShowWindow(top, SW_SHOWNOACTIVATE));
+    RECT client;
+    GetClientRect(top, &client);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_TRUE(seq().Check(
+        "first ShowWindow of a top-level window",
+        {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "top"},
+         {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+         {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
+         {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom), "top"},
+         {WM_MOVE, sent | lparam, 0, MAKELPARAM(origin.x, origin.y), "top"}}));
+    // Only the first showing.
+    ShowWindow(top, SW_HIDE);
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(seq().Count(WM_SIZE), 0);
+    EXPECT_EQ(seq().Count(WM_MOVE), 0);
+
+    // SetWindowPos showing a pop-up for the first time does the same.
+    HWND popup = MakeTopLevel("popup", WS_POPUP, 0, {10, 10, 60, 40});
+    seq().Start();
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(seq().Check("first SetWindowPos SWP_SHOWWINDOW of a pop-up",
+                            {{WM_WINDOWPOSCHANGING, sent, 0, 0, "popup"},
+                             {WM_WINDOWPOSCHANGED, sent, 0, 0, "popup"},
+                             {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(50, 30), "popup"},
+                             {WM_MOVE, sent | lparam, 0, MAKELPARAM(10, 10), "popup"}}));
+}
+
+TEST_F(WindowSequenceTest, SizingAHiddenTopLevelWindowGivesItsFirstSize)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP, 0, {10, 10, 60, 40});
+    seq().Start();
+    SetWindowPos(top, nullptr, 0, 0, 80, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(seq().Check(
+        "SetWindowPos sizing a hidden pop-up",
+        {{WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+         {WM_NCCALCSIZE, sent | wparam, TRUE, 0, "top"},
+         {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
+         {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(80, 50), "top"}}));
+    // The window had its size: showing it sends none.
+    ShowWindow(top, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(
+        seq().Check("ShowWindow after the first size", {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "top"},
+                                                        {WM_WINDOWPOSCHANGING, sent, 0, 0, "top"},
+                                                        {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"}}));
+
+    // A move alone is no size: the first showing still sends one.
+    HWND moved = MakeTopLevel("moved", WS_POPUP, 0, {10, 10, 60, 40});
+    SetWindowPos(moved, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    seq().Start();
+    ShowWindow(moved, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(seq().Count(WM_SIZE), 1);
+    EXPECT_EQ(seq().Count(WM_MOVE), 1);
+}
+
+TEST_F(WindowSequenceTest, ATopLevelWindowCreatedVisibleHasItsFirstSizeAsItShows)
+{
+    seq().Ignore({WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+    seq().Start();
+    HWND top = CreateWindowEx(0, MessageSequence::ClassName(), L"Top", WS_POPUP | WS_VISIBLE, 10, 20, 120, 80,
+                              nullptr, nullptr, nullptr, nullptr);
+    m_windows.push_back(top);
+    EXPECT_TRUE(seq().Check("CreateWindowEx, visible pop-up",
+                            {{WM_NCCREATE},
+                             {WM_NCCALCSIZE, sent | wparam, FALSE},
+                             {WM_CREATE},
+                             {WM_SHOWWINDOW, sent | wparam, TRUE},
+                             {WM_WINDOWPOSCHANGING},
+                             {WM_WINDOWPOSCHANGED},
+                             {WM_SIZE, sent | wparam | lparam, SIZE_RESTORED, MAKELPARAM(120, 80)},
+                             {WM_MOVE, sent | lparam, 0, MAKELPARAM(10, 20)}}));
+    seq().Unignore({WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+}
+
+TEST_F(WindowSequenceTest, AMainWindowBuiltHiddenLaysOutItsChildrenWhenShown)
+{
+    // The main window fills itself with its one child on WM_SIZE, as frame windows do.
+    HWND top = MakeTopLevel("top", WS_OVERLAPPEDWINDOW, 0, {100, 100, 400, 300});
+    HWND child = MakeChild("child", top, {0, 0, 10, 10});
+    seq().SetHandler(top, [child](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        if (m == WM_SIZE)
+            MoveWindow(child, 0, 0, LOWORD(l), HIWORD(l), TRUE);
+        return std::nullopt;
+    });
+    ShowWindow(top, SW_SHOWNORMAL);
+    RECT client, r;
+    GetClientRect(top, &client);
+    GetClientRect(child, &r);
+    EXPECT_EQ(r.right, client.right);
+    EXPECT_EQ(r.bottom, client.bottom);
+    seq().SetHandler(top, nullptr);
 }
 
 TEST_F(WindowSequenceTest, NoParentNotifyMeansNoNotification)
@@ -226,7 +369,9 @@ TEST_F(WindowSequenceTest, ShowAndHideOfAnOverlappedWindowActivatesAndDeactivate
                                                       {WM_NCACTIVATE, sent | wparam, TRUE, 0, "top"},
                                                       {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "top"},
                                                       {WM_SETFOCUS, sent | defwinproc, 0, 0, "top"},
-                                                      {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"}}));
+                                                      {WM_WINDOWPOSCHANGED, sent, 0, 0, "top"},
+                                                      {WM_SIZE, sent | wparam, SIZE_RESTORED, 0, "top"},
+                                                      {WM_MOVE, sent, 0, 0, "top"}}));
     EXPECT_EQ(GetActiveWindow(), top);
     EXPECT_EQ(GetFocus(), top);
     EXPECT_TRUE(ShowWindow(top, SW_SHOW));
@@ -252,7 +397,9 @@ TEST_F(WindowSequenceTest, ShowNoActivateLeavesTheActiveWindow)
     EXPECT_TRUE(
         seq().Check("ShowWindow SW_SHOWNOACTIVATE", {{WM_SHOWWINDOW, sent | wparam, TRUE, 0, "second"},
                                                      {WM_WINDOWPOSCHANGING, sent, 0, 0, "second"},
-                                                     {WM_WINDOWPOSCHANGED, sent, 0, 0, "second"}}));
+                                                     {WM_WINDOWPOSCHANGED, sent, 0, 0, "second"},
+                                                     {WM_SIZE, sent, 0, 0, "second"},
+                                                     {WM_MOVE, sent, 0, 0, "second"}}));
     EXPECT_EQ(GetActiveWindow(), first);
 }
 
@@ -402,6 +549,42 @@ TEST_F(WindowSequenceTest, ActivationBetweenTwoTopLevelWindows)
                              {WM_SETFOCUS, sent, 0, 0, "child"}}));
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_EQ(GetFocus(), child);
+}
+
+TEST_F(WindowSequenceTest, AWindowThatPlacesNoFocusOnActivationTakesItUnlessSetFocusPlacesIt)
+{
+    HWND first = MakeTopLevel("first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND second = MakeTopLevel("second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {150, 150, 300, 300});
+    HWND child = MakeChild("child", second, {0, 0, 10, 10});
+    // The second window answers WM_ACTIVATE itself, as a dialog with no saved focus does.
+    seq().SetHandler(second, [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ACTIVATE)
+            return 0;
+        return std::nullopt;
+    });
+    SetActiveWindow(first);
+    seq().Start();
+    SetFocus(child);
+    EXPECT_TRUE(seq().Check("SetFocus into a window that places no focus on activation",
+                            {{WM_NCACTIVATE, sent | wparam, FALSE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "first"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "second"},
+                             {WM_KILLFOCUS, sent, 0, 0, "first"},
+                             {WM_SETFOCUS, sent, 0, 0, "child"}}));
+    EXPECT_EQ(GetFocus(), child);
+    SetActiveWindow(first);
+    seq().Start();
+    SetActiveWindow(second);
+    EXPECT_TRUE(seq().Check("SetActiveWindow of a window that places no focus on activation",
+                            {{WM_NCACTIVATE, sent | wparam, FALSE, 0, "first"},
+                             {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, "first"},
+                             {WM_NCACTIVATE, sent | wparam, TRUE, 0, "second"},
+                             {WM_ACTIVATE, sent | wparam, WA_ACTIVE, 0, "second"},
+                             {WM_KILLFOCUS, sent, 0, 0, "first"},
+                             {WM_SETFOCUS, sent, 0, 0, "second"}}));
+    EXPECT_EQ(GetFocus(), second);
+    seq().SetHandler(second, nullptr);
 }
 
 TEST_F(WindowSequenceTest, CaptureChangesAreReported)

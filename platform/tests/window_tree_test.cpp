@@ -210,6 +210,45 @@ TEST_F(WindowTreeTest, ScrollBarStateIsClampedAndShowsTheBar)
     EXPECT_EQ(hi, 0);
 }
 
+TEST_F(WindowTreeTest, ANewRangeClampsThePageAgainAndAnInvertedOneBecomesEmpty)
+{
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    auto state = [top] {
+        SCROLLINFO got{sizeof got, SIF_ALL};
+        EXPECT_TRUE(GetScrollInfo(top, SB_VERT, &got));
+        return got;
+    };
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 50, 30, 0};
+    SetScrollInfo(top, SB_VERT, &si, TRUE);
+    // Only the range changes: the page is no larger than the new range.
+    SCROLLINFO range{sizeof range, SIF_RANGE, 0, 20, 0, 0, 0};
+    EXPECT_EQ(SetScrollInfo(top, SB_VERT, &range, TRUE), 0);
+    SCROLLINFO got = state();
+    EXPECT_EQ(got.nMin, 0);
+    EXPECT_EQ(got.nMax, 20);
+    EXPECT_EQ(got.nPage, 21u);
+    EXPECT_EQ(got.nPos, 0);
+    EXPECT_FALSE(GetWindowLongPtr(top, GWL_STYLE) & WS_VSCROLL) << "a page as large as the range";
+    // A minimum above the maximum is no range at all.
+    si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 40, 0};
+    SetScrollInfo(top, SB_VERT, &si, TRUE);
+    range = SCROLLINFO{sizeof range, SIF_RANGE, 30, 10, 0, 0, 0};
+    EXPECT_EQ(SetScrollInfo(top, SB_VERT, &range, TRUE), 0);
+    got = state();
+    EXPECT_EQ(got.nMin, 0);
+    EXPECT_EQ(got.nMax, 0);
+    EXPECT_EQ(got.nPage, 1u);
+    EXPECT_EQ(got.nPos, 0);
+    // SetScrollRange takes the same way.
+    si = SCROLLINFO{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 40, 0};
+    SetScrollInfo(top, SB_VERT, &si, TRUE);
+    SetScrollRange(top, SB_VERT, 50, 5, TRUE);
+    got = state();
+    EXPECT_EQ(got.nMin, 0);
+    EXPECT_EQ(got.nMax, 0);
+    EXPECT_EQ(got.nPos, 0);
+}
+
 TEST_F(WindowTreeTest, TheCaretBlinksByInvertingAndHidesForPainting)
 {
     HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 100, 100});

@@ -134,7 +134,9 @@ BOOL DragDetect(HWND hwnd, POINT point);
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 
-// High bit set: the key is down; low bit: toggled (for the lock keys).
+// High bit set: the key is down; low bit: toggled (for the lock keys). GetKeyState and
+// GetKeyboardState tell the state as of the last key or mouse button message the calling thread took
+// from its queue; GetAsyncKeyState the state as input arrives.
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetKeyboardState(BYTE* keyState);

@@ -144,8 +144,9 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 #define HWND_MESSAGE (reinterpret_cast<HWND>(static_cast<LONG_PTR>(-3)))
 
 // Sends, in this order: WM_GETMINMAXINFO (windows that are neither child nor pop-up, or that have a
-// sizing frame), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, then WM_PARENTNOTIFY to the
-// parent of a child without WS_EX_NOPARENTNOTIFY, then shows the window when WS_VISIBLE is given.
+// sizing frame), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE (children only: an
+// overlapped or pop-up window has them when first shown or sized), then WM_PARENTNOTIFY to the parent
+// of a child without WS_EX_NOPARENTNOTIFY, then shows the window when WS_VISIBLE is given.
 HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 inline HWND CreateWindow(LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
@@ -265,7 +266,8 @@ BOOL IsWindowUnicode(HWND hwnd);
 
 // Sends WM_WINDOWPOSCHANGING (unless SWP_NOSENDCHANGING), WM_NCCALCSIZE when the size or the frame
 // changes, activates a top-level window unless SWP_NOACTIVATE, then WM_WINDOWPOSCHANGED, whose default
-// sends WM_MOVE and WM_SIZE for what changed.
+// sends WM_MOVE and WM_SIZE for what changed. A top-level window shown for the first time without
+// having had WM_SIZE then gets WM_SIZE and WM_MOVE.
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 
@@ -289,8 +291,9 @@ BOOL EndDeferWindowPos(HDWP info);
 #define SW_SHOWDEFAULT 10
 #define SW_FORCEMINIMIZE 11
 
-// Sends WM_SHOWWINDOW when visibility changes, then positions the window as SetWindowPos does. Returns
-// whether the window was visible before.
+// Sends WM_SHOWWINDOW when visibility changes, then positions the window as SetWindowPos does (except
+// a child of a hidden parent, which only changes its style). Returns whether the window was visible
+// before.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL ShowOwnedPopups(HWND owner, BOOL show);
 

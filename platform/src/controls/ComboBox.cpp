@@ -280,6 +280,15 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 code |= DLGC_WANTALLKEYS;
             return code;
         }
+        case WM_SETTEXT: {
+            // Text the program sets is no edit of the user's: no CBN_EDITUPDATE or CBN_EDITCHANGE.
+            bool was = s->settingEdit;
+            s->settingEdit = true;
+            LRESULT r = EditProc(hwnd, message, wParam, lParam);
+            if ((s = StateOf<ComboState>(combo)))
+                s->settingEdit = was;
+            return r;
+        }
         default:
             break;
         }
@@ -414,6 +423,12 @@ void OnCommand(HWND hwnd, ComboState* s, WPARAM wParam, LPARAM lParam)
             if (s->dropped)
                 s->selAtDrop = static_cast<int>(ToList(s, LB_GETCURSEL, 0, 0));
             ShowSelection(hwnd, s);
+            // A closed drop-down combo box takes a choice made with the keys as final.
+            if (!s->dropped && !IsSimple(hwnd)) {
+                NotifyParent(hwnd, CBN_SELENDOK);
+                if (!IsWindow(hwnd))
+                    break;
+            }
             NotifyParent(hwnd, CBN_SELCHANGE);
             break;
         case LBN_DBLCLK:

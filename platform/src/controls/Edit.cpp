@@ -31,12 +31,13 @@ struct EditState
     wchar_t passwordChar = 0;
     int leftMargin = 1;
     int rightMargin = 1;
-    // One level of undo: the text and selection before the last change. Undoing swaps them back in,
-    // so a second undo redoes.
+    // One level of undo: the text before the last change, and where the two differ: from undoFrom to
+    // undoTail characters before the end. Undoing swaps the texts (selecting what it restored), so a
+    // second undo redoes.
     bool canUndo = false;
     std::wstring undoText;
-    int undoAnchor = 0;
-    int undoCaret = 0;
+    int undoFrom = 0;
+    int undoTail = 0;
     bool typing = false; // typed characters since the last other change join one undo step
     int scrollX = 0;
     int firstLine = 0;
@@ -393,10 +394,18 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::wstring insert, bool undoabl
         return false;
     }
     if (undoable && !(typed && s->typing)) {
+        s->undoFrom = start;
+        s->undoTail = static_cast<int>(before.size()) - end;
         s->undoText = std::move(before);
-        s->undoAnchor = beforeAnchor;
-        s->undoCaret = beforeCaret;
         s->canUndo = true;
+    } else if (undoable && s->canUndo) {
+        // Typing on in the same step widens what differs from the text before it.
+        s->undoFrom = std::min(s->undoFrom, start);
+        s->undoTail = std::min(s->undoTail, static_cast<int>(before.size()) - end);
+    } else if (!undoable) {
+        // A change that cannot be undone leaves nothing older to undo either.
+        s->canUndo = false;
+        s->undoText.clear();
     }
     s->typing = typed;
     s->modified = true;
@@ -437,12 +446,11 @@ void Undo(HWND hwnd, EditState* s)
     if (!s->canUndo)
         return;
     std::swap(s->text, s->undoText);
-    std::swap(s->anchor, s->undoAnchor);
-    std::swap(s->caret, s->undoCaret);
     s->typing = false;
     s->modified = true;
-    s->anchor = std::clamp(s->anchor, 0, Length(s));
-    s->caret = std::clamp(s->caret, 0, Length(s));
+    // What the undo put back is selected (an empty selection where it only took text away).
+    s->anchor = std::clamp(s->undoFrom, 0, Length(s));
+    s->caret = std::clamp(Length(s) - s->undoTail, s->anchor, Length(s));
     Layout(hwnd, s);
     NotifyParent(hwnd, EN_UPDATE);
     if (!IsWindow(hwnd))

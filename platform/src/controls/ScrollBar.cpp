@@ -2,6 +2,8 @@
 // mouse (repeating by timer while a button is held) and from the keys.
 #include "ControlCommon.h"
 
+#include "../window/ScrollInfo.h"
+
 #include <algorithm>
 
 namespace platform::controls {
@@ -255,15 +257,7 @@ void GetInfo(const ScrollBarState* s, SCROLLINFO* info)
 
 int SetInfo(HWND hwnd, ScrollBarState* s, const SCROLLINFO* info, BOOL redraw)
 {
-    if (info->fMask & SIF_RANGE) {
-        s->min = info->nMin;
-        s->max = std::max(info->nMin, info->nMax);
-    }
-    if (info->fMask & SIF_PAGE)
-        s->page = std::min<UINT>(info->nPage, static_cast<UINT>(s->max - s->min + 1));
-    if (info->fMask & SIF_POS)
-        s->pos = info->nPos;
-    s->pos = Clamp(s, s->pos);
+    platform::window::ApplyScrollInfo({s->min, s->max, s->page, s->pos}, *info);
     if (redraw)
         InvalidateRect(hwnd, nullptr, FALSE);
     return s->pos;
@@ -406,10 +400,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
         int old = s->pos;
-        s->min = static_cast<int>(wParam);
-        s->max = std::max(s->min, static_cast<int>(lParam));
-        s->page = std::min<UINT>(s->page, static_cast<UINT>(s->max - s->min + 1));
-        s->pos = Clamp(s, s->pos);
+        SCROLLINFO range{
+            sizeof range, SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0, 0};
+        platform::window::ApplyScrollInfo({s->min, s->max, s->page, s->pos}, range);
         if (message == SBM_SETRANGEREDRAW)
             InvalidateRect(hwnd, nullptr, FALSE);
         return old;

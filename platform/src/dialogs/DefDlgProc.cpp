@@ -106,11 +106,11 @@ LRESULT DialogDefault(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
                 st->savedFocus = f;
             return 0;
         }
-        if (st && st->savedFocus && IsWindow(st->savedFocus) && IsChild(dialog, st->savedFocus)) {
+        // The focus goes back where it was; with none saved, the activation gives the dialog itself the
+        // focus (and WM_SETFOCUS the first control) unless SetFocus is placing it.
+        if (st && st->savedFocus && IsWindow(st->savedFocus) && IsChild(dialog, st->savedFocus))
             SetFocus(st->savedFocus);
-            return 0;
-        }
-        return DefWindowProc(dialog, message, wParam, lParam);
+        return 0;
     case WM_SETFOCUS: {
         HWND target = st && st->savedFocus && IsWindow(st->savedFocus)
                           ? st->savedFocus

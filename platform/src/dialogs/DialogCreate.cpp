@@ -148,9 +148,18 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
     }
     // A dialog ended from WM_INITDIALOG is never shown.
     if (((t.style & WS_VISIBLE) || modal) && !s->ended) {
+        // The focus the dialog manager chose selects the text of its control first, so that typing
+        // replaces a default value; a focus the procedure placed is left as it is.
+        HWND focus = s->savedFocus;
+        if (focusFirst && focus && (DialogCodeOf(focus, nullptr) & DLGC_HASSETSEL))
+            SendMessage(focus, EM_SETSEL, 0, -1);
+        if (!IsWindow(dlg))
+            return nullptr;
         ShowWindow(dlg, SW_SHOWNORMAL);
+        if (!IsWindow(dlg) || !(s = StateOf(dlg)))
+            return IsWindow(dlg) ? dlg : nullptr;
         if (s->savedFocus && IsWindow(s->savedFocus))
-            SetDialogFocus(dlg, s->savedFocus);
+            SetDialogFocus(dlg, s->savedFocus, false);
         UpdateWindow(dlg);
     }
     return dlg;
@@ -175,7 +184,7 @@ const void* LoadDialogTemplate(HINSTANCE instance, LPCWSTR name, size_t& size)
     return FindTemplate(instance, name, size);
 }
 
-void SetDialogFocus(HWND dialog, HWND control)
+void SetDialogFocus(HWND dialog, HWND control, bool select)
 {
     if (!control || !IsWindow(control))
         return;
@@ -200,10 +209,13 @@ void SetDialogFocus(HWND dialog, HWND control)
         if (defButton && (DialogCodeOf(defButton, nullptr) & DLGC_UNDEFPUSHBUTTON))
             SendMessage(defButton, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
-    SetFocus(control);
-    if (code & DLGC_HASSETSEL)
+    // Selected before it has the focus, as the platform's dialog manager does.
+    if (select && (code & DLGC_HASSETSEL))
         SendMessage(control, EM_SETSEL, 0, -1);
-    if (st)
+    if (!IsWindow(control))
+        return;
+    SetFocus(control);
+    if ((st = StateOf(dialog)))
         st->savedFocus = control;
 }
 

@@ -11,7 +11,8 @@ namespace platform::dialogs {
 HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND owner, DLGPROC proc,
                         LPARAM param, bool modal);
 const void* LoadDialogTemplate(HINSTANCE instance, LPCWSTR name, size_t& size);
-// Moves the focus to a control, with the default push button following it.
-void SetDialogFocus(HWND dialog, HWND control);
+// Moves the focus to a control, with the default push button following it; with `select`, an edit
+// (DLGC_HASSETSEL) has all its text selected first.
+void SetDialogFocus(HWND dialog, HWND control, bool select = true);
 
 } // namespace platform::dialogs

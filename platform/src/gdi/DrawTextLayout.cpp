@@ -156,8 +156,9 @@ private:
 };
 
 // Breaks a paragraph into lines no wider than `width`, at white space; a word longer than the line
-// stands alone.
-std::vector<QString> WrapParagraph(const Layout& layout, const QString& paragraph, double width)
+// stands alone, or with `breakWords` (as in an edit control) is broken between characters.
+std::vector<QString> WrapParagraph(const Layout& layout, const QString& paragraph, double width,
+                                   bool breakWords)
 {
     std::vector<QString> lines;
     QString rest = paragraph;
@@ -173,6 +174,15 @@ std::vector<QString> WrapParagraph(const Layout& layout, const QString& paragrap
             if (layout.Width(StripPrefix(rest.left(i), true).text) > width)
                 break;
             breakAt = i;
+        }
+        if (breakAt <= 0 && breakWords) { // as much of the word as fits, at least one character
+            breakAt = 1;
+            for (int i = 2; i < rest.size(); ++i) {
+                if (layout.Width(StripPrefix(rest.left(i), true).text) > width)
+                    break;
+                if (rest[i - 1] != QLatin1Char('&')) // a prefix stays with the character it marks
+                    breakAt = i;
+            }
         }
         if (breakAt <= 0) { // the first word alone is too wide
             breakAt = static_cast<int>(rest.indexOf(QLatin1Char(' ')));
@@ -229,7 +239,8 @@ int FormatText(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAW
         const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
         for (const QString& paragraph : paragraphs) {
             if (format & DT_WORDBREAK) {
-                for (const QString& line : WrapParagraph(layout, paragraph, width))
+                for (const QString& line :
+                     WrapParagraph(layout, paragraph, width, (format & DT_EDITCONTROL) != 0))
                     raw.push_back(line);
             } else {
                 raw.push_back(paragraph);
@@ -267,10 +278,13 @@ int FormatText(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAW
     }
     if (format & DT_CALCRECT) {
         int measured = static_cast<int>(std::lround(widest));
-        if (ellipsis && measured > width)
-            measured = static_cast<int>(width);
+        const bool editWrap = (format & (DT_WORDBREAK | DT_EDITCONTROL)) == (DT_WORDBREAK | DT_EDITCONTROL) &&
+                              !(format & DT_SINGLELINE);
+        if ((ellipsis || editWrap) && measured > width)
+            measured = std::max(0, static_cast<int>(width));
         rect->right = left + measured + rightMargin;
-        rect->bottom = rect->top + total;
+        // No text on several lines takes no room (a single line is one line high, empty or not).
+        rect->bottom = rect->top + (all.isEmpty() && !(format & DT_SINGLELINE) ? 0 : total);
         return total;
     }
 

@@ -53,7 +53,7 @@ Window* FocusWindow()
     return Lookup(g_focus);
 }
 
-void ActivateWindow(Window* w, WORD how)
+void ActivateWindow(Window* w, WORD how, bool focus)
 {
     HWND oldHandle = g_active;
     Window* old = Lookup(oldHandle);
@@ -107,9 +107,14 @@ void ActivateWindow(Window* w, WORD how)
            reinterpret_cast<LPARAM>(Lookup(oldHandle) ? oldHandle : nullptr));
     if (!(w = Lookup(newHandle)) || g_active != newHandle)
         return;
-    // A focus left in another top-level window does not stay there.
-    Window* focus = FocusWindow();
-    if (focus && focus != w && !w->IsAncestorOf(focus))
+    // A window whose WM_ACTIVATE placed no focus in it gets the focus itself, unless SetFocus is about
+    // to place it; a focus left in another top-level window does not stay there.
+    Window* now = FocusWindow();
+    if (now == w || (now && w->IsAncestorOf(now)))
+        return;
+    if (focus && !(w->style & WS_MINIMIZE))
+        SetFocusTo(w);
+    else if (now)
         SetFocusTo(nullptr);
 }
 
@@ -161,7 +166,7 @@ HWND SetFocus(HWND hwnd)
         return old;
     Window* top = w->TopLevel();
     if (top != ActiveWindow()) {
-        ActivateWindow(top, WA_ACTIVE);
+        ActivateWindow(top, WA_ACTIVE, false);
         if (!(w = Lookup(hwnd)))
             return nullptr;
         if (ActiveWindow() != w->TopLevel())

@@ -10,7 +10,9 @@ namespace platform::window {
 // Focus and activation (Focus.cpp).
 Window* ActiveWindow();
 Window* FocusWindow();
-void ActivateWindow(Window* w, WORD how);
+// With `focus`, a window that has no focus in it after WM_ACTIVATE takes the focus itself (SetFocus,
+// which places the focus next, activates without).
+void ActivateWindow(Window* w, WORD how, bool focus = true);
 // Gives the activation to another top-level window when `leaving` is hidden or destroyed.
 void ActivateOtherWindow(Window* leaving);
 // Moves the focus out of the tree of `root` (to its parent, or nowhere for a top-level window).

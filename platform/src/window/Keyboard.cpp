@@ -18,7 +18,23 @@ namespace platform::window {
 
 namespace {
 
+// The state as input arrives (GetAsyncKeyState), shared by every thread.
 BYTE g_keys[256] = {};
+// The state as of the input message a thread last took from its queue (GetKeyState).
+thread_local BYTE t_keys[256] = {};
+
+// A key or button going down toggles its low bit (unless the key repeats) and sets the high one.
+void Press(BYTE* keys, UINT vk, bool down, bool repeat)
+{
+    if (down)
+        keys[vk] = static_cast<BYTE>(0x80 | (repeat ? (keys[vk] & 1) : ((keys[vk] & 1) ^ 1)));
+    else
+        keys[vk] &= 1;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+        UINT left = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        keys[left] = keys[vk];
+    }
+}
 
 struct TypedText
 {
@@ -72,8 +88,8 @@ LPARAM KeyLParam(UINT vk, bool down, bool repeat, bool alt)
 
 wchar_t CharOfKey(UINT vk)
 {
-    bool shift = (g_keys[VK_SHIFT] & 0x80) != 0;
-    bool ctrl = (g_keys[VK_CONTROL] & 0x80) != 0;
+    bool shift = (t_keys[VK_SHIFT] & 0x80) != 0;
+    bool ctrl = (t_keys[VK_CONTROL] & 0x80) != 0;
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl)
             return static_cast<wchar_t>(vk - 'A' + 1);
@@ -127,14 +143,7 @@ void KeyInput(Window* top, bool down, UINT vk, bool autoRepeat, const std::wstri
 {
     if (vk == 0 || vk > 255)
         return;
-    if (down)
-        g_keys[vk] = static_cast<BYTE>(0x80 | (autoRepeat ? (g_keys[vk] & 1) : ((g_keys[vk] & 1) ^ 1)));
-    else
-        g_keys[vk] &= 1;
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
-        UINT left = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
-        g_keys[left] = g_keys[vk];
-    }
+    Press(g_keys, vk, down, autoRepeat);
     Window* target = FocusWindow();
     bool system = alt || !target;
     if (!target)
@@ -174,6 +183,52 @@ void MouseButtonState(int button, bool down)
         g_keys[vks[button]] &= 1;
 }
 
+void InputMessageTaken(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (msg.wParam > 0 && msg.wParam < 256)
+            Press(t_keys, static_cast<UINT>(msg.wParam),
+                  msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN, (msg.lParam & (1L << 30)) != 0);
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        Press(t_keys, VK_LBUTTON, true, false);
+        return;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP:
+        Press(t_keys, VK_LBUTTON, false, false);
+        return;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+        Press(t_keys, VK_RBUTTON, true, false);
+        return;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+        Press(t_keys, VK_RBUTTON, false, false);
+        return;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+        Press(t_keys, VK_MBUTTON, true, false);
+        return;
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP:
+        Press(t_keys, VK_MBUTTON, false, false);
+        return;
+    default:
+        return;
+    }
+}
+
 std::wstring TakeKeyText(UINT vk, LPARAM lParam)
 {
     for (auto it = g_typed.begin(); it != g_typed.end(); ++it)
@@ -194,7 +249,7 @@ SHORT GetKeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
-    BYTE b = g_keys[virtualKey];
+    BYTE b = t_keys[virtualKey];
     return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 1));
 }
 
@@ -209,7 +264,7 @@ BOOL GetKeyboardState(BYTE* keyState)
 {
     if (!keyState)
         return FALSE;
-    std::memcpy(keyState, g_keys, sizeof g_keys);
+    std::memcpy(keyState, t_keys, sizeof t_keys);
     return TRUE;
 }
 

@@ -14,6 +14,9 @@ int QtKeyFromVirtualKey(UINT vk);
 // the active window when nothing has the focus, as a system key).
 void KeyInput(Window* top, bool down, UINT vk, bool autoRepeat, const std::wstring& text, bool alt);
 void MouseButtonState(int button, bool down);
+// A key or mouse button message of the input queue was taken (or dropped): the calling thread's key
+// state (GetKeyState) follows it.
+void InputMessageTaken(const MSG& msg);
 // The text a key press typed, once; for key messages made by the program, the character the key stands for.
 std::wstring TakeKeyText(UINT vk, LPARAM lParam);
 

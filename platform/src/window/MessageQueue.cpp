@@ -1,5 +1,6 @@
 #include "MessageQueue.h"
 
+#include "Keyboard.h"
 #include "Mouse.h"
 #include "Painting.h"
 #include "Timers.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <future>
 #include <map>
+#include <vector>
 
 namespace platform::window {
 
@@ -127,10 +129,20 @@ void MessageQueue::Quit(int exitCode)
 
 void MessageQueue::Purge(HWND hwnd)
 {
-    std::lock_guard lock(m_mutex);
-    auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
-    m_posted.erase(std::remove_if(m_posted.begin(), m_posted.end(), gone), m_posted.end());
-    m_input.erase(std::remove_if(m_input.begin(), m_input.end(), gone), m_input.end());
+    std::vector<MSG> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
+        m_posted.erase(std::remove_if(m_posted.begin(), m_posted.end(), gone), m_posted.end());
+        for (const MSG& m : m_input)
+            if (gone(m))
+                dropped.push_back(m);
+        m_input.erase(std::remove_if(m_input.begin(), m_input.end(), gone), m_input.end());
+    }
+    // Keys released over a window that went away must not stay down for the thread.
+    if (m_threadId == GetCurrentThreadId())
+        for (const MSG& m : dropped)
+            InputMessageTaken(m);
 }
 
 void MessageQueue::RunTasks()
@@ -186,8 +198,10 @@ bool MessageQueue::Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, U
         }
     }
     if (TakeFrom(m_input, msg, filter, filterMin, filterMax, remove)) {
-        if (remove)
+        if (remove) {
+            InputMessageTaken(*msg);
             NotifyParentsOfPress(*msg);
+        }
         return true;
     }
     if (MatchesRange(WM_PAINT, filterMin, filterMax)) {

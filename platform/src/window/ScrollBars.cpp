@@ -3,6 +3,7 @@
 #include "Dispatch.h"
 #include "Internal.h"
 #include "NonClient.h"
+#include "ScrollInfo.h"
 #include "Timers.h"
 #include "WindowDC.h"
 
@@ -242,15 +243,7 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw)
     if (!w || !info)
         return 0;
     ScrollBarState& s = StateOf(w, bar);
-    if (info->fMask & SIF_RANGE) {
-        s.minPos = info->nMin;
-        s.maxPos = std::max(info->nMin, info->nMax);
-    }
-    if (info->fMask & SIF_PAGE)
-        s.page = std::min<UINT>(info->nPage, static_cast<UINT>(s.maxPos - s.minPos + 1));
-    if (info->fMask & SIF_POS)
-        s.pos = info->nPos;
-    s.pos = std::clamp(s.pos, s.minPos, MaxPosition(s));
+    ApplyScrollInfo({s.minPos, s.maxPos, s.page, s.pos}, *info);
     if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
         bool scrollable = Scrollable(s);
         if (info->fMask & SIF_DISABLENOSCROLL) {

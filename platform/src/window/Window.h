@@ -67,6 +67,8 @@ public:
     bool destroying = false;
     bool destroyed = false;
     bool created = false; // WM_NCCREATE returned
+    // A top-level window that has had no WM_SIZE yet: its first showing sends WM_SIZE and WM_MOVE.
+    bool needsFirstSize = false;
 
     std::unique_ptr<TopLevelSurface> surface; // top-level windows only
 

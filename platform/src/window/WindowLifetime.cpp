@@ -209,6 +209,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     MessageQueue::Current(); // the thread of a window has a queue from its first window on
     w->owner = owner;
     w->messageOnly = messageOnly;
+    // Cleared by the first WM_SIZE a SetWindowPos reports (in WM_CREATE, say) or by the first showing.
+    w->needsFirstSize = !messageOnly && (style & (WS_CHILD | WS_POPUP)) != WS_CHILD;
     w->windowRect = {x, y, x + cx, y + cy};
     w->clientRect = w->windowRect;
     HWND hwnd = Register(std::move(window));
@@ -294,16 +296,19 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     if (!(w = Lookup(hwnd)))
         return nullptr;
 
-    // The first WM_SIZE and WM_MOVE, as the platform sends them at creation.
-    WPARAM sizeType = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
-                      : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-                                                 : SIZE_RESTORED;
-    SendTo(w, WM_SIZE, sizeType, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
-    if (!(w = Lookup(hwnd)))
-        return nullptr;
-    SendTo(w, WM_MOVE, 0, MAKELPARAM(w->clientRect.left, w->clientRect.top));
-    if (!(w = Lookup(hwnd)))
-        return nullptr;
+    // A child has its first WM_SIZE and WM_MOVE now; an overlapped or pop-up window when it is first
+    // shown (or sized), as on the platform.
+    if (messageOnly || (style & (WS_CHILD | WS_POPUP)) == WS_CHILD) {
+        WPARAM sizeType = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                          : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                     : SIZE_RESTORED;
+        SendTo(w, WM_SIZE, sizeType, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
+        if (!(w = Lookup(hwnd)))
+            return nullptr;
+        SendTo(w, WM_MOVE, 0, MAKELPARAM(w->clientRect.left, w->clientRect.top));
+        if (!(w = Lookup(hwnd)))
+            return nullptr;
+    }
 
     if (w->IsChild())
         NotifyParents(w, WM_CREATE);

@@ -176,9 +176,27 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     pos.cx = newWindow.right - newWindow.left;
     pos.cy = newWindow.bottom - newWindow.top;
     pos.flags = flags;
+    // A size reported now is the window's first; a top-level window shown without one gets its first
+    // WM_SIZE and WM_MOVE after WM_WINDOWPOSCHANGED, even when nothing changed.
+    if (!(flags & SWP_NOCLIENTSIZE) || (flags & SWP_STATECHANGED))
+        w->needsFirstSize = false;
+    bool firstSize = w->needsFirstSize && (flags & SWP_SHOWWINDOW);
+    if (firstSize)
+        w->needsFirstSize = false;
     SendTo(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = Lookup(hwnd)))
         return TRUE;
+    if (firstSize) {
+        WPARAM type = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                      : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                 : SIZE_RESTORED;
+        SendTo(w, WM_SIZE, type, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
+        if (!(w = Lookup(hwnd)))
+            return TRUE;
+        SendTo(w, WM_MOVE, 0, MAKELPARAM(w->clientRect.left, w->clientRect.top));
+        if (!(w = Lookup(hwnd)))
+            return TRUE;
+    }
     if ((flags & SWP_HIDEWINDOW) && ActiveWindow() &&
         (ActiveWindow() == w || w->IsAncestorOf(ActiveWindow())))
         ActivateOtherWindow(w);
@@ -398,6 +416,16 @@ BOOL ShowWindow(HWND hwnd, int command)
         swp |= SWP_NOZORDER;
     if (!show && (FocusWindow() == w || w->IsAncestorOf(FocusWindow())) && w->IsChild())
         MoveFocusOutOf(w);
+    if (!(w = Lookup(hwnd)))
+        return wasVisible ? TRUE : FALSE;
+    // A child of a hidden parent only changes its style: nothing of it shows either way.
+    if (w->IsChild() && !stateChange && w->parent && !w->parent->IsReallyVisible()) {
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
+        return wasVisible ? TRUE : FALSE;
+    }
     SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
                  target.bottom - target.top, swp);
     if (!(w = Lookup(hwnd)))
