@@ -325,6 +325,16 @@ TEST_F(ViewTest, CommandsGoToTheViewFirstThenToItsDocument)
     EXPECT_EQ(info.pTarget, view);
     EXPECT_FALSE(view->OnCmdMsg(ID_NOBODY, CN_COMMAND, nullptr, &info));
     EXPECT_TRUE(m_log.empty());
+
+    // A view that outlives its document routes to itself alone.
+    auto* gone = new CViewTestDoc;
+    gone->m_bAutoDelete = FALSE;
+    CViewTestView* orphan = MakeView(parent, gone, {10, 95, 60, 140});
+    delete gone;
+    EXPECT_EQ(orphan->GetDocument(), nullptr);
+    orphan->SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ONLY, 0), 0);
+    orphan->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BOTH, 0), 0);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"view 101"}));
 }
 
 TEST_F(ViewTest, ClosingTheDocumentThroughItsViewTakesTheViewAlong)
@@ -441,6 +451,18 @@ TEST_F(ViewTest, ClickingTheViewGivesItTheFocus)
         DestroyWindow(elsewhere);
         DestroyWindow(top);
     }
+
+    // The click's activation message itself: the view activates and takes the focus.
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {50, 50, 250, 200});
+    HWND sibling = MakeChild("sibling", top, {120, 10, 190, 90});
+    CViewTestView* view = MakeView(top, nullptr);
+    view->m_paint = false;
+    ::SetActiveWindow(top);
+    ::SetFocus(sibling);
+    EXPECT_EQ(view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_ACTIVATE);
+    EXPECT_EQ(::GetFocus(), view->m_hWnd);
 }
 
 TEST_F(ViewTest, TheDocumentTitleGoesToFramesThatShowIt)

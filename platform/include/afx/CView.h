@@ -37,7 +37,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // Shows the print dialog (or, printing directly, takes the default printer) for the run in pInfo;
-    // FALSE when the user cancels. Part of the print loop.
+    // FALSE when the user cancels. Defined with the print loop.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
 protected:
