@@ -10,6 +10,8 @@
 #include <platform/input.h>
 #include <platform/window.h>
 
+class CDocTemplate;
+
 class CWinApp : public CWinThread
 {
     DECLARE_DYNAMIC(CWinApp)
@@ -53,6 +55,14 @@ public:
 
     // Reads the program's arguments (as AfxWinMain was given them) into rCmdInfo.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
+    // Documents enter their files here when their path is set. The list is kept once the frames that
+    // show it exist; until then nothing is kept.
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    // Asks for the name of a file to open or save: fileName comes in as the proposal and goes out as the
+    // choice; FALSE when the user cancels. Until the file dialog is wired in, nothing is ever chosen.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate = nullptr);
 
     // Every application object of the process in the order they were made (libraries' first).
     static int GetAppCount();

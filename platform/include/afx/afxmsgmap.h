@@ -49,6 +49,8 @@
 
 #define ON_MESSAGE(message, memberFxn)                                                                       \
     QUILTRA_ON_MSG(message, return static_cast<LRESULT>(self->memberFxn(wParam, lParam));)
+// A message whose handler takes nothing and returns nothing; the result is 0.
+#define ON_MESSAGE_VOID(message, memberFxn) QUILTRA_ON_MSG(message, self->memberFxn(); return 0;)
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                                   \
     {0xC000, 0, 0, 0, &(nMessageVariable), AfxCallMessage,                                                   \
      QUILTRA_AFX_CALL(return static_cast<LRESULT>(self->memberFxn(wParam, lParam));)},
