@@ -1033,7 +1033,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         // Scrolling by the user (scroll bars, the wheel) is reported; following the caret is not.
         if (IsMultiLine(hwnd)) {
-            ScrollLines(hwnd, s, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+            ScrollLines(hwnd, s, -WheelLines(GET_WHEEL_DELTA_WPARAM(wParam), VisibleLines(hwnd, s)));
             NotifyParent(hwnd, EN_VSCROLL);
         }
         return 0;
