@@ -122,7 +122,13 @@ HINSTANCE ResourceRegistry::Add(const ResourceModuleInfo* info, const std::wstri
         if (!module) {
             module = new Module;
             module->kind = ResourceModuleKind::Library;
-            m_modules.push_back(module);
+            const std::wstring framework = ModuleKey(kFrameworkModuleName);
+            auto before = m_modules.end();
+            if (key != framework) {
+                before = std::find_if(m_modules.begin() + 1, m_modules.end(),
+                                      [&](const Module* m) { return ModuleKey(m->name) == framework; });
+            }
+            m_modules.insert(before, module);
         }
     }
     if (module->name.empty() && info->name)

@@ -27,6 +27,10 @@ struct ResourceKey
 ResourceKey KeyOf(LPCWSTR nameOrType);
 bool KeyMatches(const ResourceKey& key, WORD id, const wchar_t* text);
 
+// The framework's own module (platform/res/platform.rc): the last library searched, so that every
+// other module may override its strings.
+constexpr const wchar_t* kFrameworkModuleName = L"platform";
+
 class ResourceRegistry
 {
 public:
@@ -40,7 +44,7 @@ public:
     Module* Find(HINSTANCE handle);
     HINSTANCE FindByName(const std::wstring& name);
     HINSTANCE FindByFile(const std::wstring& path);
-    // The program, then the libraries in the order they registered.
+    // The program, then the libraries in the order they registered, the framework's own last.
     std::vector<HINSTANCE> SearchOrder();
 
     HINSTANCE ResourceHandle();
@@ -51,7 +55,7 @@ public:
 private:
     ResourceRegistry();
     std::recursive_mutex m_lock;
-    std::vector<Module*> m_modules; // m_modules[0] is the program
+    std::vector<Module*> m_modules; // m_modules[0] is the program; the framework's stays last
     HINSTANCE m_resourceHandle = nullptr;
 };
 

@@ -16,6 +16,11 @@ if(TARGET platform_resources_chain)
   target_link_libraries(platform_resources_chain PRIVATE platform_resources_fixture)
 endif()
 
+if(TARGET platform_resources_framework AND TARGET platform_resources_fixture)
+  quiltra_add_resources(platform_resources_framework ${fixtures}/framework_program.rc)
+  target_link_libraries(platform_resources_framework PRIVATE platform_resources_fixture)
+endif()
+
 if(TARGET platform_resources_compiler)
   add_dependencies(platform_resources_compiler quiltra-rc)
 endif()
