@@ -116,12 +116,15 @@ HINSTANCE ProgramModule();
 #define ERROR_MOD_NOT_FOUND 126L
 HMODULE GetModuleHandle(LPCWSTR moduleName);
 
-// The framework's resource handle: where its loading calls look first. Starts as the program.
+// The framework's resource handle: where its loading calls look first. Starts as the program; null
+// sets it back to the program. It is the resource handle of the module state in force
+// (afx/afxstate.h), which AFX_MANAGE_STATE switches for a scope.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);
-// The module that holds a resource: the resource handle first, then the program, then the libraries in
-// the order they registered. When none holds it, the resource handle (so that the caller's own
-// FindResource fails as usual).
+// The module that holds a resource: the resource handle first, then the program, then the libraries
+// a CDynLinkLibrary put in front (afx/afxstate.h; the latest first), then the other libraries in the
+// order they registered, the framework's own strings last. When none holds it, the resource handle
+// (so that the caller's own FindResource fails as usual).
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
 
 // ---- Finding and loading --------------------------------------------------------------------------
