@@ -5,6 +5,7 @@
 
 #include <platform/clipboard.h>
 #include <platform/dialogtesting.h>
+#include <platform/memory.h>
 
 #include <cstring>
 
@@ -496,6 +497,37 @@ TEST_F(EditTest, TheHandleHoldsTheCurrentText)
     SendMessage(e, EM_SETSEL, 0, -1);
     SendMessage(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"a longer text than before"));
     EXPECT_EQ(read(), L"a longer text than before");
+}
+
+TEST_F(EditTest, TheHandleIsLocalMemoryOfTheTextsSize)
+{
+    HWND e = MakeEdit(ES_MULTILINE, L"one\r\ntwo");
+    HLOCAL h = reinterpret_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(LocalSize(h), (8 + 1) * sizeof(wchar_t));
+    EXPECT_EQ(LocalFlags(h) & LMEM_LOCKCOUNT, 0u);
+    const auto* text = static_cast<const wchar_t*>(LocalLock(h));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(LocalFlags(h) & LMEM_LOCKCOUNT, 1u);
+    EXPECT_STREQ(text, L"one\r\ntwo");
+    EXPECT_FALSE(LocalUnlock(h));
+    EXPECT_EQ(LocalHandle(text), h);
+    // Shorter and longer texts: the size follows the text either way.
+    SetWindowText(e, L"ab");
+    h = reinterpret_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    EXPECT_EQ(LocalSize(h), 3 * sizeof(wchar_t));
+    EXPECT_STREQ(static_cast<const wchar_t*>(LocalLock(h)), L"ab");
+    LocalUnlock(h);
+    SetWindowText(e, L"a text longer than the first");
+    h = reinterpret_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    EXPECT_EQ(LocalSize(h), 29 * sizeof(wchar_t));
+    EXPECT_STREQ(static_cast<const wchar_t*>(LocalLock(h)), L"a text longer than the first");
+    LocalUnlock(h);
+    SetWindowText(e, L"");
+    h = reinterpret_cast<HLOCAL>(SendMessage(e, EM_GETHANDLE, 0, 0));
+    EXPECT_EQ(LocalSize(h), sizeof(wchar_t));
+    EXPECT_STREQ(static_cast<const wchar_t*>(LocalLock(h)), L"");
+    LocalUnlock(h);
 }
 
 } // namespace

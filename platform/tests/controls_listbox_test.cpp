@@ -210,6 +210,35 @@ TEST_F(ListBoxTest, ManyItemsScrollAndTheSelectionIsKeptInView)
     EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
 }
 
+TEST_F(ListBoxTest, TheWheelScrollsTheSystemsLinesOrAPage)
+{
+    HWND l = Make(WC_LISTBOX, L"", WS_VSCROLL, {10, 10, 160, 110});
+    for (int i = 0; i < 50; ++i) {
+        std::wstring s = L"item " + std::to_wstring(i);
+        SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    }
+    const WPARAM down = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
+    SendMessage(l, WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 3);
+    SendMessage(l, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 0);
+
+    UINT saved = 0;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &saved, 0));
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWHEELSCROLLLINES, 5, nullptr, 0));
+    SendMessage(l, WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 5);
+    // A page a notch: the items that fit wholly.
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0));
+    RECT client, item;
+    GetClientRect(l, &client);
+    SendMessage(l, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const LRESULT page = (client.bottom - client.top) / (item.bottom - item.top);
+    SendMessage(l, WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), 5 + page);
+    SystemParametersInfo(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
+
 TEST_F(ListBoxTest, OwnerDrawnListsMeasureDrawAndDelete)
 {
     std::vector<MEASUREITEMSTRUCT> measures;

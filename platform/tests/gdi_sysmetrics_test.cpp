@@ -134,6 +134,24 @@ TEST(GdiSysMetrics, WorkAreaAndWheelLines)
     EXPECT_FALSE(SystemParametersInfo(0xFFFF, 0, &flat, 0)) << "unknown parameters are refused";
 }
 
+TEST(GdiSysMetrics, TheWheelSettingsCanBeChangedForTheProcess)
+{
+    UINT lines = 0, chars = 0;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0));
+    EXPECT_EQ(chars, 3u);
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0));
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    EXPECT_EQ(lines, WHEEL_PAGESCROLL);
+    EXPECT_EQ(WHEEL_PAGESCROLL, 0xFFFFFFFFu);
+    ASSERT_TRUE(SystemParametersInfo(SPI_SETWHEELSCROLLCHARS, 7, nullptr, SPIF_SENDCHANGE));
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0));
+    EXPECT_EQ(chars, 7u);
+    SystemParametersInfo(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+    SystemParametersInfo(SPI_SETWHEELSCROLLCHARS, 3, nullptr, 0);
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    EXPECT_EQ(lines, 3u);
+}
+
 TEST(GdiSysMetrics, DeviceCapsOfAMemoryDc)
 {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -46,7 +46,7 @@ TEST(ResourcesChain, TheProgramWinsAndTheLibraryFillsIn)
         {5003, L"from the program"}, // in both
         {5020, L"program only"},
         {5004, L"library only"},              // same block as 5003, which the program also has
-        {61447, L"library block of its own"}, // a block only the library has
+        {61447, L"library block of its own"}, // a block the program lacks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

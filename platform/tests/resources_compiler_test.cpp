@@ -1,5 +1,7 @@
 // The resource compiler run on small scripts: errors name the file and line and fail the build; a
-// good script gives a source of tables.
+// good script gives a source of tables; the framework's identifiers are those of afx/afxres.h.
+
+#include <afx/afxres.h>
 
 #include <gtest/gtest.h>
 
@@ -7,12 +9,79 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every identifier of afx/afxres.h, as the C++ compiler reads it.
+#define AFXRES_IDENTIFIERS(X)                                                                                                                               \
+    X(ID_FILE_NEW)                                                                                                                                          \
+    X(ID_FILE_OPEN) X(ID_FILE_CLOSE) X(ID_FILE_SAVE) X(ID_FILE_SAVE_AS) X(ID_FILE_PAGE_SETUP) X(                                                            \
+        ID_FILE_PRINT_SETUP) X(ID_FILE_PRINT) X(ID_FILE_PRINT_DIRECT) X(ID_FILE_PRINT_PREVIEW) X(ID_FILE_UPDATE)                                            \
+        X(ID_FILE_SAVE_COPY_AS) X(ID_FILE_SEND_MAIL) X(ID_FILE_NEW_FRAME) X(ID_FILE_MRU_FIRST) X(                                                           \
+            ID_FILE_MRU_FILE1) X(ID_FILE_MRU_FILE2) X(ID_FILE_MRU_FILE3) X(ID_FILE_MRU_FILE4) X(ID_FILE_MRU_FILE5)                                          \
+            X(ID_FILE_MRU_FILE6) X(ID_FILE_MRU_FILE7) X(ID_FILE_MRU_FILE8) X(ID_FILE_MRU_FILE9) X(                                                          \
+                ID_FILE_MRU_FILE10) X(ID_FILE_MRU_FILE11) X(ID_FILE_MRU_FILE12) X(ID_FILE_MRU_FILE13)                                                       \
+                X(ID_FILE_MRU_FILE14) X(ID_FILE_MRU_FILE15) X(ID_FILE_MRU_FILE16) X(ID_FILE_MRU_LAST) X(                                                    \
+                    ID_EDIT_CLEAR) X(ID_EDIT_CLEAR_ALL) X(ID_EDIT_COPY) X(ID_EDIT_CUT) X(ID_EDIT_FIND) X(ID_EDIT_PASTE)                                     \
+                    X(ID_EDIT_PASTE_LINK) X(ID_EDIT_PASTE_SPECIAL) X(ID_EDIT_REPEAT) X(ID_EDIT_REPLACE) X(                                                  \
+                        ID_EDIT_SELECT_ALL) X(ID_EDIT_UNDO) X(ID_EDIT_REDO) X(ID_WINDOW_NEW) X(ID_WINDOW_ARRANGE) X(ID_WINDOW_CASCADE)                      \
+                        X(ID_WINDOW_TILE_HORZ) X(ID_WINDOW_TILE_VERT) X(ID_WINDOW_SPLIT) X(AFX_IDM_WINDOW_FIRST) X(AFX_IDM_WINDOW_LAST) X(                  \
+                            AFX_IDM_FIRST_MDICHILD) X(ID_APP_ABOUT) X(ID_APP_EXIT) X(ID_HELP_INDEX) X(ID_HELP_FINDER) X(ID_HELP_USING)                      \
+                            X(ID_CONTEXT_HELP) X(ID_HELP) X(ID_DEFAULT_HELP) X(ID_NEXT_PANE) X(ID_PREV_PANE) X(ID_FORMAT_FONT) X(                           \
+                                ID_OLE_INSERT_NEW) X(ID_OLE_EDIT_LINKS) X(ID_OLE_EDIT_CONVERT) X(ID_OLE_EDIT_CHANGE_ICON) X(ID_OLE_EDIT_PROPERTIES)         \
+                                X(ID_OLE_VERB_FIRST) X(ID_OLE_VERB_LAST) X(ID_INDICATOR_EXT) X(ID_INDICATOR_CAPS) X(ID_INDICATOR_NUM) X(                    \
+                                    ID_INDICATOR_SCRL) X(ID_INDICATOR_OVR) X(ID_INDICATOR_REC) X(ID_INDICATOR_KANA) X(ID_SEPARATOR)                         \
+                                    X(ID_VIEW_TOOLBAR) X(ID_VIEW_STATUS_BAR) X(ID_VIEW_REBAR) X(ID_VIEW_AUTOARRANGE) X(                                     \
+                                        ID_VIEW_SMALLICON) X(ID_VIEW_LARGEICON) X(ID_VIEW_LIST)                                                             \
+                                        X(ID_VIEW_DETAILS) X(ID_VIEW_LINEUP) X(ID_VIEW_BYNAME) X(AFX_ID_VIEW_MINIMUM) X(                                    \
+                                            AFX_ID_VIEW_MAXIMUM) X(ID_RECORD_FIRST) X(ID_RECORD_LAST) X(ID_RECORD_NEXT)                                     \
+                                            X(ID_RECORD_PREV) X(AFX_IDW_CONTROLBAR_FIRST) X(AFX_IDW_CONTROLBAR_LAST) X(                                     \
+                                                AFX_IDW_TOOLBAR) X(AFX_IDW_STATUS_BAR) X(AFX_IDW_PREVIEW_BAR) X(AFX_IDW_RESIZE_BAR)                         \
+                                                X(AFX_IDW_REBAR) X(AFX_IDW_DIALOGBAR) X(AFX_IDW_DOCKBAR_TOP) X(AFX_IDW_DOCKBAR_LEFT) X(                     \
+                                                    AFX_IDW_DOCKBAR_RIGHT) X(AFX_IDW_DOCKBAR_BOTTOM) X(AFX_IDW_DOCKBAR_FLOAT) X(AFX_IDW_PANE_FIRST)         \
+                                                    X(AFX_IDW_PANE_LAST) X(AFX_IDW_HSCROLL_FIRST) X(                                                        \
+                                                        AFX_IDW_VSCROLL_FIRST) X(AFX_IDW_SIZE_BOX) X(AFX_IDW_PANE_SAVE) X(AFX_IDS_APP_TITLE)                \
+                                                        X(AFX_IDS_IDLEMESSAGE) X(AFX_IDS_HELPMODEMESSAGE) X(                                                \
+                                                            AFX_IDS_APP_TITLE_EMBEDDING) X(AFX_IDS_COMPANY_NAME) X(AFX_IDS_OBJ_TITLE_INPLACE)               \
+                                                            X(AFX_IDS_STATUS_FONT) X(AFX_IDS_TOOLTIP_FONT) X(                                               \
+                                                                AFX_IDS_SCSIZE) X(AFX_IDS_SCMOVE) X(AFX_IDS_SCMINIMIZE)                                     \
+                                                                X(AFX_IDS_SCMAXIMIZE) X(AFX_IDS_SCNEXTWINDOW) X(AFX_IDS_SCPREVWINDOW) X(AFX_IDS_SCCLOSE) X( \
+                                                                    AFX_IDS_SCRESTORE) X(AFX_IDS_SCTASKLIST) X(AFX_IDS_MDICHILD)                            \
+                                                                    X(AFX_IDS_DESKACCESSORY) X(AFX_IDS_OPENFILE) X(AFX_IDS_SAVEFILE) X(                     \
+                                                                        AFX_IDS_ALLFILTER) X(AFX_IDS_UNTITLED) X(AFX_IDS_SAVEFILECOPY)                      \
+                                                                        X(AFX_IDS_PREVIEW_CLOSE) X(AFX_IDS_UNNAMED_FILE) X(                                 \
+                                                                            AFX_IDS_HIDE) X(AFX_IDP_INVALID_FILENAME)                                       \
+                                                                            X(AFX_IDP_FAILED_TO_OPEN_DOC) X(AFX_IDP_FAILED_TO_SAVE_DOC) X(                  \
+                                                                                AFX_IDP_ASK_TO_SAVE) X(AFX_IDP_FAILED_TO_CREATE_DOC)                        \
+                                                                                X(AFX_IDP_FILE_TOO_LARGE) X(AFX_IDP_FAILED_TO_START_PRINT) X(               \
+                                                                                    AFX_IDP_FAILED_TO_LAUNCH_HELP) X(AFX_IDP_INTERNAL_FAILURE)              \
+                                                                                    X(AFX_IDP_COMMAND_FAILURE) X(AFX_IDP_FAILED_MEMORY_ALLOC) X(            \
+                                                                                        AFX_IDP_UNREG_DONE) X(AFX_IDP_UNREG_FAILURE)                        \
+                                                                                        X(AFX_IDP_DLL_LOAD_FAILED) X(                                       \
+                                                                                            AFX_IDP_DLL_BAD_VERSION) X(AFX_IDP_PARSE_INT)                   \
+                                                                                            X(AFX_IDP_PARSE_REAL) X(                                        \
+                                                                                                AFX_IDP_PARSE_INT_RANGE) X(AFX_IDP_PARSE_REAL_RANGE)        \
+                                                                                                X(AFX_IDP_PARSE_STRING_SIZE) X(                             \
+                                                                                                    AFX_IDP_PARSE_RADIO_BUTTON)                             \
+                                                                                                    X(AFX_IDP_PARSE_BYTE) X(                                \
+                                                                                                        AFX_IDP_PARSE_UINT) X(AFX_IDP_PARSE_DATETIME)       \
+                                                                                                        X(AFX_IDP_PARSE_CURRENCY) X(                        \
+                                                                                                            AFX_IDP_FAILED_INVALID_FORMAT)                  \
+                                                                                                            X(AFX_IDP_FAILED_INVALID_PATH) X(               \
+                                                                                                                AFX_IDP_FAILED_DISK_FULL)                   \
+                                                                                                                X(AFX_IDP_FAILED_ACCESS_READ)               \
+                                                                                                                    X(AFX_IDP_FAILED_ACCESS_WRITE)          \
+                                                                                                                        X(AFX_IDP_FAILED_IO_ERROR_READ)     \
+                                                                                                                            X(AFX_IDP_FAILED_IO_ERROR_WRITE)
 
 struct CompileResult
 {
@@ -175,6 +244,94 @@ TEST_F(ResourcesCompiler, ScriptEncodings)
         }
         // String 1 after the empty string 0: two units, U+03B1 and U+20AC.
         EXPECT_NE(out.find("{0,0,2,0,177,3,172,32,"), std::string::npos) << out;
+    }
+}
+
+// The bytes of the first resource in a compiled source.
+std::vector<unsigned> FirstResourceBytes(const fs::path& source)
+{
+    std::ifstream in(source);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned> bytes;
+    size_t start = text.find("kData0[] = {");
+    if (start == std::string::npos)
+        return bytes;
+    start += 12;
+    std::istringstream list(text.substr(start, text.find("};", start) - start));
+    std::string item;
+    while (std::getline(list, item, ','))
+        if (item.find_first_of("0123456789") != std::string::npos)
+            bytes.push_back(static_cast<unsigned>(std::stoul(item)));
+    return bytes;
+}
+
+TEST_F(ResourcesCompiler, TheFrameworkIdentifiersAreThoseOfTheHeader)
+{
+    const std::map<std::string, long> cpp = {
+#define AFXRES_ENTRY(name) {#name, static_cast<long>(name)},
+        AFXRES_IDENTIFIERS(AFXRES_ENTRY)
+#undef AFXRES_ENTRY
+    };
+
+    // The header's names, read from the file: the list above must not miss any.
+    const char* source = std::getenv("QUILTRA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "QUILTRA_SOURCE_DIR is not set";
+    std::ifstream header(fs::path(source) / "platform" / "include" / "afx" / "afxres.h");
+    ASSERT_TRUE(header) << "afx/afxres.h not found";
+    std::set<std::string> names;
+    const std::regex define(R"(^\s*#\s*define\s+(\w+)\s+\S.*$)");
+    for (std::string line; std::getline(header, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, define))
+            names.insert(m[1]);
+    }
+    std::set<std::string> listed;
+    for (const auto& [name, value] : cpp)
+        listed.insert(name);
+    EXPECT_EQ(names, listed) << "AFXRES_IDENTIFIERS must name every identifier of afx/afxres.h";
+
+    // What the compiler makes of each name, as WORDs of one RCDATA block, with and without including
+    // the header by either of its names.
+    const char* const preambles[] = {"", "#include <afx/afxres.h>\n", "#include \"afxres.h\"\n"};
+    for (const char* preamble : preambles) {
+        SCOPED_TRACE(preamble);
+        std::string script = std::string(preamble) + "1 RCDATA\nBEGIN\n";
+        for (const auto& [name, value] : cpp)
+            script += "    " + name + ",\n";
+        script += "    0\nEND\n";
+        Write("ids.rc", script);
+        CompileResult run = Compile("ids.rc");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::vector<unsigned> bytes = FirstResourceBytes(m_dir / "out.cpp");
+        ASSERT_EQ(bytes.size(), 2 * (cpp.size() + 1));
+        size_t i = 0;
+        for (const auto& [name, value] : cpp) {
+            EXPECT_EQ(static_cast<long>(bytes[2 * i] | (bytes[2 * i + 1] << 8)), value) << name;
+            ++i;
+        }
+    }
+}
+
+TEST_F(ResourcesCompiler, TheFrameworkIdentifiersHaveNoSecondSource)
+{
+    // With the header's definition gone the name is unknown: nothing else defines it.
+    Write("undef.rc", "#undef ID_FILE_NEW\n1 RCDATA\nBEGIN\n    ID_FILE_OPEN, ID_FILE_NEW\nEND\n");
+    CompileResult run = Compile("undef.rc");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("undefined symbol 'ID_FILE_NEW'"), std::string::npos) << run.output;
+
+    // A script's own definition wins, before or after including the header.
+    Write("own.h", "#define ID_FILE_OPEN 40001\n");
+    for (const char* order :
+         {"#include \"own.h\"\n#include \"afxres.h\"\n", "#include \"afxres.h\"\n#include \"own.h\"\n"}) {
+        SCOPED_TRACE(order);
+        Write("own.rc", std::string(order) + "1 RCDATA\nBEGIN\n    ID_FILE_OPEN, ID_APP_EXIT\nEND\n");
+        run = Compile("own.rc");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::vector<unsigned> bytes = FirstResourceBytes(m_dir / "out.cpp");
+        ASSERT_EQ(bytes.size(), 4u);
+        EXPECT_EQ(bytes[0] | (bytes[1] << 8), 40001u);
+        EXPECT_EQ(bytes[2] | (bytes[3] << 8), static_cast<unsigned>(ID_APP_EXIT));
     }
 }
 

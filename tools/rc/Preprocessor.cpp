@@ -65,12 +65,39 @@ int HexValue(wchar_t c)
 
 } // namespace
 
-Preprocessor::Preprocessor(std::vector<std::string> includeDirs) : m_includeDirs(std::move(includeDirs)) {}
+Preprocessor::Preprocessor(std::vector<std::string> includeDirs, std::string frameworkIncludeDir)
+    : m_includeDirs(std::move(includeDirs)), m_frameworkIncludeDir(std::move(frameworkIncludeDir))
+{
+    if (!m_frameworkIncludeDir.empty())
+        m_includeDirs.push_back(m_frameworkIncludeDir);
+}
+
+std::string Preprocessor::DefaultFrameworkIncludeDir()
+{
+#ifdef QUILTRA_RC_FRAMEWORK_INCLUDE
+    return QUILTRA_RC_FRAMEWORK_INCLUDE;
+#else
+    return {};
+#endif
+}
+
+std::string Preprocessor::FrameworkHeader() const
+{
+    return (fs::path(m_frameworkIncludeDir) / "afx" / "afxres.h").string();
+}
 
 std::vector<Token> Preprocessor::Run(const std::string& path)
 {
     m_mainDir = fs::path(path).parent_path().string();
     m_out.clear();
+    // The framework's identifiers first: every script knows them, whether it includes them or not.
+    if (!m_frameworkIncludeDir.empty()) {
+        const std::string header = FrameworkHeader();
+        std::error_code error;
+        if (!fs::is_regular_file(header, error))
+            throw RcError(header, 0, "cannot open the framework's identifiers '" + header + "'");
+        ProcessFile(header, 0);
+    }
     ProcessFile(path, 0);
     return m_out;
 }
@@ -296,6 +323,8 @@ void Preprocessor::Directive(const std::wstring& text, const std::shared_ptr<con
         wchar_t close = rest.front() == L'"' ? L'"' : L'>';
         std::string target = platform::Utf8FromWide(rest.substr(1, rest.find(close, 1) - 1));
         std::string found = Locate(target, *file);
+        if (found.empty() && IsFrameworkIdentifiers(target) && !m_frameworkIncludeDir.empty())
+            found = FrameworkHeader();
         if (found.empty()) {
             if (IsBuiltinInclude(target))
                 return;

@@ -3,6 +3,10 @@
 // #elif/#else/#endif, #pragma code_page and #error, and turns the text into tokens with macros
 // replaced. Scripts are 8-bit Windows-1252 unless they start with a UTF-8 or UTF-16LE signature or
 // switch with #pragma code_page(65001). Included C headers contribute their directives only.
+//
+// The framework's identifiers come from its header, afx/afxres.h in the platform's include folder:
+// it is read before every script, so that its symbols are always known, and a script's
+// #include <afx/afxres.h> or #include "afxres.h" names it.
 
 #include "Token.h"
 
@@ -16,7 +20,14 @@ namespace rc {
 class Preprocessor
 {
 public:
-    explicit Preprocessor(std::vector<std::string> includeDirs);
+    // The framework's include folder is searched after includeDirs.
+    explicit Preprocessor(std::vector<std::string> includeDirs,
+                          std::string frameworkIncludeDir = DefaultFrameworkIncludeDir());
+
+    // The platform's include folder of the source tree the compiler was built from.
+    static std::string DefaultFrameworkIncludeDir();
+    // The framework's identifiers: afx/afxres.h in the framework's include folder.
+    std::string FrameworkHeader() const;
 
     // Throws RcError.
     std::vector<Token> Run(const std::string& path);
@@ -47,6 +58,7 @@ private:
     bool Active(const std::vector<Condition>& conditions) const;
 
     std::vector<std::string> m_includeDirs;
+    std::string m_frameworkIncludeDir;
     std::string m_mainDir;
     std::map<std::wstring, std::vector<Token>> m_macros;
     std::set<std::wstring> m_functionMacros;

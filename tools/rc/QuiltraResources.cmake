@@ -1,8 +1,10 @@
 # quiltra_add_resources(<target> <script.rc> [DEPENDS <file>...] [INCLUDE_DIRS <dir>...])
 # Compiles a resource script with quiltra-rc at build time and links the resulting tables into the
 # target, which registers them with the platform's resource search when it is loaded (an executable
-# as the program, a library after it). Headers, bitmaps and icons the script names are tracked
-# through the compiler's dependency file; DEPENDS adds others. Works for targets of any directory.
+# as the program, a library after it). Every script knows the framework's identifiers
+# (platform/include/afx/afxres.h) and may include them as <afx/afxres.h> or "afxres.h". Headers,
+# bitmaps and icons the script names are tracked through the compiler's dependency file; DEPENDS
+# adds others. Works for targets of any directory.
 function(quiltra_add_resources target script)
   cmake_parse_arguments(R "" "" "DEPENDS;INCLUDE_DIRS" ${ARGN})
   get_filename_component(script ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -36,5 +38,8 @@ function(quiltra_add_resources target script)
   endif()
   set_source_files_properties(${out} PROPERTIES GENERATED TRUE)
   target_sources(${target} PRIVATE ${out})
-  target_link_libraries(${target} PRIVATE platform)
+  # The tables register with the platform's resource search; the platform's own need no link to it.
+  if(NOT target STREQUAL "platform")
+    target_link_libraries(${target} PRIVATE platform)
+  endif()
 endfunction()

@@ -358,91 +358,9 @@ const std::map<std::wstring, long long>& BuiltinNumbers()
         {L"RT_MANIFEST", 24},
         {L"CREATEPROCESS_MANIFEST_RESOURCE_ID", 1},
         {L"ISOLATIONAWARE_MANIFEST_RESOURCE_ID", 2},
-        // The framework's standard identifiers.
+        // The wizard's name for the main frame's resources (the framework's identifiers are read from
+        // afx/afxres.h).
         {L"IDR_MAINFRAME", 128},
-        {L"ID_SEPARATOR", 0},
-        {L"ID_FILE_NEW", 0xE100},
-        {L"ID_FILE_OPEN", 0xE101},
-        {L"ID_FILE_CLOSE", 0xE102},
-        {L"ID_FILE_SAVE", 0xE103},
-        {L"ID_FILE_SAVE_AS", 0xE104},
-        {L"ID_FILE_PAGE_SETUP", 0xE105},
-        {L"ID_FILE_PRINT_SETUP", 0xE106},
-        {L"ID_FILE_PRINT", 0xE107},
-        {L"ID_FILE_PRINT_DIRECT", 0xE108},
-        {L"ID_FILE_PRINT_PREVIEW", 0xE109},
-        {L"ID_FILE_UPDATE", 0xE10A},
-        {L"ID_FILE_SAVE_COPY_AS", 0xE10B},
-        {L"ID_FILE_SEND_MAIL", 0xE10C},
-        {L"ID_FILE_MRU_FILE1", 0xE110},
-        {L"ID_FILE_MRU_FILE2", 0xE111},
-        {L"ID_FILE_MRU_FILE3", 0xE112},
-        {L"ID_FILE_MRU_FILE4", 0xE113},
-        {L"ID_FILE_MRU_FILE5", 0xE114},
-        {L"ID_FILE_MRU_FILE6", 0xE115},
-        {L"ID_FILE_MRU_FILE7", 0xE116},
-        {L"ID_FILE_MRU_FILE8", 0xE117},
-        {L"ID_FILE_MRU_FILE9", 0xE118},
-        {L"ID_FILE_MRU_FILE10", 0xE119},
-        {L"ID_FILE_MRU_FILE11", 0xE11A},
-        {L"ID_FILE_MRU_FILE12", 0xE11B},
-        {L"ID_FILE_MRU_FILE13", 0xE11C},
-        {L"ID_FILE_MRU_FILE14", 0xE11D},
-        {L"ID_FILE_MRU_FILE15", 0xE11E},
-        {L"ID_FILE_MRU_FILE16", 0xE11F},
-        {L"ID_FILE_MRU_FIRST", 0xE110},
-        {L"ID_FILE_MRU_LAST", 0xE11F},
-        {L"ID_EDIT_CLEAR", 0xE120},
-        {L"ID_EDIT_CLEAR_ALL", 0xE121},
-        {L"ID_EDIT_COPY", 0xE122},
-        {L"ID_EDIT_CUT", 0xE123},
-        {L"ID_EDIT_FIND", 0xE124},
-        {L"ID_EDIT_PASTE", 0xE125},
-        {L"ID_EDIT_PASTE_LINK", 0xE126},
-        {L"ID_EDIT_PASTE_SPECIAL", 0xE127},
-        {L"ID_EDIT_REPEAT", 0xE128},
-        {L"ID_EDIT_REPLACE", 0xE129},
-        {L"ID_EDIT_SELECT_ALL", 0xE12A},
-        {L"ID_EDIT_UNDO", 0xE12B},
-        {L"ID_EDIT_REDO", 0xE12C},
-        {L"ID_WINDOW_NEW", 0xE130},
-        {L"ID_WINDOW_ARRANGE", 0xE131},
-        {L"ID_WINDOW_CASCADE", 0xE132},
-        {L"ID_WINDOW_TILE_HORZ", 0xE133},
-        {L"ID_WINDOW_TILE_VERT", 0xE134},
-        {L"ID_WINDOW_SPLIT", 0xE135},
-        {L"ID_APP_ABOUT", 0xE140},
-        {L"ID_APP_EXIT", 0xE141},
-        {L"ID_HELP_INDEX", 0xE142},
-        {L"ID_HELP_FINDER", 0xE143},
-        {L"ID_HELP_USING", 0xE144},
-        {L"ID_CONTEXT_HELP", 0xE145},
-        {L"ID_HELP", 0xE146},
-        {L"ID_DEFAULT_HELP", 0xE147},
-        {L"ID_NEXT_PANE", 0xE150},
-        {L"ID_PREV_PANE", 0xE151},
-        {L"ID_VIEW_TOOLBAR", 0xE800},
-        {L"ID_VIEW_STATUS_BAR", 0xE801},
-        {L"ID_INDICATOR_EXT", 0xE700},
-        {L"ID_INDICATOR_CAPS", 0xE701},
-        {L"ID_INDICATOR_NUM", 0xE702},
-        {L"ID_INDICATOR_SCRL", 0xE703},
-        {L"ID_INDICATOR_OVR", 0xE704},
-        {L"ID_INDICATOR_REC", 0xE705},
-        {L"ID_INDICATOR_KANA", 0xE706},
-        {L"AFX_IDS_APP_TITLE", 0xE000},
-        {L"AFX_IDS_IDLEMESSAGE", 0xE001},
-        {L"AFX_IDS_HELPMODEMESSAGE", 0xE002},
-        {L"AFX_IDS_SCSIZE", 0xEF00},
-        {L"AFX_IDS_SCMOVE", 0xEF01},
-        {L"AFX_IDS_SCMINIMIZE", 0xEF02},
-        {L"AFX_IDS_SCMAXIMIZE", 0xEF03},
-        {L"AFX_IDS_SCNEXTWINDOW", 0xEF04},
-        {L"AFX_IDS_SCPREVWINDOW", 0xEF05},
-        {L"AFX_IDS_SCCLOSE", 0xEF06},
-        {L"AFX_IDS_SCRESTORE", 0xEF12},
-        {L"AFX_IDS_SCTASKLIST", 0xEF13},
-        {L"AFX_IDS_MDICHILD", 0xEF1F},
     };
     return numbers;
 }
@@ -468,13 +386,28 @@ const std::map<std::wstring, std::wstring>& BuiltinTexts()
     return texts;
 }
 
-bool IsBuiltinInclude(const std::string& name)
+namespace {
+
+std::string LowerBaseName(const std::string& name)
 {
     std::string base = name;
     size_t slash = base.find_last_of("/\\");
     if (slash != std::string::npos)
         base.erase(0, slash + 1);
     std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+    return base;
+}
+
+} // namespace
+
+bool IsFrameworkIdentifiers(const std::string& name)
+{
+    return LowerBaseName(name) == "afxres.h";
+}
+
+bool IsBuiltinInclude(const std::string& name)
+{
+    const std::string base = LowerBaseName(name);
     static const char* const builtins[] = {
         "windows.h",   "winres.h",  "winresrc.h",   "afxres.h",    "commctrl.h",  "winuser.h",
         "winver.h",    "verrsrc.h", "dlgs.h",       "afxres.rc",   "afxprint.rc", "afxolecl.rc",

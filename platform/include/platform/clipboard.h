@@ -1,41 +1,14 @@
 #pragma once
-// The clipboard, shared with other programs through the window system's clipboard, and the global
-// memory handles that carry its data.
+// The clipboard, shared with other programs through the window system's clipboard; the global memory
+// handles that carry its data are declared in memory.h.
 //
 // Text travels as plain text; a format registered by name travels under the MIME type
 // "application/x-quiltra-format." followed by the name (percent-encoded), so that programs that
 // register the same name exchange its bytes. CF_TEXT (Windows-1252) and CF_UNICODETEXT are made from
 // each other when only one was set.
 
+#include <platform/memory.h>
 #include <platform/wintypes.h>
-
-// ---- Global memory ---------------------------------------------------------------------------------------
-
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_NOCOMPACT 0x0010
-#define GMEM_NODISCARD 0x0020
-#define GMEM_ZEROINIT 0x0040
-#define GMEM_MODIFY 0x0080
-#define GMEM_DISCARDABLE 0x0100
-#define GMEM_SHARE 0x2000
-#define GMEM_DDESHARE 0x2000
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-
-// A handle and the pointer GlobalLock gives are the same address (GlobalReAlloc may give a new block).
-// Null on failure.
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-// Null when the handle is not a live block (and the last error is ERROR_INVALID_HANDLE).
-LPVOID GlobalLock(HGLOBAL memory);
-// TRUE while the block stays locked; FALSE (error NO_ERROR) when the last lock went.
-BOOL GlobalUnlock(HGLOBAL memory);
-SIZE_T GlobalSize(HGLOBAL memory);
-// Null on success; the handle itself when it was not a live block.
-HGLOBAL GlobalFree(HGLOBAL memory);
-HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags);
-HGLOBAL GlobalHandle(LPCVOID pointer);
-UINT GlobalFlags(HGLOBAL memory);
 
 // ---- Formats ---------------------------------------------------------------------------------------------
 

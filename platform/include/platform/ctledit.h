@@ -43,7 +43,7 @@
 #define EM_GETLINECOUNT 0x00BA
 #define EM_LINEINDEX 0x00BB
 #define EM_SETHANDLE 0x00BC
-#define EM_GETHANDLE 0x00BD
+#define EM_GETHANDLE 0x00BD // an HLOCAL of the text (memory.h): LocalLock gives it, LocalSize its bytes
 #define EM_GETTHUMB 0x00BE
 #define EM_LINELENGTH 0x00C1
 #define EM_REPLACESEL 0x00C2

@@ -2,7 +2,8 @@
 // Resources compiled into a module by the resource compiler (tools/rc), and the calls that find and
 // load them. Every module that links compiled resources registers its table when it is loaded; the
 // framework-style search looks in the program first, then in the libraries in the order they
-// registered.
+// registered, and last in the framework's own strings and prompts (platform/res/platform.rc, the
+// platform library's module "platform"), which every other module may so override.
 //
 // The binary layouts are the platform's: string tables hold blocks of 16 counted UTF-16 strings, menu
 // and dialog templates and the version block hold their texts as UTF-16 code units (16-bit WORDs,
@@ -75,7 +76,8 @@ struct ResourceEntry
 enum class ResourceModuleKind
 {
     Program, // the executable: searched first
-    Library, // a shared library: searched after the program, in the order of registration
+    Library, // a shared library: searched after the program, in the order of registration (the
+             // framework's own module "platform" last)
 };
 
 struct ResourceModuleInfo
@@ -114,12 +116,15 @@ HINSTANCE ProgramModule();
 #define ERROR_MOD_NOT_FOUND 126L
 HMODULE GetModuleHandle(LPCWSTR moduleName);
 
-// The framework's resource handle: where its loading calls look first. Starts as the program.
+// The framework's resource handle: where its loading calls look first. Starts as the program; null
+// sets it back to the program. It is the resource handle of the module state in force
+// (afx/afxstate.h), which AFX_MANAGE_STATE switches for a scope.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE instance);
-// The module that holds a resource: the resource handle first, then the program, then the libraries in
-// the order they registered. When none holds it, the resource handle (so that the caller's own
-// FindResource fails as usual).
+// The module that holds a resource: the resource handle first, then the program, then the libraries
+// a CDynLinkLibrary put in front (afx/afxstate.h; the latest first), then the other libraries in the
+// order they registered, the framework's own strings last. When none holds it, the resource handle
+// (so that the caller's own FindResource fails as usual).
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type);
 
 // ---- Finding and loading --------------------------------------------------------------------------

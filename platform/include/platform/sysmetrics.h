@@ -146,6 +146,7 @@
 #define SPI_GETSCREENREADER 0x0046
 #define SPI_GETFONTSMOOTHING 0x004A
 #define SPI_GETWHEELSCROLLLINES 0x0068
+#define SPI_SETWHEELSCROLLLINES 0x0069
 #define SPI_GETMENUSHOWDELAY 0x006A
 #define SPI_GETSHOWIMEUI 0x006E
 #define SPI_GETMOUSEHOVERWIDTH 0x0062
@@ -166,10 +167,15 @@
 #define SPI_GETFLATMENU 0x1022
 #define SPI_GETDROPSHADOW 0x1024
 #define SPI_GETWHEELSCROLLCHARS 0x006C
+#define SPI_SETWHEELSCROLLCHARS 0x006D
 #define SPI_GETFOCUSBORDERWIDTH 0x200E
 #define SPI_GETFOCUSBORDERHEIGHT 0x2010
 #define SPIF_UPDATEINIFILE 0x0001
 #define SPIF_SENDCHANGE 0x0002
+#define SPIF_SENDWININICHANGE SPIF_SENDCHANGE
+
+// SPI_GETWHEELSCROLLLINES: one notch of the wheel scrolls a page instead of a number of lines.
+#define WHEEL_PAGESCROLL (static_cast<UINT>(0xFFFFFFFF))
 
 // On the platform this record is 500 bytes without iPaddedBorderWidth; code passes that figure as
 // cbSize. Here LOGFONT's names are 4-byte characters, so the record is larger: SystemParametersInfo
@@ -211,7 +217,12 @@ struct ICONMETRICS
 DWORD GetSysColor(int index);
 // The shared brush of a system colour; never deleted (DeleteObject leaves it alone).
 HBRUSH GetSysColorBrush(int index);
-// Changes system colours for the process (as a theme change would); the shared brushes follow.
+// Changes system colours for the process (as a theme change would); the shared brushes follow. Then
+// every top-level window of the calling thread is sent WM_SYSCOLORCHANGE and repainted.
 BOOL SetSysColors(int count, const INT* indices, const COLORREF* colors);
 int GetSystemMetrics(int index);
+// Answers the SPI_GET* parameters above. Of the SPI_SET* ones, SPI_SETWHEELSCROLLLINES and
+// SPI_SETWHEELSCROLLCHARS change the value (uiParam) for the process; with SPIF_SENDCHANGE every
+// top-level window of the calling thread is then sent WM_SETTINGCHANGE with the action in wParam and
+// lParam 0. SPIF_UPDATEINIFILE stores nothing.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);

@@ -69,6 +69,12 @@ namespace platform {
 DWORD ErrorFromErrno(int err);
 } // namespace platform
 
+// ---- Arithmetic -------------------------------------------------------------------------------------
+
+// number * numerator / denominator with a 64-bit intermediate, rounded to the nearest integer (halves
+// away from zero). -1 when the denominator is 0 or the result does not fit an int.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---- Time -------------------------------------------------------------------------------------------
 
 // Milliseconds since the system started; the 32-bit count wraps after 49.7 days.

@@ -8,9 +8,13 @@
 
 #include <platform/wintypes.h>
 
+#include <sys/stat.h>
+
 #include <concepts>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -153,3 +157,78 @@ int _snwprintf(wchar_t* buffer, std::size_t count, const wchar_t* format, const 
 {
     return platform::wfmt::CopyFormatted(buffer, count, platform::wfmt::FormatArgs(format, args...), true);
 }
+
+// ---- Files on wide paths ----------------------------------------------------------------------------
+// Paths are wide text converted as platform::NativePath does (UTF-8, '\\' as a separator). Failures
+// set errno as the run-time library does: EINVAL for a null or empty argument or a malformed mode,
+// ENOENT for a missing file, EACCES for a folder or a file the user may not open so.
+
+// Opens a file as the C library's FILE*, on which its own calls work (fgets, fgetws, fputws, fread,
+// fseek, ftell, fclose...). The mode is "r", "w" or "a", optionally "+", then "t" (text, the default)
+// or "b" (binary); "x" with "w" fails when the file exists; the run-time library's hints c, n, N, S,
+// R and T are accepted and ignored; an encoding (", ccs=...") and "D" (delete on close) are not.
+// A file read in text mode ("r", "rt") reads as the platform's run-time library gives it: each CR LF
+// as LF, the text ending at a Ctrl+Z; such a file is read from a copy taken when it opens, and fseek
+// and ftell then count in the translated text. Files are written as given: a text-mode LF stays LF.
+// fgetws and fputws convert with the C library's locale (LC_CTYPE: the user's, once the window
+// system's application exists); a stream is wide or narrow from its first call on.
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+// As _wfopen; 0 or the errno value, with *file null on failure.
+int _wfopen_s(FILE** file, const wchar_t* path, const wchar_t* mode);
+
+#ifndef _S_IFMT
+#define _S_IFMT 0xF000
+#define _S_IFDIR 0x4000
+#define _S_IFCHR 0x2000
+#define _S_IFIFO 0x1000
+#define _S_IFREG 0x8000
+#define _S_IREAD 0x0100
+#define _S_IWRITE 0x0080
+#define _S_IEXEC 0x0040
+#endif
+
+// The run-time library's 64-bit time: seconds since 1970-01-01 UTC. Where time_t is narrower, the C
+// library declares a type of this name itself.
+#if defined(__TIMESIZE) && __TIMESIZE == 64
+typedef std::time_t __time64_t;
+#elif !defined(__GLIBC__)
+typedef long long __time64_t;
+#endif
+static_assert(sizeof(__time64_t) == 8);
+
+// The run-time library's status record with 64-bit size and times.
+struct _stat64
+{
+    unsigned int st_dev;
+    unsigned short st_ino;
+    unsigned short st_mode; // the file type (_S_IFDIR, _S_IFREG...) and permission bits
+    short st_nlink;
+    short st_uid;
+    short st_gid;
+    unsigned int st_rdev;
+    __int64 st_size;
+#ifdef st_mtime
+    // The C library's <sys/stat.h> makes st_atime, st_mtime and st_ctime stand for the seconds of
+    // st_atim, st_mtim and st_ctim; the record follows, so that both spellings work.
+    struct timespec st_atim;
+    struct timespec st_mtim;
+    struct timespec st_ctim;
+#else
+    __time64_t st_atime;
+    __time64_t st_mtime;
+    __time64_t st_ctime;
+#endif
+};
+
+// 0 on success, -1 with errno on failure. Linux keeps no creation time: st_ctime (the creation time on
+// the platform) reports the modification time, not the system's status-change time.
+int _wstat64(const wchar_t* path, struct _stat64* buffer);
+
+// The time now; also stored in *time unless it is null.
+__time64_t _time64(__time64_t* time);
+// A time as local time in the form "Wed Jan 02 02:03:55 1980\n" (the day of the month with two
+// digits), in a buffer of the calling thread that the next call overwrites. Null (errno EINVAL) for a
+// null pointer or a time before 1970 or after the year 3000.
+wchar_t* _wctime64(const __time64_t* time);
+wchar_t* _wctime(const time_t* time);
+char* _ctime64(const __time64_t* time);

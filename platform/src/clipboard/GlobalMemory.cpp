@@ -1,6 +1,6 @@
 // Global memory blocks: a size and a lock count in front of the bytes, known by a table of live blocks
-// so that stale handles are refused rather than followed.
-#include <platform/clipboard.h>
+// so that stale handles are refused rather than followed. Local memory is the same blocks.
+#include <platform/memory.h>
 #include <platform/system.h>
 
 #include <cstdlib>
@@ -143,4 +143,62 @@ HGLOBAL GlobalHandle(LPCVOID pointer)
     std::lock_guard<std::mutex> g(Table().lock);
     void* p = const_cast<void*>(pointer);
     return Table().live.count(p) ? static_cast<HGLOBAL>(p) : nullptr;
+}
+
+// ---- Local memory: the global blocks under the local names -----------------------------------------------
+
+namespace {
+
+// The local flags that differ from the global ones: LMEM_DISCARDABLE is 0x0F00, GMEM_DISCARDABLE 0x0100.
+UINT GlobalFlagsOf(UINT localFlags)
+{
+    UINT flags = localFlags & (LMEM_MOVEABLE | LMEM_NOCOMPACT | LMEM_NODISCARD | LMEM_ZEROINIT | LMEM_MODIFY);
+    if (localFlags & LMEM_DISCARDABLE)
+        flags |= GMEM_DISCARDABLE;
+    return flags;
+}
+
+} // namespace
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
+{
+    return GlobalAlloc(GlobalFlagsOf(flags), bytes);
+}
+
+LPVOID LocalLock(HLOCAL memory)
+{
+    return GlobalLock(memory);
+}
+
+BOOL LocalUnlock(HLOCAL memory)
+{
+    return GlobalUnlock(memory);
+}
+
+SIZE_T LocalSize(HLOCAL memory)
+{
+    return GlobalSize(memory);
+}
+
+HLOCAL LocalFree(HLOCAL memory)
+{
+    return GlobalFree(memory);
+}
+
+HLOCAL LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags)
+{
+    return GlobalReAlloc(memory, bytes, GlobalFlagsOf(flags));
+}
+
+HLOCAL LocalHandle(LPCVOID pointer)
+{
+    return GlobalHandle(pointer);
+}
+
+UINT LocalFlags(HLOCAL memory)
+{
+    const UINT flags = GlobalFlags(memory);
+    if (flags == 0x8000)
+        return LMEM_INVALID_HANDLE;
+    return (flags & LMEM_LOCKCOUNT) | ((flags & GMEM_DISCARDABLE) ? LMEM_DISCARDABLE : 0);
 }

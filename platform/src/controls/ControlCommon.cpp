@@ -1,5 +1,7 @@
 #include "ControlCommon.h"
 
+#include <algorithm>
+
 namespace platform::controls {
 
 DWORD StyleOf(HWND hwnd)
@@ -39,6 +41,16 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
 HFONT EffectiveFont(HFONT font)
 {
     return font ? font : reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+int WheelLines(int delta, int page)
+{
+    UINT perNotch = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    const int notches = delta / WHEEL_DELTA;
+    if (perNotch == WHEEL_PAGESCROLL)
+        return notches * std::max(1, page);
+    return notches * static_cast<int>(std::min<UINT>(perNotch, 0x7FFF));
 }
 
 int LineHeight(HWND hwnd, HFONT font)

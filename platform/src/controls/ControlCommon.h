@@ -53,6 +53,9 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage);
 HFONT EffectiveFont(HFONT font);
 // Height of a text line in `font`.
 int LineHeight(HWND hwnd, HFONT font);
+// The lines a wheel turn of `delta` scrolls back (forward when negative), by SPI_GETWHEELSCROLLLINES:
+// whole notches only; a page of `page` lines a notch when the setting is WHEEL_PAGESCROLL.
+int WheelLines(int delta, int page);
 // A control paints all of its client area itself: WM_ERASEBKGND erases nothing, WM_PAINT paints
 // between BeginPaint and EndPaint, WM_PRINTCLIENT into the DC it brings.
 LRESULT PaintMessage(HWND hwnd, UINT message, WPARAM wParam, const std::function<void(HDC)>& paint);

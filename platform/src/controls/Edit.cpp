@@ -3,6 +3,7 @@
 #include "ControlCommon.h"
 
 #include <platform/clipboard.h>
+#include <platform/memory.h>
 #include <platform/menus.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ struct EditState
     bool focus = false;
     bool tracking = false;
     bool hasRect = false;
-    HGLOBAL textBlock = nullptr; // the copy of the text EM_GETHANDLE hands out
+    HLOCAL textBlock = nullptr;  // the copy of the text EM_GETHANDLE hands out
     DWORD bars = 0;              // WS_HSCROLL and WS_VSCROLL as made (hiding a bar takes its style away)
     RECT formatRect{};
 };
@@ -781,22 +782,25 @@ void ContextMenu(HWND hwnd, EditState* s, LPARAM lParam)
         SendMessage(hwnd, command, 0, 0);
 }
 
-// The text in a memory block of the control's, valid until the next EM_GETHANDLE or the control's end.
-HGLOBAL TextHandle(EditState* s)
+// The text in a local memory block of the control's, valid until the next EM_GETHANDLE or the control's
+// end: exactly the characters and a terminator, so that LocalSize tells the text's size in bytes.
+HLOCAL TextHandle(EditState* s)
 {
     SIZE_T bytes = (s->text.size() + 1) * sizeof(wchar_t);
-    if (s->textBlock && GlobalSize(s->textBlock) < bytes) {
-        GlobalFree(s->textBlock);
-        s->textBlock = nullptr;
+    if (s->textBlock && LocalSize(s->textBlock) != bytes) {
+        HLOCAL resized = LocalReAlloc(s->textBlock, bytes, LMEM_MOVEABLE);
+        if (!resized)
+            LocalFree(s->textBlock);
+        s->textBlock = resized;
     }
     if (!s->textBlock)
-        s->textBlock = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        s->textBlock = LocalAlloc(LMEM_MOVEABLE, bytes);
     if (!s->textBlock)
         return nullptr;
-    auto* out = static_cast<wchar_t*>(GlobalLock(s->textBlock));
+    auto* out = static_cast<wchar_t*>(LocalLock(s->textBlock));
     std::copy(s->text.begin(), s->text.end(), out);
     out[s->text.size()] = 0;
-    GlobalUnlock(s->textBlock);
+    LocalUnlock(s->textBlock);
     return s->textBlock;
 }
 
@@ -846,7 +850,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (s->focus)
             DestroyCaret();
         if (s->textBlock)
-            GlobalFree(s->textBlock);
+            LocalFree(s->textBlock);
         DetachState<EditState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE: {
@@ -1041,7 +1045,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         // Scrolling by the user (scroll bars, the wheel) is reported; following the caret is not.
         if (IsMultiLine(hwnd)) {
-            ScrollLines(hwnd, s, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+            ScrollLines(hwnd, s, -WheelLines(GET_WHEEL_DELTA_WPARAM(wParam), VisibleLines(hwnd, s)));
             NotifyParent(hwnd, EN_VSCROLL);
         }
         return 0;

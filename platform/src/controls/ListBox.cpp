@@ -838,7 +838,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_MOUSEWHEEL: {
         int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        SetTop(hwnd, s, s->top - delta / WHEEL_DELTA * 3);
+        SetTop(hwnd, s, s->top - WheelLines(delta, PageSize(hwnd, s)));
         return 0;
     }
     case LB_ADDSTRING: {

@@ -2,6 +2,9 @@
 
 #include "GdiBrush.h"
 
+#include "../window/ThreadBroadcast.h"
+
+#include <platform/messages.h>
 #include <platform/sysmetrics.h>
 
 #include <array>
@@ -98,13 +101,23 @@ BOOL SetSysColors(int count, const INT* indices, const COLORREF* colors)
 {
     if (count < 0 || (count > 0 && (!indices || !colors)))
         return FALSE;
-    std::lock_guard lock(ColorsMutex());
-    SystemColors& table = Colors();
-    for (int i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= kColorCount)
-            continue;
-        table.colors[indices[i]] = colors[i] & 0xFFFFFF;
-        table.brushes[indices[i]]->color = colors[i] & 0xFFFFFF;
+    bool changed = false;
+    {
+        std::lock_guard lock(ColorsMutex());
+        SystemColors& table = Colors();
+        for (int i = 0; i < count; ++i) {
+            if (indices[i] < 0 || indices[i] >= kColorCount)
+                continue;
+            table.colors[indices[i]] = colors[i] & 0xFFFFFF;
+            table.brushes[indices[i]]->color = colors[i] & 0xFFFFFF;
+            changed = true;
+        }
+    }
+    // As the system does: the windows learn of the new colours once the table and the brushes hold
+    // them (outside the lock: their answers read the colours), then repaint.
+    if (changed) {
+        platform::window::SendToThreadTopLevels(WM_SYSCOLORCHANGE, 0, 0);
+        platform::window::RepaintThreadTopLevels();
     }
     return TRUE;
 }

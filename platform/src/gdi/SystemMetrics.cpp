@@ -1,14 +1,29 @@
 // System metrics and parameters: the classic values at 96 pixels per inch.
 
+#include "../window/ThreadBroadcast.h"
+
+#include <platform/messages.h>
 #include <platform/sysmetrics.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 
 namespace {
+
+// The parameters a program may change, for the process.
+std::atomic<UINT> g_wheelScrollLines{3};
+std::atomic<UINT> g_wheelScrollChars{3};
+
+BOOL Changed(UINT action, UINT winIni)
+{
+    if (winIni & SPIF_SENDCHANGE)
+        platform::window::SendToThreadTopLevels(WM_SETTINGCHANGE, action, 0);
+    return TRUE;
+}
 
 QRect ScreenGeometry(bool available)
 {
@@ -158,7 +173,7 @@ int GetSystemMetrics(int index)
     }
 }
 
-BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT)
+BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni)
 {
     switch (action) {
     case SPI_GETNONCLIENTMETRICS: {
@@ -208,8 +223,15 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, LPVOID pvParam, UINT)
         return Put(pvParam, RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     }
     case SPI_GETWHEELSCROLLLINES:
+        return Put<UINT>(pvParam, g_wheelScrollLines.load());
     case SPI_GETWHEELSCROLLCHARS:
-        return Put<UINT>(pvParam, 3);
+        return Put<UINT>(pvParam, g_wheelScrollChars.load());
+    case SPI_SETWHEELSCROLLLINES:
+        g_wheelScrollLines = uiParam;
+        return Changed(action, winIni);
+    case SPI_SETWHEELSCROLLCHARS:
+        g_wheelScrollChars = uiParam;
+        return Changed(action, winIni);
     case SPI_GETBORDER:
         return Put<int>(pvParam, kBorder);
     case SPI_GETMENUSHOWDELAY:

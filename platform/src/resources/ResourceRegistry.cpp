@@ -122,7 +122,13 @@ HINSTANCE ResourceRegistry::Add(const ResourceModuleInfo* info, const std::wstri
         if (!module) {
             module = new Module;
             module->kind = ResourceModuleKind::Library;
-            m_modules.push_back(module);
+            const std::wstring framework = ModuleKey(kFrameworkModuleName);
+            auto before = m_modules.end();
+            if (key != framework) {
+                before = std::find_if(m_modules.begin() + 1, m_modules.end(),
+                                      [&](const Module* m) { return ModuleKey(m->name) == framework; });
+            }
+            m_modules.insert(before, module);
         }
     }
     if (module->name.empty() && info->name)
@@ -144,8 +150,10 @@ void ResourceRegistry::Remove(const ResourceModuleInfo* info)
         module->tables.erase(it);
         // An unloaded library leaves the search; its handle goes stale.
         if (i > 0 && module->tables.empty()) {
-            if (m_resourceHandle == reinterpret_cast<HINSTANCE>(module))
+            const HINSTANCE handle = reinterpret_cast<HINSTANCE>(module);
+            if (m_resourceHandle == handle)
                 m_resourceHandle = nullptr;
+            std::erase_if(m_front, [&](const FrontEntry& e) { return e.module == handle; });
             m_modules.erase(m_modules.begin() + static_cast<long>(i));
             delete module;
         }
@@ -198,15 +206,58 @@ std::vector<HINSTANCE> ResourceRegistry::SearchOrder()
 {
     std::lock_guard guard(m_lock);
     std::vector<HINSTANCE> order;
-    for (Module* module : m_modules)
-        order.push_back(reinterpret_cast<HINSTANCE>(module));
+    auto add = [&](HINSTANCE module) {
+        if (std::find(order.begin(), order.end(), module) == order.end())
+            order.push_back(module);
+    };
+    add(Program());
+    for (const FrontEntry& entry : m_front) {
+        if (!entry.system)
+            add(entry.module);
+    }
+    const bool frameworkLast =
+        m_modules.size() > 1 && ModuleKey(m_modules.back()->name) == ModuleKey(kFrameworkModuleName);
+    const size_t libraries = m_modules.size() - (frameworkLast ? 1 : 0);
+    for (size_t i = 1; i < libraries; ++i) {
+        const HINSTANCE module = reinterpret_cast<HINSTANCE>(m_modules[i]);
+        const bool system = std::any_of(m_front.begin(), m_front.end(),
+                                        [&](const FrontEntry& e) { return e.system && e.module == module; });
+        if (!system)
+            add(module);
+    }
+    // System libraries in the order they were put in, as the framework's own list keeps them.
+    for (auto it = m_front.rbegin(); it != m_front.rend(); ++it) {
+        if (it->system)
+            add(it->module);
+    }
+    if (frameworkLast)
+        add(reinterpret_cast<HINSTANCE>(m_modules.back()));
     return order;
+}
+
+void ResourceRegistry::PutInFront(HINSTANCE module, const void* owner, bool system)
+{
+    std::lock_guard guard(m_lock);
+    if (Find(module))
+        m_front.insert(m_front.begin(), FrontEntry{module ? module : Program(), owner, system});
+}
+
+void ResourceRegistry::TakeAway(const void* owner)
+{
+    std::lock_guard guard(m_lock);
+    std::erase_if(m_front, [&](const FrontEntry& e) { return e.owner == owner; });
 }
 
 HINSTANCE ResourceRegistry::ResourceHandle()
 {
     std::lock_guard guard(m_lock);
     return m_resourceHandle ? m_resourceHandle : Program();
+}
+
+HINSTANCE ResourceRegistry::SetResourceHandleValue()
+{
+    std::lock_guard guard(m_lock);
+    return m_resourceHandle;
 }
 
 void ResourceRegistry::SetResourceHandle(HINSTANCE handle)
@@ -290,16 +341,6 @@ HMODULE GetModuleHandle(LPCWSTR moduleName)
     if (!module)
         SetLastError(ERROR_MOD_NOT_FOUND);
     return module;
-}
-
-HINSTANCE AfxGetResourceHandle()
-{
-    return platform::res::ResourceRegistry::Instance().ResourceHandle();
-}
-
-void AfxSetResourceHandle(HINSTANCE instance)
-{
-    platform::res::ResourceRegistry::Instance().SetResourceHandle(instance);
 }
 
 HINSTANCE AfxFindResourceHandle(LPCWSTR name, LPCWSTR type)

@@ -27,6 +27,10 @@ struct ResourceKey
 ResourceKey KeyOf(LPCWSTR nameOrType);
 bool KeyMatches(const ResourceKey& key, WORD id, const wchar_t* text);
 
+// The framework's own module (platform/res/platform.rc): the last library searched, so that every
+// other module may override its strings.
+constexpr const wchar_t* kFrameworkModuleName = L"platform";
+
 class ResourceRegistry
 {
 public:
@@ -40,10 +44,18 @@ public:
     Module* Find(HINSTANCE handle);
     HINSTANCE FindByName(const std::wstring& name);
     HINSTANCE FindByFile(const std::wstring& path);
-    // The program, then the libraries in the order they registered.
+    // The program; the libraries put in front (PutInFront, the latest first); the other libraries
+    // in the order they registered; the system libraries put in front, in order; the framework's own.
     std::vector<HINSTANCE> SearchOrder();
 
+    // A library that owner (a CDynLinkLibrary) puts in front of the others until it takes it away.
+    void PutInFront(HINSTANCE module, const void* owner, bool system);
+    void TakeAway(const void* owner);
+
+    // The handle searched first: the one set, or the program.
     HINSTANCE ResourceHandle();
+    // The handle as set: null while it is the program by default.
+    HINSTANCE SetResourceHandleValue();
     void SetResourceHandle(HINSTANCE handle);
 
     std::recursive_mutex& Lock() { return m_lock; }
@@ -51,7 +63,15 @@ public:
 private:
     ResourceRegistry();
     std::recursive_mutex m_lock;
-    std::vector<Module*> m_modules; // m_modules[0] is the program
+    struct FrontEntry
+    {
+        HINSTANCE module;
+        const void* owner;
+        bool system;
+    };
+
+    std::vector<Module*> m_modules;  // m_modules[0] is the program; the framework's stays last
+    std::vector<FrontEntry> m_front; // the latest first
     HINSTANCE m_resourceHandle = nullptr;
 };
 

@@ -1,0 +1,5 @@
+// The first library of the module-state test.
+extern "C" const char* QuiltraStateLibraryA()
+{
+    return "platform_state_a";
+}
