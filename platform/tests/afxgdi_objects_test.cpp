@@ -1,6 +1,7 @@
 // CGdiObject and its kinds: ownership of the handle, the handle map with its permanent and temporary
 // wrappers, and each wrapper's calls checked against what the drawing layer reports.
 
+#include "free_recorder.h"
 #include "gdi_canvas.h"
 
 #include <afx/CBitmap.h>
@@ -14,84 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <cwchar>
-#include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
-
-// ---- Which memory was freed: the global operator delete of this test program records it while asked,
-// so a test can tell that DeleteTempMap really freed a temporary wrapper.
-
-namespace {
-
-std::atomic<bool> g_recordFrees{false};
-std::mutex g_freedLock;
-std::vector<void*>* g_freed = nullptr; // allocated with malloc-free storage below
-
-void RecordFree(void* p)
-{
-    if (p && g_recordFrees.load(std::memory_order_relaxed)) {
-        std::lock_guard lock(g_freedLock);
-        if (g_freed && g_freed->size() < g_freed->capacity()) {
-            g_freed->push_back(p); // never grows: the capacity was reserved while not recording
-        }
-    }
-}
-
-// Records the frees done while it lives (up to 4096 of them).
-class FreeRecorder
-{
-public:
-    FreeRecorder()
-    {
-        std::lock_guard lock(g_freedLock);
-        m_freed.reserve(4096);
-        g_freed = &m_freed;
-        g_recordFrees = true;
-    }
-    ~FreeRecorder()
-    {
-        g_recordFrees = false;
-        std::lock_guard lock(g_freedLock);
-        g_freed = nullptr;
-    }
-    bool Freed(const void* p)
-    {
-        std::lock_guard lock(g_freedLock);
-        return std::find(m_freed.begin(), m_freed.end(), p) != m_freed.end();
-    }
-
-private:
-    std::vector<void*> m_freed;
-};
-
-} // namespace
-
-// GCC cannot tell that these replace the global pair, and warns of a mismatch where it inlines them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    RecordFree(p);
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    RecordFree(p);
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
