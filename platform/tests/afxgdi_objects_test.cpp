@@ -4,6 +4,8 @@
 #include "free_recorder.h"
 #include "gdi_canvas.h"
 
+#include "data/afxgdi/afxgdi_ids.h"
+
 #include <afx/CBitmap.h>
 #include <afx/CBrush.h>
 #include <afx/CDC.h>
@@ -381,6 +383,31 @@ TEST(AfxGdiObjects, BitmapsReportTheirSizeBitsAndDimension)
     EXPECT_EQ(dc.GetPixel(0, 0), kRed);
     EXPECT_EQ(dc.GetPixel(1, 0), kBlue);
     dc.SelectObject(previous);
+}
+
+TEST(AfxGdiObjects, LoadBitmapFindsTheResourceThroughTheChain)
+{
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(IDB_AFXGDI_STRIP));
+    BITMAP info{};
+    ASSERT_EQ(strip.GetBitmap(&info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 12);
+    EXPECT_EQ(info.bmHeight, 4);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap* previous = dc.SelectObject(&strip);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 255));
+    EXPECT_EQ(dc.GetPixel(1, 0), kRed);
+    EXPECT_EQ(dc.GetPixel(5, 1), kGreen);
+    EXPECT_EQ(dc.GetPixel(11, 3), kBlue);
+    dc.SelectObject(previous);
+
+    CBitmap byName; // "#501" names the number 501
+    EXPECT_TRUE(byName.LoadBitmap(L"#501"));
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap(9999));
+    EXPECT_EQ(missing.m_hObject, nullptr);
+    EXPECT_FALSE(strip.LoadBitmap(IDB_AFXGDI_STRIP)) << "one bitmap per wrapper";
 }
 
 TEST(AfxGdiObjects, RegionsCombineCopyCompareAndMove)
