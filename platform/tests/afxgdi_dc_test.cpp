@@ -493,6 +493,15 @@ TEST(AfxGdiDC, MappingCallsReturnThePreviousValuesAndConvertPointsRectanglesAndS
     EXPECT_EQ(dc.ScaleWindowExt(1, 2, 1, 1), CSize(100, 100));
     EXPECT_EQ(dc.GetWindowExt(), CSize(50, 100));
 
+    // A save restores the whole mapping.
+    const int level = dc.SaveDC();
+    EXPECT_GT(level, 0);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(11, 21));
+
     // World transforms.
     dc.SetMapMode(MM_TEXT);
     dc.SetWindowOrg(0, 0);

@@ -59,6 +59,23 @@ TEST(AfxGdiMenu, LoadMenuFindsTheResourceThroughTheChainAndTheWrapperReadsIt)
     CMenu::DeleteTempMap();
 }
 
+TEST(AfxGdiMenu, LoadMenuIndirectReadsATemplateInMemory)
+{
+    // A MENU template: header (version 0, offset 0), a grey "Go" item 5 and the last item, "Stop" 6.
+    const WORD layout[] = {0, 0,    MF_GRAYED, 5,    L'G', L'o', 0, MF_END | MF_CHECKED,
+                           6, L'S', L't',      L'o', L'p', 0};
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenuIndirect(layout));
+    EXPECT_EQ(menu.GetMenuItemCount(), 2);
+    CString text;
+    menu.GetMenuString(6, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString(L"Stop"));
+    EXPECT_EQ(menu.GetMenuState(5, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(menu.GetMenuState(6, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    CMenu none;
+    EXPECT_FALSE(none.LoadMenuIndirect(nullptr));
+}
+
 TEST(AfxGdiMenu, ItemsAreAddedChangedCheckedAndRemoved)
 {
     CMenu menu;
