@@ -220,3 +220,30 @@ TEST(GdiBitmap, SixteenBitSectionsHoldFiveBitsPerChannel)
     EXPECT_EQ(GetPixel(dib.dc, 3, 0), kBlack) << "outline";
     DeleteObject(red);
 }
+
+TEST(GdiBitmap, TheDimensionIsKeptPerBitmapAndChangesNothingElse)
+{
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
+    HBITMAP other = CreateBitmap(3, 2, 1, 32, nullptr);
+    SIZE size{-1, -1};
+    ASSERT_TRUE(GetBitmapDimensionEx(bitmap, &size));
+    EXPECT_EQ(size.cx, 0);
+    EXPECT_EQ(size.cy, 0);
+    SIZE previous{-1, -1};
+    ASSERT_TRUE(SetBitmapDimensionEx(bitmap, 100, 50, &previous));
+    EXPECT_EQ(previous.cx, 0);
+    EXPECT_TRUE(SetBitmapDimensionEx(bitmap, 120, 60, nullptr));
+    ASSERT_TRUE(GetBitmapDimensionEx(bitmap, &size));
+    EXPECT_EQ(size.cx, 120);
+    EXPECT_EQ(size.cy, 60);
+    GetBitmapDimensionEx(other, &size);
+    EXPECT_EQ(size.cx, 0) << "each bitmap has its own";
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 3) << "the pixels are untouched";
+    EXPECT_FALSE(GetBitmapDimensionEx(bitmap, nullptr));
+    DeleteObject(bitmap);
+    DeleteObject(other);
+    EXPECT_FALSE(SetBitmapDimensionEx(bitmap, 1, 1, nullptr)) << "a deleted bitmap";
+    EXPECT_FALSE(GetBitmapDimensionEx(bitmap, &size));
+}

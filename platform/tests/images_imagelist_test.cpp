@@ -288,4 +288,60 @@ TEST(ImagesImageList, LoadedFromABitmapFile)
     EXPECT_EQ(ImageList_Create(0, 4, ILC_COLOR32, 0, 4), nullptr);
 }
 
+TEST(ImagesImageList, DuplicateCopiesImagesMasksAndBackgroundIndependently)
+{
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 0, 4);
+    HBITMAP strip = MakeStrip();
+    ASSERT_EQ(ImageList_AddMasked(list, strip, kMagenta), 0);
+    ImageList_SetBkColor(list, RGB(0, 0, 128));
+
+    HIMAGELIST copy = ImageList_Duplicate(list);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, list);
+    EXPECT_EQ(ImageList_GetImageCount(copy), 3);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(copy, &cx, &cy));
+    EXPECT_EQ(cx, 4);
+    EXPECT_EQ(cy, 4);
+    EXPECT_EQ(ImageList_GetBkColor(copy), RGB(0, 0, 128));
+    // Every pixel of every image in both styles is the same; the mask is the original's.
+    for (int i = 0; i < 3; ++i) {
+        for (UINT style : {ILD_NORMAL, ILD_TRANSPARENT, ILD_MASK}) {
+            Canvas a(4, 4, kWhite), b(4, 4, kWhite);
+            ImageList_Draw(list, i, a.Dc(), 0, 0, style);
+            ImageList_Draw(copy, i, b.Dc(), 0, 0, style);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << i << " " << style << " at " << x << "," << y;
+        }
+    }
+    Canvas masked(4, 4, kWhite);
+    ImageList_Draw(copy, 0, masked.Dc(), 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(masked.Pixel(0, 0), kWhite);
+    EXPECT_EQ(masked.Pixel(1, 1), RGB(255, 0, 0));
+
+    // From now on each changes alone.
+    Canvas blue(4, 4, RGB(0, 0, 255));
+    ASSERT_TRUE(ImageList_Replace(copy, 0, blue.Release(), nullptr));
+    ASSERT_TRUE(ImageList_Remove(list, 2));
+    ImageList_SetBkColor(copy, CLR_NONE);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    EXPECT_EQ(ImageList_GetImageCount(copy), 3);
+    EXPECT_EQ(ImageList_GetBkColor(list), RGB(0, 0, 128));
+    Canvas original(4, 4, kWhite);
+    ImageList_Draw(list, 0, original.Dc(), 0, 0, ILD_NORMAL);
+    EXPECT_EQ(original.Pixel(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(original.Pixel(0, 0), RGB(0, 0, 128));
+    ASSERT_TRUE(ImageList_Destroy(list));
+    Canvas changed(4, 4, kWhite);
+    ASSERT_TRUE(ImageList_Draw(copy, 0, changed.Dc(), 0, 0, ILD_NORMAL));
+    EXPECT_EQ(changed.Pixel(1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(changed.Pixel(0, 0), RGB(0, 0, 255));
+
+    EXPECT_EQ(ImageList_Duplicate(list), nullptr) << "a destroyed list";
+    EXPECT_EQ(ImageList_Duplicate(nullptr), nullptr);
+    ImageList_Destroy(copy);
+    DeleteObject(strip);
+}
+
 } // namespace

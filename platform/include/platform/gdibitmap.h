@@ -87,6 +87,9 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height);
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
+// The size a program gives a bitmap, in 0.1 mm; the layer only keeps it (0 x 0 until set).
+BOOL SetBitmapDimensionEx(HBITMAP bitmap, int width, int height, LPSIZE previous);
+BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE dimension);
 
 // DIB sections of 1, 4, 8, 16, 24 or 32 bits per pixel; rows padded to 32 bits. The memory stays valid
 // until the bitmap is deleted; drawing into it is visible there as soon as the drawing call returns.

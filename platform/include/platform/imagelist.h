@@ -37,6 +37,9 @@ struct IMAGEINFO
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
+// A new list with the same image size, flags, images, masks and background colour; the two change
+// independently afterwards. Null for an unknown list.
+HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
 
 // Adds the bitmap cut into images of the list's width (a wider bitmap adds several); the mask is a
 // monochrome bitmap with 1 where the image is transparent. Returns the first new index, or -1.

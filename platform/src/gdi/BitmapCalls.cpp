@@ -130,6 +130,26 @@ LONG SetBitmapBits(HBITMAP handle, DWORD size, const void* bits)
     return rows * stride;
 }
 
+BOOL SetBitmapDimensionEx(HBITMAP handle, int width, int height, LPSIZE previous)
+{
+    auto* bitmap = Lookup<GdiBitmap>(handle);
+    if (!bitmap)
+        return FALSE;
+    if (previous)
+        *previous = bitmap->dimension;
+    bitmap->dimension = {width, height};
+    return TRUE;
+}
+
+BOOL GetBitmapDimensionEx(HBITMAP handle, LPSIZE dimension)
+{
+    auto* bitmap = Lookup<GdiBitmap>(handle);
+    if (!bitmap || !dimension)
+        return FALSE;
+    *dimension = bitmap->dimension;
+    return TRUE;
+}
+
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD)
 {
     if (bits)

@@ -61,6 +61,7 @@ public:
     int NearestIndex(QRgb color) const;
 
     DeviceContext* selectedInto = nullptr;
+    SIZE dimension{0, 0}; // SetBitmapDimensionEx, 0.1 mm
 
 private:
     const uchar* Row(int y) const

@@ -17,6 +17,14 @@ ImageList::~ImageList()
     DropStrips();
 }
 
+ImageList* ImageList::Duplicate() const
+{
+    auto* copy = new ImageList(m_cx, m_cy, m_flags, m_grow);
+    copy->m_images = m_images;
+    copy->m_background = m_background;
+    return copy;
+}
+
 QImage ImageList::Fit(const QImage& image) const
 {
     if (image.width() == m_cx && image.height() == m_cy)

@@ -15,6 +15,8 @@ class ImageList
 public:
     ImageList(int cx, int cy, UINT flags, int grow);
     ~ImageList();
+    // A copy of the size, flags, images and background colour (the images are copied on write).
+    ImageList* Duplicate() const;
 
     int Width() const { return m_cx; }
     int Height() const { return m_cy; }

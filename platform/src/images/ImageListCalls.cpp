@@ -65,6 +65,17 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow)
     return reinterpret_cast<HIMAGELIST>(list);
 }
 
+HIMAGELIST ImageList_Duplicate(HIMAGELIST handle)
+{
+    ImageList* list = LookupImageList(handle);
+    if (!list)
+        return nullptr;
+    ImageList* copy = list->Duplicate();
+    std::lock_guard guard(Lock());
+    Lists().insert(copy);
+    return reinterpret_cast<HIMAGELIST>(copy);
+}
+
 BOOL ImageList_Destroy(HIMAGELIST handle)
 {
     ImageList* list = LookupImageList(handle);
