@@ -2,7 +2,7 @@
 // command route on to the document, going with their windows, the focus, frame titles and the printing
 // hooks' defaults.
 
-#include "../src/afx/doc/ViewPaintDC.h"
+#include <afx/CDC.h>
 #include "support/WindowFixture.h"
 
 #include <afx/CCreateContext.h>
@@ -99,14 +99,14 @@ public:
             return;
         HBRUSH red = ::CreateSolidBrush(kRed);
         RECT square{0, 0, 20, 20};
-        ::FillRect(AfxPaintDcHandle(pDC), &square, red);
+        ::FillRect(pDC->m_hDC, &square, red);
         ::DeleteObject(red);
     }
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
     {
         m_calls.push_back({"prepare", pDC, pInfo, WindowOf(pDC)});
         if (m_paint)
-            ::SetViewportOrgEx(AfxPaintDcHandle(pDC), 10, 5, nullptr);
+            ::SetViewportOrgEx(pDC->m_hDC, 10, 5, nullptr);
         CView::OnPrepareDC(pDC, pInfo);
     }
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override
@@ -119,7 +119,7 @@ public:
     using CView::OnPreparePrinting;
     using CView::OnPrint;
 
-    static HWND WindowOf(CDC* pDC) { return pDC ? ::WindowFromDC(AfxPaintDcHandle(pDC)) : nullptr; }
+    static HWND WindowOf(CDC* pDC) { return pDC ? ::WindowFromDC(pDC->m_hDC) : nullptr; }
 
     bool m_paint = true;
     std::vector<Call> m_calls;
@@ -526,13 +526,15 @@ TEST_F(ViewTest, ThePrintingHooksPrintOnePageOfADocumentOfUnknownLength)
 
     // A printed page is drawn by OnDraw with the printer's DC.
     HDC screen = ::GetDC(nullptr);
-    CDC* pDC = AfxDcForPaint(screen);
+    CDC dc;
+    dc.Attach(screen);
+    CDC* pDC = &dc;
     view->m_calls.clear();
     view->OnPrint(pDC, &info);
     ASSERT_EQ(view->m_calls.size(), 1u);
     EXPECT_EQ(view->m_calls[0].what, "draw");
     EXPECT_EQ(view->m_calls[0].pDC, pDC);
-    AfxReleaseDcForPaint(pDC);
+    dc.Detach();
     ::ReleaseDC(nullptr, screen);
     delete view;
 }

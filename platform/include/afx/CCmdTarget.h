@@ -7,6 +7,11 @@
 
 class CCmdTarget;
 
+// Marks a message handler in a class declaration.
+#ifndef afx_msg
+#define afx_msg
+#endif
+
 // What a map entry's handler is called with: the message and its parameters, or the command, its code and
 // the record that comes with it (a CCmdUI for updates, an AFX_NOTIFY for notifications).
 struct AFX_MSGCALL

@@ -52,3 +52,10 @@ public:
     void SetRadio(BOOL bOn = TRUE) override { m_nCheck = bOn ? 1 : 0; }
     void SetText(LPCTSTR) override {}
 };
+
+// Updates the items of a pop-up menu that is about to open: each item is routed through pTarget (an item
+// that opens a sub-menu by the sub-menu's first command, never greyed for want of a handler); with
+// bAutoMenuEnable, commands below 0xF000 without a handler are greyed. Items inserted or removed by an
+// update handler (a list that replaces its placeholder) are allowed for. hMenuBar: the menu bar the
+// pop-up hangs from, if any.
+void AfxUpdatePopupMenu(CCmdTarget* pTarget, HMENU hPopup, HMENU hMenuBar, BOOL bAutoMenuEnable);

@@ -18,11 +18,8 @@ class CFont;
 class CMenu;
 class CScrollBar;
 class CDataExchange;
+class CFrameWnd;
 struct CCreateContext;
-
-#ifndef afx_msg
-#define afx_msg
-#endif
 
 class CWnd : public CCmdTarget
 {
@@ -119,6 +116,9 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr; }
     CWnd* GetTopLevelParent() const;
+    // The nearest parent that is a frame, or nullptr; the outermost one.
+    CFrameWnd* GetParentFrame() const;
+    CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetTopLevelOwner() const;
     CWnd* GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const { return FromHandle(::GetWindow(m_hWnd, nFlag)); }

@@ -1,10 +1,10 @@
 // Views: joining and leaving the document, painting through OnDraw, the command route on to the
 // document, taking the focus, and the printing hooks' defaults.
-#include "ViewPaintDC.h"
 
 #include <afx/CCreateContext.h>
 #include <afx/CDocument.h>
 #include <afx/CPrintInfo.h>
+#include <afx/CClientDC.h>
 #include <afx/CView.h>
 
 #include <platform/paint.h>
@@ -81,13 +81,9 @@ void CView::OnUpdate(CView*, LPARAM, CObject*)
 
 void CView::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC hDC = ::BeginPaint(m_hWnd, &ps);
-    CDC* pDC = AfxDcForPaint(hDC);
-    OnPrepareDC(pDC, nullptr);
-    OnDraw(pDC);
-    AfxReleaseDcForPaint(pDC);
-    ::EndPaint(m_hWnd, &ps);
+    CPaintDC dc(this);
+    OnPrepareDC(&dc, nullptr);
+    OnDraw(&dc);
 }
 
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)

@@ -103,3 +103,46 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     }
     return bResult;
 }
+
+void AfxUpdatePopupMenu(CCmdTarget* pTarget, HMENU hPopup, HMENU hMenuBar, BOOL bAutoMenuEnable)
+{
+    CCmdUI state;
+    state.m_pMenu = CMenu::FromHandle(hPopup);
+    if (hMenuBar) {
+        int n = ::GetMenuItemCount(hMenuBar);
+        for (int i = 0; i < n; ++i) {
+            if (::GetSubMenu(hMenuBar, i) == hPopup) {
+                state.m_pParentMenu = CMenu::FromHandle(hMenuBar);
+                break;
+            }
+        }
+    }
+    state.m_nIndexMax = static_cast<UINT>(::GetMenuItemCount(hPopup));
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        state.m_nID = ::GetMenuItemID(hPopup, static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue; // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            HMENU hSub = ::GetSubMenu(hPopup, static_cast<int>(state.m_nIndex));
+            if (!hSub)
+                continue;
+            state.m_pSubMenu = CMenu::FromHandle(hSub);
+            state.m_nID = ::GetMenuItemID(hSub, 0);
+            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1))
+                continue;
+            state.DoUpdate(pTarget, FALSE);
+        } else {
+            state.m_pSubMenu = nullptr;
+            state.DoUpdate(pTarget, bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // An update handler may have taken items out: go on after the ones that remain of it.
+        UINT nCount = static_cast<UINT>(::GetMenuItemCount(hPopup));
+        if (nCount < state.m_nIndexMax) {
+            state.m_nIndex -= (state.m_nIndexMax - nCount);
+            while (state.m_nIndex < nCount &&
+                   ::GetMenuItemID(hPopup, static_cast<int>(state.m_nIndex)) == state.m_nID)
+                state.m_nIndex++;
+        }
+        state.m_nIndexMax = nCount;
+    }
+}

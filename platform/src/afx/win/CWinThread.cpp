@@ -1,6 +1,10 @@
 // The message loop of a thread and its idle work.
 #include "ThreadState.h"
 
+#include <afx/CDC.h>
+#include <afx/CGdiObject.h>
+#include <afx/CImageList.h>
+#include <afx/CMenu.h>
 #include <afx/CWinThread.h>
 #include <afx/CWnd.h>
 
@@ -34,6 +38,10 @@ void AfxRegisterTempMap(void (*pfnDelete)())
 void AfxDeleteTempMaps()
 {
     CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
+    CImageList::DeleteTempMap();
     std::vector<void (*)()> cleaners;
     {
         std::lock_guard<std::mutex> lock(g_tempMapMutex);

@@ -2,6 +2,9 @@
 // that hands messages to the message maps, commands, notifications and their reflection.
 #include "ThreadState.h"
 
+#include <afx/CDC.h>
+#include <afx/CFont.h>
+#include <afx/CMenu.h>
 #include <afx/CWinApp.h>
 #include <afx/CWnd.h>
 
@@ -130,6 +133,8 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     st.lastSentMsg.message = nMsg;
     st.lastSentMsg.wParam = wParam;
     st.lastSentMsg.lParam = lParam;
+    if (nMsg == WM_INITMENUPOPUP)
+        st.hMenuLastPopup = reinterpret_cast<HMENU>(wParam);
     LRESULT lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     // A window whose handler did not pass WM_NCDESTROY on still leaves the map.
     if (nMsg == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd)
@@ -530,4 +535,49 @@ HWND CWnd::UnsubclassWindow()
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*ppfn));
     *ppfn = nullptr;
     return Detach();
+}
+
+// ---- Drawing, fonts and menus through the wrappers
+// ---------------------------------------------------------
+
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr),
+                  bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    auto hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
+}
+
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr);
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
+{
+    return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
 }

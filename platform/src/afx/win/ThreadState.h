@@ -24,6 +24,7 @@ struct ThreadState
     HCURSOR hcurWaitRestore = nullptr;
     POINT ptCursorLast{-1, -1}; // the last mouse move the idle test saw
     UINT nMsgLast = 0;
+    HMENU hMenuLastPopup = nullptr; // the pop-up the last WM_INITMENUPOPUP named, for owner-drawn items
 };
 
 ThreadState& CurrentThreadState();
