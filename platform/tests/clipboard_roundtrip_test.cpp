@@ -4,6 +4,7 @@
 
 #include <platform/clipboard.h>
 #include <platform/dialogtesting.h>
+#include <platform/dragdrop.h>
 
 #include <cstring>
 #include <string>
@@ -200,6 +201,51 @@ TEST_F(ClipboardTest, OtherProgramsSeeWhatWasPublishedAndTheirDataIsRead)
     UINT fresh = RegisterClipboardFormat(L"Fresh Name");
     EXPECT_TRUE(IsClipboardFormatAvailable(fresh));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
+TEST_F(ClipboardTest, AFormatNamedByAMimeTypeTravelsAsThatType)
+{
+    using namespace platform::testing;
+    UINT mathml = RegisterClipboardFormat(L"application/mathml+xml");
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 6);
+    std::memcpy(GlobalLock(block), "<math>", 6);
+    GlobalUnlock(block);
+    SetClipboardData(mathml, block);
+    CloseClipboard();
+    EXPECT_EQ(SystemClipboardData("application/mathml+xml"),
+              (std::vector<BYTE>{'<', 'm', 'a', 't', 'h', '>'}));
+
+    // What another program offers under the type is the format's.
+    SetSystemClipboard(L"", "application/mathml+xml", {'<', 'm', 'i', '>'});
+    EXPECT_EQ(Formats(), (std::vector<UINT>{mathml}));
+    ASSERT_TRUE(OpenClipboard(window));
+    HGLOBAL data = GetClipboardData(mathml);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(GlobalSize(data), 4u);
+    CloseClipboard();
+
+    // A type nobody registered as a name is no format here.
+    SetSystemClipboard(L"", "application/x-unknown", {1});
+    EXPECT_TRUE(Formats().empty());
+}
+
+TEST_F(ClipboardTest, FilesAnotherProgramCopiedReadAsADrop)
+{
+    using namespace platform::testing;
+    const std::string uris = "file:///tmp/one.qzl\r\nfile:///tmp/two%20words.qzl\r\n";
+    SetSystemClipboard(L"", "text/uri-list", std::vector<BYTE>(uris.begin(), uris.end()));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "the list of names is no text of its own";
+    ASSERT_TRUE(OpenClipboard(window));
+    auto drop = reinterpret_cast<HDROP>(GetClipboardData(CF_HDROP));
+    ASSERT_NE(drop, nullptr);
+    ASSERT_EQ(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+    wchar_t name[64];
+    DragQueryFile(drop, 1, name, 64);
+    EXPECT_STREQ(name, L"/tmp/two words.qzl");
+    CloseClipboard();
 }
 
 TEST(GlobalMemory, BlocksLocksSizesAndStaleHandles)

@@ -1,5 +1,7 @@
 // The clipboard on the window system's clipboard (Qt): what this program sets is published when the
 // clipboard is closed; what another program set is read from Qt and converted on demand.
+#include "ClipboardFormats.h"
+
 #include "../window/Internal.h"
 
 #include <platform/clipboard.h>
@@ -134,15 +136,6 @@ std::wstring TextOf(UINT format, HGLOBAL h)
     return text;
 }
 
-QString MimeOf(UINT format)
-{
-    auto it = Names().byId.find(format);
-    if (it == Names().byId.end())
-        return QString();
-    QByteArray name = QUrl::toPercentEncoding(QString::fromStdWString(it->second));
-    return QString::fromLatin1(kFormatPrefix) + QString::fromLatin1(name);
-}
-
 void Publish()
 {
     ClipboardState& s = State();
@@ -164,7 +157,7 @@ void Publish()
             md->setText(QString::fromStdWString(TextOf(f, h)));
             text = f == CF_UNICODETEXT;
         } else if (f >= 0xC000) {
-            QString mime = MimeOf(f);
+            QString mime = platform::clipboard::MimeOfFormat(f);
             if (!mime.isEmpty()) {
                 const void* p = GlobalLock(h);
                 md->setData(mime,
@@ -201,21 +194,7 @@ std::vector<UINT> Available()
         return list;
     }
     QClipboard* cb = SystemClipboard();
-    const QMimeData* md = cb ? cb->mimeData() : nullptr;
-    if (!md)
-        return list;
-    if (md->hasText()) {
-        add(CF_UNICODETEXT);
-        add(CF_TEXT);
-    }
-    for (const QString& mime : md->formats()) {
-        if (!mime.startsWith(QString::fromLatin1(kFormatPrefix)))
-            continue;
-        QString name = QUrl::fromPercentEncoding(
-            mime.mid(static_cast<qsizetype>(std::strlen(kFormatPrefix))).toLatin1());
-        add(RegisterClipboardFormat(name.toStdWString().c_str()));
-    }
-    return list;
+    return platform::clipboard::FormatsOfMimeData(cb ? cb->mimeData() : nullptr);
 }
 
 } // namespace
@@ -245,6 +224,38 @@ int GetClipboardFormatName(UINT format, LPWSTR buffer, int maxCount)
     buffer[n] = 0;
     return static_cast<int>(n);
 }
+
+namespace platform::clipboard {
+
+QString MimeOfFormat(UINT format)
+{
+    auto it = Names().byId.find(format);
+    if (it == Names().byId.end())
+        return QString();
+    QString name = QString::fromStdWString(it->second);
+    // A type names itself: a slash between two words without blanks.
+    qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash > 0 && slash < name.size() - 1 && name.indexOf(QLatin1Char('/'), slash + 1) < 0 &&
+        !name.contains(QLatin1Char(' ')))
+        return name.toLower();
+    return QString::fromLatin1(kFormatPrefix) + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+UINT FormatOfMime(const QString& mime)
+{
+    if (mime.startsWith(QString::fromLatin1(kFormatPrefix))) {
+        QString name = QUrl::fromPercentEncoding(
+            mime.mid(static_cast<qsizetype>(std::strlen(kFormatPrefix))).toLatin1());
+        return RegisterClipboardFormat(name.toStdWString().c_str());
+    }
+    std::wstring key = Lower(mime.toStdWString());
+    for (auto& [id, n] : Names().byId)
+        if (Lower(n) == key && MimeOfFormat(id).compare(mime, Qt::CaseInsensitive) == 0)
+            return id;
+    return 0;
+}
+
+} // namespace platform::clipboard
 
 BOOL OpenClipboard(HWND owner)
 {
@@ -345,17 +356,7 @@ HANDLE GetClipboardData(UINT format)
     const QMimeData* md = cb ? cb->mimeData() : nullptr;
     if (!md)
         return nullptr;
-    HGLOBAL h = nullptr;
-    if ((format == CF_TEXT || format == CF_UNICODETEXT) && md->hasText()) {
-        std::wstring text = md->text().toStdWString();
-        h = format == CF_TEXT ? AnsiText(text) : WideText(text);
-    } else if (format >= 0xC000) {
-        QString mime = MimeOf(format);
-        if (!mime.isEmpty() && md->hasFormat(mime)) {
-            QByteArray bytes = md->data(mime);
-            h = Copy(bytes.constData(), static_cast<size_t>(bytes.size()));
-        }
-    }
+    HGLOBAL h = platform::clipboard::GlobalDataOfMimeData(md, format);
     if (h)
         s.imported[format] = h;
     return h;

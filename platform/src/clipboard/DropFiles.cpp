@@ -21,25 +21,6 @@
 
 namespace platform::dragdrop {
 
-namespace {
-
-// The block behind an HDROP: this header, then the names, each terminated, and an empty name.
-struct DropHeader
-{
-    DWORD filesOffset;
-    POINT pt;
-    BOOL nonClient;
-    BOOL wide;
-};
-
-HWND WindowOfSurface(QObject* object)
-{
-    for (platform::window::Window* w : platform::window::AllWindows())
-        if (w->surface && static_cast<QObject*>(w->surface->QtWindow()) == object)
-            return w->handle;
-    return nullptr;
-}
-
 std::vector<std::wstring> FilesOf(const QMimeData* md)
 {
     std::vector<std::wstring> files;
@@ -51,86 +32,37 @@ std::vector<std::wstring> FilesOf(const QMimeData* md)
     return files;
 }
 
-POINT ScreenPointOf(HWND top, QPointF position)
-{
-    RECT wr{};
-    GetWindowRect(top, &wr);
-    return POINT{wr.left + static_cast<LONG>(position.x()), wr.top + static_cast<LONG>(position.y())};
-}
-
-class DropFilter : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        QEvent::Type t = event->type();
-        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
-            return false;
-        HWND top = WindowOfSurface(watched);
-        if (!top)
-            return false;
-        auto* e = static_cast<QDropEvent*>(event);
-        std::vector<std::wstring> files = FilesOf(e->mimeData());
-        POINT screen = ScreenPointOf(top, e->position());
-        HWND target = files.empty() ? nullptr : DropTargetAt(screen);
-        if (!target) {
-            e->ignore();
-            return true;
-        }
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        if (t == QEvent::Drop)
-            PostDrop(target, screen, files);
-        return true;
-    }
-};
-
-} // namespace
-
-void WatchDrops()
-{
-    static DropFilter* filter = nullptr;
-    if (filter)
-        return;
-    platform::window::EnsureGuiApplication();
-    filter = new DropFilter;
-    QCoreApplication::instance()->installEventFilter(filter);
-}
-
-HWND DropTargetAt(POINT screen)
-{
-    for (HWND w = WindowFromPoint(screen); w; w = GetAncestor(w, GA_PARENT)) {
-        if (GetWindowLongPtr(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
-            return w;
-        if (!(GetWindowLongPtr(w, GWL_STYLE) & WS_CHILD))
-            break;
-    }
-    return nullptr;
-}
-
-bool PostDrop(HWND target, POINT screen, const std::vector<std::wstring>& files)
+HGLOBAL MakeDropFiles(POINT point, BOOL nonClient, const std::vector<std::wstring>& files)
 {
     size_t chars = 1;
     for (const auto& f : files)
         chars += f.size() + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DropHeader) + chars * sizeof(wchar_t));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t));
     if (!block)
-        return false;
-    auto* header = static_cast<DropHeader*>(GlobalLock(block));
-    header->filesOffset = sizeof(DropHeader);
-    POINT client = screen;
-    ScreenToClient(target, &client);
-    RECT cr;
-    GetClientRect(target, &cr);
-    header->pt = client;
-    header->nonClient = PtInRect(&cr, client) ? FALSE : TRUE;
-    header->wide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DropHeader));
+        return nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fNC = nonClient;
+    header->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DROPFILES));
     for (const auto& f : files) {
         std::wmemcpy(names, f.c_str(), f.size());
         names += f.size() + 1;
     }
     GlobalUnlock(block);
+    return block;
+}
+
+bool PostDrop(HWND target, POINT screen, const std::vector<std::wstring>& files)
+{
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    RECT cr;
+    GetClientRect(target, &cr);
+    HGLOBAL block = MakeDropFiles(client, PtInRect(&cr, client) ? FALSE : TRUE, files);
+    if (!block)
+        return false;
     if (!PostMessage(target, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) {
         GlobalFree(block);
         return false;
@@ -142,12 +74,12 @@ bool PostDrop(HWND target, POINT screen, const std::vector<std::wstring>& files)
 
 namespace {
 
-const platform::dragdrop::DropHeader* HeaderOf(HDROP drop)
+const DROPFILES* HeaderOf(HDROP drop)
 {
     HGLOBAL block = reinterpret_cast<HGLOBAL>(drop);
-    if (GlobalSize(block) < sizeof(platform::dragdrop::DropHeader))
+    if (GlobalSize(block) < sizeof(DROPFILES))
         return nullptr;
-    return static_cast<const platform::dragdrop::DropHeader*>(GlobalLock(block));
+    return static_cast<const DROPFILES*>(GlobalLock(block));
 }
 
 } // namespace
@@ -156,7 +88,6 @@ void DragAcceptFiles(HWND hwnd, BOOL accept)
 {
     if (!IsWindow(hwnd))
         return;
-    platform::dragdrop::WatchDrops();
     LONG_PTR ex = GetWindowLongPtr(hwnd, GWL_EXSTYLE);
     SetWindowLongPtr(hwnd, GWL_EXSTYLE, accept ? (ex | WS_EX_ACCEPTFILES) : (ex & ~WS_EX_ACCEPTFILES));
 }
@@ -168,7 +99,7 @@ UINT DragQueryFile(HDROP drop, UINT index, LPWSTR buffer, UINT maxCount)
         return 0;
     SIZE_T size = GlobalSize(reinterpret_cast<HGLOBAL>(drop));
     const auto* begin =
-        reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(header) + header->filesOffset);
+        reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(header) + header->pFiles);
     const auto* end = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(header) + size);
     UINT n = 0;
     UINT result = 0;
@@ -202,7 +133,7 @@ BOOL DragQueryPoint(HDROP drop, LPPOINT point)
     if (!header || !point)
         return FALSE;
     *point = header->pt;
-    BOOL inside = !header->nonClient;
+    BOOL inside = !header->fNC;
     GlobalUnlock(reinterpret_cast<HGLOBAL>(drop));
     return inside;
 }
@@ -216,7 +147,6 @@ namespace platform::testing {
 
 void DropFiles(HWND hwnd, const std::vector<std::wstring>& paths, int x, int y)
 {
-    platform::dragdrop::WatchDrops();
     HWND top = GetAncestor(hwnd, GA_ROOT);
     platform::window::Window* w = platform::window::Lookup(top);
     if (!w || !w->surface || !w->surface->QtWindow())

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+class QMimeData;
+
 namespace platform::dragdrop {
 
-// Watches the window system's drag-and-drop events on our surfaces (once).
-void WatchDrops();
-// The window that takes a drop at a screen point: the deepest window there that accepts files, or its
-// nearest ancestor that does; null when none.
-HWND DropTargetAt(POINT screen);
+// The local files a drag or the clipboard carries, as URLs.
+std::vector<std::wstring> FilesOf(const QMimeData* data);
+// A new DROPFILES block of the names.
+HGLOBAL MakeDropFiles(POINT point, BOOL nonClient, const std::vector<std::wstring>& files);
 // Posts WM_DROPFILES to `target` for files dropped at a screen point.
 bool PostDrop(HWND target, POINT screen, const std::vector<std::wstring>& files);
 

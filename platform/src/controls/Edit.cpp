@@ -423,7 +423,9 @@ bool ReplaceSelection(HWND hwnd, EditState* s, std::wstring insert, bool undoabl
     return true;
 }
 
-void SetText(HWND hwnd, EditState* s, const wchar_t* text)
+// New text with the selection, scrolling, undo and the modified flag reset; the parent hears of it
+// unless the text came with a new buffer.
+void SetText(HWND hwnd, EditState* s, const wchar_t* text, bool notify = true)
 {
     s->text = text ? text : L"";
     s->anchor = s->caret = 0;
@@ -433,13 +435,15 @@ void SetText(HWND hwnd, EditState* s, const wchar_t* text)
     s->typing = false;
     s->modified = false;
     Layout(hwnd, s);
-    NotifyParent(hwnd, EN_UPDATE);
+    if (notify)
+        NotifyParent(hwnd, EN_UPDATE);
     if (!IsWindow(hwnd))
         return;
     UpdateScrollBars(hwnd, s);
     PlaceCaret(hwnd, s);
     Redraw(hwnd);
-    NotifyParent(hwnd, EN_CHANGE);
+    if (notify)
+        NotifyParent(hwnd, EN_CHANGE);
 }
 
 void Undo(HWND hwnd, EditState* s)
@@ -1250,6 +1254,21 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case EM_GETHANDLE:
         return reinterpret_cast<LRESULT>(TextHandle(s));
+    case EM_SETHANDLE: {
+        // A multi-line edit takes the block as its buffer; the caller frees the one it had.
+        auto block = reinterpret_cast<HGLOBAL>(wParam);
+        if (!IsMultiLine(hwnd) || !block)
+            return 0;
+        std::wstring text;
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(block))) {
+            size_t room = GlobalSize(block) / sizeof(wchar_t);
+            text.assign(p, std::find(p, p + room, L'\0'));
+            GlobalUnlock(block);
+        }
+        s->textBlock = block;
+        SetText(hwnd, s, text.c_str(), false);
+        return 0;
+    }
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

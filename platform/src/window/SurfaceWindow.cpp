@@ -4,6 +4,8 @@
 #include "Mouse.h"
 #include "Window.h"
 
+#include "../ole/DragRouter.h"
+
 #include <platform/messages.h>
 
 #include <QKeyEvent>
@@ -117,13 +119,21 @@ void SurfaceWindow::keyReleaseEvent(QKeyEvent* e)
 
 bool SurfaceWindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::Close) {
+    switch (e->type()) {
+    case QEvent::Close:
         // The close box of the window system asks the window, which decides.
         e->ignore();
         PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        platform::ole::SurfaceDragEvent(m_hwnd, e);
+        return true;
+    default:
+        return QRasterWindow::event(e);
     }
-    return QRasterWindow::event(e);
 }
 
 } // namespace platform::window

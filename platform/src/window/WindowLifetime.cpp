@@ -8,6 +8,8 @@
 #include "Window.h"
 #include "WindowClass.h"
 
+#include "../ole/DragRouter.h"
+
 #include <platform/hooks.h>
 #include <platform/input.h>
 #include <platform/sysmetrics.h>
@@ -71,6 +73,7 @@ void SendNcDestroyAndFree(Window* w)
         if (Window* c = Lookup(h))
             SendNcDestroyAndFree(c);
     SendTo(w, WM_NCDESTROY, 0, 0);
+    platform::ole::WindowDestroyed(w->handle);
     // A top-level window takes the menu it still has and its system menu with it.
     if (platform::menus::WindowDestroyed)
         platform::menus::WindowDestroyed(w->handle, w->IsChild() ? nullptr : reinterpret_cast<HMENU>(w->id));
@@ -267,6 +270,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         if ((w = Lookup(hwnd))) {
             w->destroying = true;
             SendTo(w, WM_NCDESTROY, 0, 0);
+            platform::ole::WindowDestroyed(hwnd);
             if (platform::menus::WindowDestroyed)
                 platform::menus::WindowDestroyed(
                     hwnd, (w = Lookup(hwnd)) && !w->IsChild() ? reinterpret_cast<HMENU>(w->id) : nullptr);
