@@ -103,7 +103,8 @@ TEST_F(EditTest, CallsChangeTheTextAndTheSelection)
          },
          L"fab12",
          {5, 5},
-         true},
+         // ReplaceSel cannot be undone by default: the older undo is forgotten too.
+         false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.call);
