@@ -443,6 +443,16 @@ const std::map<std::wstring, long long>& BuiltinNumbers()
         {L"AFX_IDS_SCRESTORE", 0xEF12},
         {L"AFX_IDS_SCTASKLIST", 0xEF13},
         {L"AFX_IDS_MDICHILD", 0xEF1F},
+        {L"AFX_IDS_OPENFILE", 0xF000},
+        {L"AFX_IDS_SAVEFILE", 0xF001},
+        {L"AFX_IDS_ALLFILTER", 0xF002},
+        {L"AFX_IDS_UNTITLED", 0xF003},
+        {L"AFX_IDS_SAVEFILECOPY", 0xF004},
+        {L"AFX_IDP_PARSE_INT", 0xF110},
+        {L"AFX_IDP_PARSE_REAL", 0xF111},
+        {L"AFX_IDP_PARSE_INT_RANGE", 0xF112},
+        {L"AFX_IDP_PARSE_REAL_RANGE", 0xF113},
+        {L"AFX_IDP_PARSE_STRING_SIZE", 0xF114},
     };
     return numbers;
 }

@@ -232,6 +232,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         nCode = CN_COMMAND;
     } else {
+        // Data exchange sets the controls' values; their notifications would only echo them back.
+        if (CurrentThreadState().hWndLockoutNotify == m_hWnd)
+            return TRUE;
         if (ReflectLastMsg(hWndCtrl))
             return TRUE;
         // A control's notification from another window than our child is not ours to route.

@@ -24,6 +24,7 @@ struct ThreadState
     HCURSOR hcurWaitRestore = nullptr;
     POINT ptCursorLast{-1, -1}; // the last mouse move the idle test saw
     UINT nMsgLast = 0;
+    HWND hWndLockoutNotify = nullptr; // its controls' notifications are ignored while it exchanges data
 };
 
 ThreadState& CurrentThreadState();
