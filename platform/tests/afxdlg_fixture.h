@@ -29,6 +29,11 @@ public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override
     {
         prompts.push_back({lpszPrompt, nType, nIDPrompt, CWnd::GetSafeOwner_(nullptr, nullptr)});
+        // A box no script answers would wait for a person: the test sees the prompt and fails instead.
+        if (!platform::testing::ScriptsPending()) {
+            ADD_FAILURE() << "an unanswered framework message box";
+            return IDOK;
+        }
         return CWinApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
     }
     std::vector<FrameworkPrompt> prompts;

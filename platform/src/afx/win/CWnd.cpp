@@ -92,6 +92,9 @@ BOOL CWnd::Attach(HWND hWndNew)
     if (!hWndNew || m_hWnd)
         return FALSE;
     auto& st = CurrentThreadState();
+    // One object per window: a second would take the first one's messages from under it.
+    if (st.permanent.count(hWndNew))
+        return FALSE;
     // A temporary object made for this window before it had an owner stands for nothing now.
     auto it = st.temporary.find(hWndNew);
     if (it != st.temporary.end()) {
