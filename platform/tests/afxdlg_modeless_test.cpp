@@ -98,6 +98,26 @@ TEST_F(ModelessDialogTest, TheFrameworksLoopHandsItsKeysToTheDialogManager)
     dlg.DestroyWindow();
 }
 
+TEST_F(ModelessDialogTest, AControlThatWantsAKeyKeepsItFromTheDialogManager)
+{
+    CPersonDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_PERSON, &mainWnd));
+    HWND notes =
+        CreateWindowEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, 10,
+                       120, 200, 60, dlg.m_hWnd, reinterpret_cast<HMENU>(1300), nullptr, nullptr);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetActiveWindow();
+    dlg.GotoDlgCtrl(CWnd::FromHandle(notes));
+    PumpFramework();
+    TypeText(L"a");
+    Press(VK_RETURN, L"\r");
+    TypeText(L"b");
+    PumpFramework();
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "Enter went to the edit, not to the default button";
+    EXPECT_EQ(TextOf(notes), L"a\r\nb");
+    dlg.DestroyWindow();
+}
+
 TEST_F(ModelessDialogTest, OKAndCancelHideTheDialogAndLeaveItToItsOwner)
 {
     struct Case
