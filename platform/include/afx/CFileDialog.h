@@ -17,7 +17,7 @@ public:
     // the size of OPENFILENAME; the dialog's style is the desktop's either way.
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
                          DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
-                         CWnd* pParentWnd = nullptr, DWORD dwSize = 0, BOOL bVistaStyle = TRUE);
+                         CWnd* pParentWnd = nullptr, DWORD dwSize = 0, BOOL bNewStyle = TRUE);
     ~CFileDialog() override;
 
     // Callers may change it before DoModal, and point lpstrFile at a buffer of their own.
@@ -35,7 +35,7 @@ public:
 
 protected:
     BOOL m_bOpenFileDialog;
-    BOOL m_bVistaStyle;
+    BOOL m_bNewStyle;
     CString m_strFilter; // the pairs, each ended by a zero, and a zero after the last
     CString m_strDefExt;
     wchar_t m_szFileName[MAX_PATH] = {};

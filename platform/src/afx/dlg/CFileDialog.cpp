@@ -40,8 +40,8 @@ std::wstring FilterList(LPCTSTR lpszFilter)
 } // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
-                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL bVistaStyle)
-    : CCommonDialog(pParentWnd), m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_bVistaStyle(bVistaStyle)
+                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL bNewStyle)
+    : CCommonDialog(pParentWnd), m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_bNewStyle(bNewStyle)
 {
     // The platform knows one layout of the record, whatever size the caller names.
     m_ofn.lStructSize = sizeof(OPENFILENAME);
