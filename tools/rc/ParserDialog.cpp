@@ -276,7 +276,15 @@ void Parser::Dialog(const Token& statement, const ResourceId& name, std::uint16_
             bool isIcon = IsKeyword(keyword, L"ICON");
             bool sized = coordinates(isIcon);
             item.cls = Ordinal(kind->atom);
-            tail(WS_CHILD | WS_VISIBLE | kind->style, !isIcon || sized);
+            // A combo box's own kind (drop-down, drop-down list) replaces the simple one it has by default.
+            constexpr std::uint32_t kComboKind = 0x3;
+            const bool combo = kind->atom == 0x85;
+            std::uint32_t defaults = WS_CHILD | WS_VISIBLE | kind->style;
+            if (combo)
+                defaults &= ~kComboKind;
+            tail(defaults, !isIcon || sized);
+            if (combo && !(item.style & kComboKind))
+                item.style |= kind->style & kComboKind;
         }
         if (AtBegin()) {
             // Creation data of the control.

@@ -305,9 +305,15 @@ public:
     // Runs the update handlers of pTarget for the child controls that have ids (disabling those without a
     // handler when bDisableIfNoHndler).
     void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
-    // Exchanges the values of the window's controls with its members: TRUE reads the controls.
+    // Exchanges the values of the window's controls with its members: TRUE reads the controls. FALSE when
+    // a value was refused (the user was told and the focus is on the control). The window ignores its
+    // controls' notifications meanwhile.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* pDX) {}
+    // Fills list and combo boxes from the dialog initialisation data (RT_DLGINIT) of that name; TRUE when
+    // there is none.
+    BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+    BOOL ExecuteDlgInit(LPVOID lpResource);
 
 protected:
     // ---- The handlers every window has by default: each passes the message on to DefWindowProc ----

@@ -1,6 +1,6 @@
 #pragma once
 // What tests of menus, dialogs, the clipboard and drops need. Scripts for tests that open modal loops:
-// dialogs, message boxes and menus answer without a person.
+// dialogs, message boxes, menus and the desktop's file and colour dialogs answer without a person.
 // A script runs inside the loop, once its window is shown; it may inject input (windowtesting.h) or
 // end the dialog itself. A scripted loop that runs out of input ends by itself rather than wait:
 // a dialog with -1, a message box with 0, a menu with nothing chosen.
@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -20,6 +21,69 @@ void AnswerNextMessageBox(int result);
 // The next menu loop (a pop-up tracked or the menu bar) calls `script` with its first pop-up window
 // (null for the menu bar).
 void AnswerNextMenu(std::function<void(HWND)> script);
+
+// What the desktop's file dialog was asked to show (commdlg.h), for a script that answers in its place.
+struct FileDialogRequest
+{
+    bool save = false;
+    HWND owner = nullptr;
+    std::wstring title;
+    // Name and patterns of each filter, the patterns as given ("*.txt;*.text").
+    std::vector<std::pair<std::wstring, std::wstring>> filters;
+    int filterIndex = 1; // 1-based: the filter shown first
+    std::wstring initialFolder;
+    std::wstring initialName;
+    std::wstring defaultExtension; // without the '.'; empty for none
+    DWORD flags = 0;
+};
+struct FileDialogAnswer
+{
+    bool ok = false;
+    std::wstring path;   // what the user chose or typed; a name alone is taken in the initial folder
+    int filterIndex = 0; // 1-based; 0 leaves the filter the dialog started with
+};
+// The next file dialog calls `script` instead of showing itself and takes its answer through the same
+// rules as the user's (default extension, must-exist checks, the question before replacing a file). When
+// those rules refuse the answer the dialog stays, so the script is called again.
+void AnswerNextFileDialog(std::function<FileDialogAnswer(const FileDialogRequest&)> script);
+
+struct ColorDialogRequest
+{
+    HWND owner = nullptr;
+    // As given; the dialog starts on it only with CC_RGBINIT.
+    COLORREF initial = 0;
+    std::vector<COLORREF> customColors; // the 16 it was given
+    DWORD flags = 0;
+};
+struct ColorDialogAnswer
+{
+    bool ok = false;
+    COLORREF color = 0;
+    std::vector<COLORREF> customColors; // empty: left as they were
+};
+void AnswerNextColorDialog(std::function<ColorDialogAnswer(const ColorDialogRequest&)> script);
+
+// The desktop's own file or colour dialog while it is shown (when no script answered in its place), as
+// the user sees it, and answering it as the user would: OK with `path` typed as the file name or with
+// `color` chosen, or Cancel. For timers and other work that runs while such a dialog waits.
+struct ShownDesktopDialog
+{
+    bool shown = false;
+    bool file = false; // else a colour dialog
+    std::wstring title;
+    std::vector<std::wstring> filters; // as the dialog lists them
+    std::wstring selectedFilter;
+    std::wstring folder;
+    std::wstring defaultExtension;
+    bool asksBeforeReplacing = false;
+    bool fileMustExist = false;
+    COLORREF color = 0;
+    std::vector<COLORREF> customColors;
+};
+ShownDesktopDialog DescribeShownDesktopDialog();
+// False when no such dialog is shown.
+bool AnswerShownDesktopDialog(bool ok, const std::wstring& path = std::wstring(), COLORREF color = 0);
+
 // Whether scripts are still waiting for a loop that never came.
 bool ScriptsPending();
 

@@ -13,7 +13,18 @@ struct Scripts
     std::deque<std::function<void(HWND)>> dialogs;
     std::deque<int> messageBoxes;
     std::deque<std::function<void(HWND)>> menus;
+    std::deque<platform::dialogs::FileDialogScript> files;
+    std::deque<platform::dialogs::ColorDialogScript> colors;
 };
+
+template <class T> T TakeFront(std::deque<T>& q)
+{
+    if (q.empty())
+        return {};
+    T s = std::move(q.front());
+    q.pop_front();
+    return s;
+}
 
 Scripts& Pending()
 {
@@ -40,10 +51,21 @@ void AnswerNextMenu(std::function<void(HWND)> script)
     Pending().menus.push_back(std::move(script));
 }
 
+void AnswerNextFileDialog(std::function<FileDialogAnswer(const FileDialogRequest&)> script)
+{
+    Pending().files.push_back(std::move(script));
+}
+
+void AnswerNextColorDialog(std::function<ColorDialogAnswer(const ColorDialogRequest&)> script)
+{
+    Pending().colors.push_back(std::move(script));
+}
+
 bool ScriptsPending()
 {
     const Scripts& s = Pending();
-    return !s.dialogs.empty() || !s.messageBoxes.empty() || !s.menus.empty();
+    return !s.dialogs.empty() || !s.messageBoxes.empty() || !s.menus.empty() || !s.files.empty() ||
+           !s.colors.empty();
 }
 
 } // namespace platform::testing
@@ -52,12 +74,17 @@ namespace platform::dialogs {
 
 std::function<void(HWND)> TakeDialogScript()
 {
-    auto& q = Pending().dialogs;
-    if (q.empty())
-        return {};
-    auto s = std::move(q.front());
-    q.pop_front();
-    return s;
+    return TakeFront(Pending().dialogs);
+}
+
+FileDialogScript TakeFileDialogScript()
+{
+    return TakeFront(Pending().files);
+}
+
+ColorDialogScript TakeColorDialogScript()
+{
+    return TakeFront(Pending().colors);
 }
 
 std::optional<int> TakeMessageBoxAnswer()
@@ -76,12 +103,7 @@ namespace platform::menus {
 
 std::function<void(HWND)> TakeMenuScript()
 {
-    auto& q = Pending().menus;
-    if (q.empty())
-        return {};
-    auto s = std::move(q.front());
-    q.pop_front();
-    return s;
+    return TakeFront(Pending().menus);
 }
 
 } // namespace platform::menus

@@ -97,6 +97,9 @@ BOOL CWnd::Attach(HWND hWndNew)
     if (!hWndNew || m_hWnd)
         return FALSE;
     auto& st = CurrentThreadState();
+    // One object per window: a second would take the first one's messages from under it.
+    if (st.permanent.count(hWndNew))
+        return FALSE;
     // A temporary object made for this window before it had an owner stands for nothing now.
     auto it = st.temporary.find(hWndNew);
     if (it != st.temporary.end()) {
@@ -240,6 +243,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         nCode = CN_COMMAND;
     } else {
+        // Data exchange sets the controls' values; their notifications would only echo them back.
+        if (CurrentThreadState().hWndLockoutNotify == m_hWnd)
+            return TRUE;
         if (ReflectLastMsg(hWndCtrl))
             return TRUE;
         // A control's notification from another window than our child is not ours to route.

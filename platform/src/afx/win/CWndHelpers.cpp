@@ -117,6 +117,10 @@ HWND CWnd::GetSafeOwner_(HWND hParent, HWND* pWndTop)
     HWND hWndTop = hWnd;
     for (HWND hOwner; hWndTop && (hOwner = ::GetWindow(hWndTop, GW_OWNER)) != nullptr;)
         hWndTop = hOwner;
+    // Without a parent the box belongs to the popup in use over the main window (a modal dialog), not
+    // to the main window that dialog disabled.
+    if (!hParent && hWnd)
+        hWnd = ::GetLastActivePopup(hWnd);
     // The top window is disabled for the box's time, as the box's owner is.
     if (pWndTop) {
         *pWndTop = nullptr;

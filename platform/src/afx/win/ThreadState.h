@@ -25,6 +25,7 @@ struct ThreadState
     POINT ptCursorLast{-1, -1}; // the last mouse move the idle test saw
     UINT nMsgLast = 0;
     HMENU hMenuLastPopup = nullptr; // the pop-up the last WM_INITMENUPOPUP named, for owner-drawn items
+    HWND hWndLockoutNotify = nullptr; // its controls' notifications are ignored while it exchanges data
 };
 
 ThreadState& CurrentThreadState();

@@ -1,0 +1,3 @@
+#include <afx/CCommonDialog.h>
+
+IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)

@@ -1,0 +1,21 @@
+// Identifiers of the framework dialog tests' scripts.
+#define IDD_PERSON 500
+#define IDD_FORM 501
+#define IDD_PAGE 502
+#define IDD_SOURCE 503
+#define IDC_NAME 1200
+#define IDC_AGE 1201
+#define IDC_MEMBER 1202
+#define IDC_TEXT 1210
+#define IDC_NUMBER 1211
+#define IDC_SMALL 1212
+#define IDC_MEDIUM 1213
+#define IDC_LARGE 1214
+#define IDC_CHECK 1215
+#define IDC_DROPLIST 1216
+#define IDC_COMBO 1217
+#define IDC_LIST 1218
+#define IDC_OTHER 1219
+#define IDC_BETWEEN 1220
+#define IDC_PAGE_EDIT 1230
+#define IDC_SOURCE_LABEL 1240
