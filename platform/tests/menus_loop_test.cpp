@@ -479,6 +479,117 @@ TEST_F(MenuLoopTest, AHelpItemGoesToTheRightEndOfTheBar)
     DestroyMenu(bar);
 }
 
+TEST_F(MenuLoopTest, ACommandRightOnTheBarIsChosenWhereTheButtonComesUp)
+{
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"&File");
+    popup = nullptr;
+    AppendMenu(bar, MF_STRING, 901, L"&Go");
+    AppendMenu(bar, MF_STRING, 902, L"&Stop");
+    AppendMenu(bar, MF_STRING | MF_GRAYED, 903, L"&Off");
+    ASSERT_TRUE(SetMenu(owner, bar));
+    PumpUntilIdle();
+    auto centre = [&](int position) {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(owner, bar, static_cast<UINT>(position), &r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(owner, &p);
+        return p;
+    };
+    struct Case
+    {
+        const char* what;
+        int down;     // bar position pressed
+        int up;       // bar position released over; -1 the client area
+        UINT command; // 0: none
+    };
+    const Case cases[] = {
+        {"pressed and released on Go", 1, 1, 901},
+        {"pressed on Go, released on Stop", 1, 2, 902},
+        {"pressed on Go, released in the client area", 1, -1, 0},
+        {"a greyed command", 3, 3, 0},
+        {"released on the pop-up's own item", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        POINT down = centre(c.down);
+        POINT up = c.up < 0 ? POINT{100, 100} : centre(c.up);
+        // A click elsewhere first, so that the press is no double click.
+        MouseClick(owner, 200, 200);
+        PumpUntilIdle();
+        HWND window = owner;
+        AnswerNextMenu([window, up](HWND) { MouseUp(window, up.x, up.y); });
+        seq().Start();
+        MouseDown(owner, down.x, down.y);
+        PumpUntilIdle();
+        EXPECT_EQ(seq().Count(WM_ENTERMENULOOP), 1) << c.what;
+        ASSERT_EQ(seq().Count(WM_COMMAND), c.command ? 1 : 0) << c.what;
+        for (const Recorded& r : seq().Messages())
+            if (r.message == WM_COMMAND) {
+                EXPECT_TRUE(r.posted) << c.what;
+                EXPECT_EQ(r.wParam, MAKEWPARAM(c.command, 0)) << c.what;
+            }
+    }
+    SetMenu(owner, nullptr);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuLoopTest, BitmapItemsOnTheBarShowTheirPictures)
+{
+    // A picture of the program's own: 10 by 8 pixels of red.
+    HDC screen = GetDC(nullptr);
+    HBITMAP red = CreateCompatibleBitmap(screen, 10, 8);
+    ReleaseDC(nullptr, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, red);
+    RECT all{0, 0, 10, 8};
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(mem, &all, brush);
+    DeleteObject(brush);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"&File");
+    popup = nullptr;
+    AppendMenu(bar, MF_BITMAP, 904, reinterpret_cast<LPCWSTR>(red));
+    AppendMenu(bar, MF_BITMAP, 905, reinterpret_cast<LPCWSTR>(HBMMENU_MBAR_CLOSE));
+    AppendMenu(bar, MF_BITMAP | MF_GRAYED, 906, reinterpret_cast<LPCWSTR>(HBMMENU_MBAR_CLOSE_D));
+    ASSERT_TRUE(SetMenu(owner, bar));
+    PumpUntilIdle();
+    EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_BITMAP, static_cast<UINT>(MF_BITMAP));
+
+    RECT wr;
+    GetWindowRect(owner, &wr);
+    WindowPixels px = ReadWindowPixels(owner);
+    ASSERT_GT(px.width, 0);
+    auto item = [&](int position) {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(owner, bar, static_cast<UINT>(position), &r));
+        OffsetRect(&r, -wr.left, -wr.top);
+        return r;
+    };
+    auto count = [&](const RECT& r, COLORREF colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += px.At(x, y) == colour;
+        return n;
+    };
+    RECT own = item(1);
+    EXPECT_EQ(own.right - own.left, 10 + 4) << "the picture with two pixels each side";
+    EXPECT_EQ(count(own, RGB(255, 0, 0)), 10 * 8);
+    // The close button: a raised caption button with its glyph; greyed, the glyph is engraved instead.
+    RECT close = item(2), greyed = item(3);
+    EXPECT_EQ(close.right - close.left, GetSystemMetrics(SM_CXMENUSIZE));
+    EXPECT_GT(count(close, GetSysColor(COLOR_BTNHIGHLIGHT)), 0);
+    EXPECT_GT(count(close, GetSysColor(COLOR_3DDKSHADOW)), 0);
+    EXPECT_GT(count(close, GetSysColor(COLOR_BTNTEXT)), count(greyed, GetSysColor(COLOR_BTNTEXT)));
+    EXPECT_GT(count(greyed, GetSysColor(COLOR_BTNSHADOW)), count(close, GetSysColor(COLOR_BTNSHADOW)));
+    SetMenu(owner, nullptr);
+    DestroyMenu(bar);
+    DeleteObject(red);
+}
+
 TEST_F(MenuLoopTest, AcceleratorsSendCommandsWithHighWordOne)
 {
     ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'N', 501},

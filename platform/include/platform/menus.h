@@ -67,6 +67,17 @@
 #define MFS_UNHILITE MF_UNHILITE
 #define MFS_DEFAULT MF_DEFAULT
 
+// Bitmaps the menus draw themselves, for MF_BITMAP items (and hbmpItem). HBMMENU_SYSTEM shows the small
+// icon of the window in the item's data; the menu-bar buttons are those of a maximised document window
+// (the _D ones greyed).
+#define HBMMENU_CALLBACK (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(-1)))
+#define HBMMENU_SYSTEM (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(1)))
+#define HBMMENU_MBAR_RESTORE (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(2)))
+#define HBMMENU_MBAR_MINIMIZE (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(3)))
+#define HBMMENU_MBAR_CLOSE (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(5)))
+#define HBMMENU_MBAR_CLOSE_D (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(6)))
+#define HBMMENU_MBAR_MINIMIZE_D (reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(7)))
+
 #define MIIM_STATE 0x00000001
 #define MIIM_ID 0x00000002
 #define MIIM_SUBMENU 0x00000004

@@ -1,5 +1,6 @@
 #include "MenuPainter.h"
 
+#include <platform/images.h>
 #include <platform/wingdi.h>
 #include <platform/winuser.h>
 
@@ -69,6 +70,77 @@ void MeasureOwnerDrawn(MenuItem& item, HWND owner)
     item.drawnWidth = mis.itemWidth;
     item.drawnHeight = mis.itemHeight;
     item.measured = true;
+}
+
+// A bar item that shows a bitmap rather than text.
+bool IsBitmapItem(const MenuItem& item)
+{
+    return item.itemBitmap && item.text.empty() && !item.IsSeparator() && !item.IsOwnerDrawn();
+}
+
+bool IsBarButton(HBITMAP b)
+{
+    return b == HBMMENU_MBAR_MINIMIZE || b == HBMMENU_MBAR_MINIMIZE_D || b == HBMMENU_MBAR_RESTORE ||
+           b == HBMMENU_MBAR_CLOSE || b == HBMMENU_MBAR_CLOSE_D;
+}
+
+int BitmapItemWidth(HBITMAP b)
+{
+    if (b == HBMMENU_SYSTEM)
+        return GetSystemMetrics(SM_CXSMICON) + 4;
+    if (IsBarButton(b))
+        return GetSystemMetrics(SM_CXMENUSIZE);
+    BITMAP bm{};
+    if (b != HBMMENU_CALLBACK && GetObject(b, sizeof bm, &bm))
+        return bm.bmWidth + 4;
+    return 2 * kBarPadding;
+}
+
+HICON SmallIconOf(HWND hwnd)
+{
+    HICON icon = nullptr;
+    if (IsWindow(hwnd)) {
+        icon = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICONSM));
+        if (!icon)
+            icon = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICON));
+    }
+    return icon ? icon : LoadIcon(nullptr, IDI_APPLICATION);
+}
+
+// The window icon of a system-menu item, the caption buttons of a maximised document window (pressed
+// while selected), or a bitmap of the program's own, centred in the item.
+void PaintBarBitmap(const MenuItem& item, HDC dc, const RECT& r, bool selected)
+{
+    HBITMAP b = item.itemBitmap;
+    int width = r.right - r.left, height = r.bottom - r.top;
+    if (b == HBMMENU_SYSTEM) {
+        int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+        DrawIconEx(dc, r.left + (width - cx) / 2, r.top + (height - cy) / 2,
+                   SmallIconOf(reinterpret_cast<HWND>(item.data)), cx, cy, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    if (IsBarButton(b)) {
+        UINT glyph = (b == HBMMENU_MBAR_RESTORE)                                    ? DFCS_CAPTIONRESTORE
+                     : (b == HBMMENU_MBAR_MINIMIZE || b == HBMMENU_MBAR_MINIMIZE_D) ? DFCS_CAPTIONMIN
+                                                                                    : DFCS_CAPTIONCLOSE;
+        bool grey = b == HBMMENU_MBAR_MINIMIZE_D || b == HBMMENU_MBAR_CLOSE_D || !item.IsEnabled();
+        int bw = GetSystemMetrics(SM_CXMENUSIZE) - 2, bh = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+        RECT button{r.left + (width - bw) / 2, r.top + (height - bh) / 2, 0, 0};
+        button.right = button.left + bw;
+        button.bottom = button.top + bh;
+        DrawFrameControl(dc, &button, DFC_CAPTION,
+                         glyph | (grey ? DFCS_INACTIVE : 0) | (selected && !grey ? DFCS_PUSHED : 0));
+        return;
+    }
+    BITMAP bm{};
+    if (b == HBMMENU_CALLBACK || !GetObject(b, sizeof bm, &bm))
+        return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, b);
+    BitBlt(dc, r.left + (width - bm.bmWidth) / 2, r.top + (height - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight,
+           mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
 }
 
 } // namespace
@@ -254,6 +326,8 @@ int LayoutBar(Menu* menu, int width)
         int w = TextSize(screen.dc, label).cx + 2 * kBarPadding;
         if (item.IsSeparator())
             w = kBarPadding;
+        else if (IsBitmapItem(item))
+            w = BitmapItemWidth(item.itemBitmap);
         if (x > 0 && (x + w > width || (item.type & (MFT_MENUBREAK | MFT_MENUBARBREAK)))) {
             finishRow(i);
             x = 0;
@@ -282,6 +356,10 @@ void PaintBar(Menu* menu, HDC dc, const RECT& bar, HWND owner)
         RECT r = item.rect;
         OffsetRect(&r, bar.left, bar.top);
         bool sel = static_cast<int>(i) == menu->barSelection || (item.state & MFS_HILITE);
+        if (IsBitmapItem(item)) {
+            PaintBarBitmap(item, dc, r, sel);
+            continue;
+        }
         if (sel)
             FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, !item.IsEnabled() ? GetSysColor(COLOR_GRAYTEXT)

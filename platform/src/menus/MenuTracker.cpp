@@ -597,10 +597,11 @@ void MenuTracker::OnMouse(UINT message, POINT p)
     case WM_RBUTTONUP: {
         if (message == WM_RBUTTONUP && !(m_flags & TPM_RIGHTBUTTON))
             return;
-        if (!hit || index < 0 || !m_levels[level].window)
+        if (!hit || index < 0)
             return;
         Menu* m = MenuOf(m_levels[level]);
         const MenuItem& item = m->items[static_cast<size_t>(index)];
+        // A command right on the bar acts like one in a pop-up: chosen where the button comes up.
         if (!item.popup && !item.IsSeparator() && item.IsEnabled())
             Choose(item);
         return;

@@ -2,6 +2,7 @@
 #include "Dispatch.h"
 #include "Hooks.h"
 #include "Internal.h"
+#include "Mdi.h"
 #include "MessageQueue.h"
 #include "Timers.h"
 #include "TopLevelSurface.h"
@@ -140,6 +141,10 @@ using namespace platform::window;
 HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx,
                     int cy, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    HWND mdiChild = nullptr;
+    if ((exStyle & WS_EX_MDICHILD) && CreateAsMdiChild(exStyle, className, windowName, style, x, y, cx, cy,
+                                                       parentHandle, instance, param, &mdiChild))
+        return mdiChild;
     auto cls = FindClass(className, instance);
     if (!cls) {
         SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS

@@ -34,6 +34,12 @@ LPCWSTR MessageSequence::ClassName()
 
 LRESULT CALLBACK MessageSequence::RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    return Dispatch(hwnd, message, wParam, lParam, DefWindowProc);
+}
+
+LRESULT MessageSequence::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                  const DefaultProc& def)
+{
     MessageSequence& s = Get();
     s.Record(hwnd, message, wParam, lParam);
     auto it = s.m_handlers.find(hwnd);
@@ -44,7 +50,10 @@ LRESULT CALLBACK MessageSequence::RecordingProc(HWND hwnd, UINT message, WPARAM 
     }
     if (message == WM_NCDESTROY)
         s.m_handlers.erase(hwnd);
-    return DefProc(hwnd, message, wParam, lParam);
+    ++s.m_defDepth;
+    LRESULT r = def(hwnd, message, wParam, lParam);
+    --s.m_defDepth;
+    return r;
 }
 
 LRESULT MessageSequence::DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -152,6 +161,20 @@ std::string MessageSequence::MessageName(UINT message)
         {WM_PARENTNOTIFY, "WM_PARENTNOTIFY"},
         {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
         {WM_MOUSEHOVER, "WM_MOUSEHOVER"},
+        {WM_CHILDACTIVATE, "WM_CHILDACTIVATE"},
+        {WM_SYSCHAR, "WM_SYSCHAR"},
+        {WM_INITMENU, "WM_INITMENU"},
+        {WM_INITMENUPOPUP, "WM_INITMENUPOPUP"},
+        {WM_MENUSELECT, "WM_MENUSELECT"},
+        {WM_MENUCHAR, "WM_MENUCHAR"},
+        {WM_ENTERMENULOOP, "WM_ENTERMENULOOP"},
+        {WM_EXITMENULOOP, "WM_EXITMENULOOP"},
+        {WM_MDICREATE, "WM_MDICREATE"},
+        {WM_MDIDESTROY, "WM_MDIDESTROY"},
+        {WM_MDIACTIVATE, "WM_MDIACTIVATE"},
+        {WM_MDIRESTORE, "WM_MDIRESTORE"},
+        {WM_MDINEXT, "WM_MDINEXT"},
+        {WM_MDIMAXIMIZE, "WM_MDIMAXIMIZE"},
         {WM_MOUSELEAVE, "WM_MOUSELEAVE"},
     };
     auto it = names.find(message);

@@ -63,6 +63,10 @@ public:
     static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The default window procedure, with what it sends marked as defwinproc.
     static LRESULT DefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // What the recording procedure does, with another default procedure (the frame's or a child's of
+    // the multiple-document interface, say) in place of DefWindowProc.
+    using DefaultProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+    static LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const DefaultProc& def);
 
     void Start();
     void Stop() { m_recording = false; }
