@@ -3,6 +3,7 @@
 // hooks' defaults.
 
 #include <afx/CDC.h>
+#include <afx/CFrameWnd.h>
 #include "support/WindowFixture.h"
 
 #include <afx/CCreateContext.h>
@@ -137,13 +138,6 @@ BEGIN_MESSAGE_MAP(CViewTestView, CView)
 END_MESSAGE_MAP()
 // clang-format on
 
-// A window that says it is a frame, as frame windows will.
-class CViewTestFrameLike : public CWnd
-{
-public:
-    BOOL IsFrameWnd() const override { return TRUE; }
-    void PostNcDestroy() override { delete this; }
-};
 
 namespace {
 
@@ -467,13 +461,14 @@ TEST_F(ViewTest, ClickingTheViewGivesItTheFocus)
 
 TEST_F(ViewTest, TheDocumentTitleGoesToFramesThatShowIt)
 {
-    auto* frame = new CViewTestFrameLike;
-    ASSERT_TRUE(
-        frame->CreateEx(0, nullptr, L"Frame", WS_POPUP | WS_VISIBLE, CRect(50, 50, 250, 200), nullptr, 0));
+    // A frame that adds its document's name to its title (and has no title of its own).
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE | FWS_ADDTOTITLE, CRect(50, 50, 250, 200),
+                                nullptr, 0));
     HWND plain = MakeTopLevel("plain", WS_POPUP | WS_VISIBLE, 0, {300, 50, 450, 200});
     CViewTestDoc doc;
     doc.m_bAutoDelete = FALSE;
-    MakeView(frame->m_hWnd, &doc);
+    frame->SetActiveView(MakeView(frame->m_hWnd, &doc), FALSE);
     MakeView(plain, &doc);
 
     struct Case

@@ -53,7 +53,7 @@ namespace {
                                                         X(AFX_IDS_IDLEMESSAGE) X(AFX_IDS_HELPMODEMESSAGE) X(                                                \
                                                             AFX_IDS_APP_TITLE_EMBEDDING) X(AFX_IDS_COMPANY_NAME) X(AFX_IDS_OBJ_TITLE_INPLACE)               \
                                                             X(AFX_IDS_STATUS_FONT) X(AFX_IDS_TOOLTIP_FONT) X(                                               \
-                                                                AFX_IDS_SCSIZE) X(AFX_IDS_SCMOVE) X(AFX_IDS_SCMINIMIZE)                                     \
+                                                                AFX_IDS_SCSIZE) X(AFX_IDS_SCFIRST) X(AFX_IDS_SCMOVE) X(AFX_IDS_SCMINIMIZE)                                     \
                                                                 X(AFX_IDS_SCMAXIMIZE) X(AFX_IDS_SCNEXTWINDOW) X(AFX_IDS_SCPREVWINDOW) X(AFX_IDS_SCCLOSE) X( \
                                                                     AFX_IDS_SCRESTORE) X(AFX_IDS_SCTASKLIST) X(AFX_IDS_MDICHILD)                            \
                                                                     X(AFX_IDS_DESKACCESSORY) X(AFX_IDS_OPENFILE) X(AFX_IDS_SAVEFILE) X(                     \

@@ -467,3 +467,24 @@ TEST_F(WindowInputTest, DraggingTheScrollThumbTracksAndEndsWithItsPosition)
 }
 
 } // namespace
+
+TEST_F(WindowInputTest, AKeyThatComesWithCtrlHeldBringsCtrlsPressFirst)
+{
+    // The window never saw Ctrl go down (it was pressed while another window had the keyboard).
+    HWND top = MakeTopLevel("top", WS_POPUP | WS_VISIBLE, 0, {0, 0, 200, 100});
+    SetFocus(top);
+    PumpUntilIdle();
+    std::vector<std::pair<WPARAM, bool>> downs;
+    seq().SetHandler(top, [&downs](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_KEYDOWN)
+            downs.emplace_back(w, (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+        return std::nullopt;
+    });
+    KeyPress('S', L"", MK_CONTROL);
+    // The next key without Ctrl lets it go first.
+    KeyPress('T', L"t");
+    PumpUntilIdle();
+    seq().SetHandler(top, nullptr);
+    EXPECT_EQ(downs, (std::vector<std::pair<WPARAM, bool>>{{VK_CONTROL, true}, {'S', true}, {'T', false}}));
+    EXPECT_FALSE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
+}

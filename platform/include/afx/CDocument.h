@@ -43,14 +43,11 @@
 #define AFX_IDP_ASK_TO_SAVE 0xF103
 #endif
 
-#ifndef afx_msg
-#define afx_msg
-#endif
-
 class CArchive;
 class CException;
 class CFrameWnd;
 class CView;
+class CDocTemplate;
 
 class CDocument : public CCmdTarget
 {
@@ -102,6 +99,16 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // The template that made the document, or null for one made by its run-time class.
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // A menu and accelerators of the document's own for its frames; null: the template's.
+    virtual HMENU GetDefaultMenu() { return nullptr; }
+    virtual HACCEL GetDefaultAccelerator() { return nullptr; }
+    // Called before a frame of the document that is not its last goes.
+    virtual void PreCloseFrame(CFrameWnd* pFrame) {}
+    // Numbers the document's frames (":1", ":2") when it has several and brings their titles up to date.
+    virtual void UpdateFrameCounts();
+
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
@@ -111,15 +118,15 @@ public:
 protected:
     // After a view came or went: with m_bAutoDelete, the last view's going closes the document.
     virtual void OnChangedViewList();
-    // Brings the titles of the frames that show this document up to date. Until frame windows number
-    // their document windows themselves, a view's parent that is a frame is given the document's title.
-    virtual void UpdateFrameCounts();
 
     afx_msg void OnFileClose();
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
 
     CPtrList m_viewList;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    friend class CDocTemplate;
+    friend class CMultiDocTemplate;
 
     DECLARE_MESSAGE_MAP()
 };

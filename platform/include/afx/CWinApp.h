@@ -3,14 +3,21 @@
 // profile and its resources. A shared library may have an application object of its own beside the
 // program's; AfxGetApp always names the program's (the last one made, since libraries are set up first).
 
+#include <afx/CCmdUI.h>
 #include <afx/CCommandLineInfo.h>
 #include <afx/CWinThread.h>
+#include <afx/Position.h>
 #include <platform/CString.h>
 #include <platform/dialogs.h>
 #include <platform/input.h>
 #include <platform/window.h>
 
 class CDocTemplate;
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 class CWinApp : public CWinThread
 {
@@ -55,6 +62,25 @@ public:
 
     // Reads the program's arguments (as AfxWinMain was given them) into rCmdInfo.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Carries out the shell command: a new document, nothing, a file opened, or a file printed and
+    // closed. FALSE when the file could not be opened.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // ---- Documents ----
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual BOOL SaveAllModified();
+    virtual void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount() const;
+    CDocManager* m_pDocManager = nullptr;
+    // The recent-file list of nMaxMRU entries, read from the profile (written back at exit).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    CRecentFileList* m_pRecentFileList = nullptr;
+    // The command line being carried out by ProcessShellCommand (the printer of a print-to), or null.
+    CCommandLineInfo* m_pCmdInfo = nullptr;
 
     // Documents enter their files here when their path is set. The list is kept once the frames that
     // show it exist; until then nothing is kept.
@@ -64,9 +90,19 @@ public:
     virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                   CDocTemplate* pTemplate = nullptr);
 
+    // The standard commands a program maps to these.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnAppExit();
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
     // Every application object of the process in the order they were made (libraries' first).
     static int GetAppCount();
     static CWinApp* GetApp(int index);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();

@@ -158,6 +158,7 @@
 
 // Prompts of the system commands (SC_SIZE ... SC_TASKLIST) and the document windows.
 #define AFX_IDS_SCSIZE                 0xEF00
+#define AFX_IDS_SCFIRST                0xEF00
 #define AFX_IDS_SCMOVE                 0xEF01
 #define AFX_IDS_SCMINIMIZE             0xEF02
 #define AFX_IDS_SCMAXIMIZE             0xEF03

@@ -1,5 +1,7 @@
 #include "SurfaceWindow.h"
 
+#include <platform/input.h>
+
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Window.h"
@@ -103,8 +105,48 @@ void SurfaceWindow::wheelEvent(QWheelEvent* e)
     MouseInput(top, MouseAction::Wheel, PosOf(e), 0, KeysOf(e->buttons(), e->modifiers()), delta);
 }
 
+namespace {
+
+// A key that comes with Shift or Ctrl held whose own press this window never saw (it went down while
+// another window had the keyboard, or input was made without it): the press is given first, so that
+// the key state of the messages says what the user holds; such a press is let go again with the first
+// key that comes without it.
+bool g_caughtUp[2] = {false, false};
+
+void CatchUpModifiers(platform::window::Window* top, Qt::KeyboardModifiers modifiers, UINT vk)
+{
+    using platform::window::KeyInput;
+    struct Modifier
+    {
+        Qt::KeyboardModifier qt;
+        UINT vk;
+    };
+    const Modifier modifierKeys[2] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}};
+    for (int i = 0; i < 2; ++i) {
+        const Modifier& m = modifierKeys[i];
+        if (vk == m.vk || vk == VK_LSHIFT || vk == VK_RSHIFT || vk == VK_LCONTROL || vk == VK_RCONTROL)
+            continue;
+        bool held = (modifiers & m.qt) != 0;
+        bool down = (GetAsyncKeyState(static_cast<int>(m.vk)) & 0x8000) != 0;
+        bool alt = (modifiers & Qt::AltModifier) != 0;
+        if (held && !down) {
+            KeyInput(top, true, m.vk, false, std::wstring(), alt);
+            g_caughtUp[i] = true;
+        } else if (!held && down && g_caughtUp[i]) {
+            KeyInput(top, false, m.vk, false, std::wstring(), alt);
+            g_caughtUp[i] = false;
+        } else if (!down) {
+            g_caughtUp[i] = false;
+        }
+    }
+}
+
+} // namespace
+
 void SurfaceWindow::keyPressEvent(QKeyEvent* e)
 {
+    if (platform::window::Window* top = Lookup(m_hwnd))
+        CatchUpModifiers(top, e->modifiers(), VirtualKeyFromQt(e->key()));
     if (platform::window::Window* top = Lookup(m_hwnd))
         KeyInput(top, true, VirtualKeyFromQt(e->key()), e->isAutoRepeat(), e->text().toStdWString(),
                  (e->modifiers() & Qt::AltModifier) != 0);

@@ -1,11 +1,16 @@
 // Documents: the views they feed, their files through archives, and the file commands.
 #include <afx/CArchive.h>
+#include <afx/CDocTemplate.h>
 #include <afx/CDocument.h>
+#include <afx/CFrameWnd.h>
 #include <afx/CFile.h>
 #include <afx/CView.h>
 #include <afx/CWinApp.h>
 
 #include <platform/system.h>
+
+#include <algorithm>
+#include <vector>
 
 // The file dialog's flags that a save asks for.
 #ifndef OFN_HIDEREADONLY
@@ -56,6 +61,8 @@ CDocument::~CDocument()
     while (pos)
         static_cast<CView*>(m_viewList.GetNext(pos))->m_pDocument = nullptr;
     m_viewList.RemoveAll();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
 }
 
 // ---- Title and path -------------------------------------------------------------------------------------
@@ -131,14 +138,21 @@ void CDocument::OnChangedViewList()
 
 void CDocument::UpdateFrameCounts()
 {
+    // The frames that show the document, each once, in the order of their views.
+    std::vector<CFrameWnd*> frames;
     POSITION pos = GetFirstViewPosition();
     while (pos) {
         CView* pView = GetNextView(pos);
-        if (!pView->m_hWnd)
+        if (!pView->m_hWnd || !::IsWindowVisible(pView->m_hWnd))
             continue;
-        CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(pView->m_hWnd));
-        if (pParent && pParent->IsFrameWnd())
-            pParent->SetWindowText(m_strTitle);
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+            frames.push_back(pFrame);
+    }
+    int n = static_cast<int>(frames.size());
+    for (int i = 0; i < n; ++i) {
+        frames[static_cast<size_t>(i)]->m_nWindow = n > 1 ? i + 1 : -1;
+        frames[static_cast<size_t>(i)]->OnUpdateFrameTitle(TRUE);
     }
 }
 
@@ -227,17 +241,24 @@ void CDocument::OnCloseDocument()
     // The views' going must not close the document again underneath us.
     BOOL bAutoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;
-    // Frames will be destroyed here once views live in them; for now each view's own window goes.
+    // Each view's frame goes (a view outside any frame goes alone).
     while (!m_viewList.IsEmpty()) {
         auto* pView = static_cast<CView*>(m_viewList.GetHead());
-        if (pView->m_hWnd)
+        CFrameWnd* pFrame = pView->m_hWnd ? pView->GetParentFrame() : nullptr;
+        if (pFrame) {
+            PreCloseFrame(pFrame);
+            pFrame->DestroyWindow();
+        } else if (pView->m_hWnd) {
             pView->DestroyWindow();
+        }
         // A view without a window (or one that survived it) is let go all the same.
         if (m_viewList.Find(pView))
             RemoveView(pView);
     }
     m_bAutoDelete = bAutoDelete;
     DeleteContents();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
     if (m_bAutoDelete)
         delete this;
 }
@@ -267,9 +288,16 @@ BOOL CDocument::SaveModified()
     }
 }
 
-BOOL CDocument::CanCloseFrame(CFrameWnd*)
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrameArg)
 {
-    // Once frames exist only the last frame of the document asks.
+    // Only the document's last frame asks.
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        CView* pView = GetNextView(pos);
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame && pFrame != pFrameArg)
+            return TRUE;
+    }
     return SaveModified();
 }
 

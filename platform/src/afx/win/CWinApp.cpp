@@ -1,6 +1,8 @@
 // The application object, its settings profile and the program's entry.
 #include "ThreadState.h"
 
+#include <afx/CDocManager.h>
+#include <afx/CRecentFileList.h>
 #include <afx/CWinApp.h>
 #include <afx/CWnd.h>
 
@@ -50,6 +52,10 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     HeapFree(m_pszAppName);
     HeapFree(m_pszRegistryKey);
     HeapFree(m_pszProfileName);
@@ -106,6 +112,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return static_cast<int>(m_msgCur.wParam);
 }
 
@@ -307,13 +314,6 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     if (hWndTop)
         ::EnableWindow(hWndTop, TRUE);
     return result;
-}
-
-void CWinApp::AddToRecentFileList(LPCTSTR) {}
-
-BOOL CWinApp::DoPromptFileName(CString&, UINT, DWORD, BOOL, CDocTemplate*)
-{
-    return FALSE;
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)

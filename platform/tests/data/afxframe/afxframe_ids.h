@@ -1,0 +1,11 @@
+// Resource ids of the frame tests.
+#define IDR_FRAME_MAIN 900
+#define IDR_FRAME_PUZZLE 901
+#define ID_FRAME_SAVE_ALL 1001
+#define ID_FRAME_MARK 1002
+#define ID_FRAME_VIEW_CMD 1010
+#define ID_FRAME_DOC_CMD 1011
+#define ID_FRAME_CHILD_CMD 1012
+#define ID_FRAME_APP_CMD 1013
+#define ID_FRAME_MAIN_CMD 1014
+#define ID_FRAME_APP_ONLY 1015
