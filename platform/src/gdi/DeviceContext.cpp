@@ -226,6 +226,8 @@ void DeviceContext::PreparePagePainter()
     QPainter& painter = *m_pagePainter;
     painter.resetTransform();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    // Bitmaps go onto paper as they are, not through a lossy compression.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(1.0);
     painter.setBrush(Qt::NoBrush);
