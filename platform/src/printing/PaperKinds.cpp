@@ -13,7 +13,8 @@ struct QtId
     QPageSize::PageSizeId qt;
 };
 
-// Kinds that the print system knows by the same size; the others are made by size.
+// Kinds that the print system knows by the same size; the others are made by size (C3 too: the print
+// system keeps it almost a millimetre short).
 constexpr QtId kQtIds[] = {
     {DMPAPER_LETTER, QPageSize::Letter},
     {DMPAPER_TABLOID, QPageSize::Tabloid},
@@ -34,7 +35,6 @@ constexpr QtId kQtIds[] = {
     {DMPAPER_ENV_14, QPageSize::Envelope14},
     {DMPAPER_ENV_DL, QPageSize::EnvelopeDL},
     {DMPAPER_ENV_C5, QPageSize::EnvelopeC5},
-    {DMPAPER_ENV_C3, QPageSize::EnvelopeC3},
     {DMPAPER_ENV_C4, QPageSize::EnvelopeC4},
     {DMPAPER_ENV_C6, QPageSize::EnvelopeC6},
     {DMPAPER_ENV_B4, QPageSize::EnvelopeB4},
@@ -103,8 +103,10 @@ QPageSize PageSizeOf(const PaperKind& kind)
     for (const QtId& known : kQtIds)
         if (known.id == kind.id)
             return QPageSize(known.qt);
-    return QPageSize(QSizeF(kind.width / 10.0, kind.length / 10.0), QPageSize::Millimeter,
-                     QString::fromWCharArray(kind.name), QPageSize::ExactMatch);
+    // By points, which the page is kept in: a size in millimetres would be matched to a known one.
+    const QSize points(static_cast<int>(std::lround(kind.width / 254.0 * 72)),
+                       static_cast<int>(std::lround(kind.length / 254.0 * 72)));
+    return QPageSize(points, QString::fromWCharArray(kind.name), QPageSize::ExactMatch);
 }
 
 QSize TenthsOf(const QPageSize& size)

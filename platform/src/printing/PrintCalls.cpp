@@ -122,7 +122,7 @@ int DeviceCapabilities(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR out
                 if (capability == DC_PAPERS) {
                     reinterpret_cast<WORD*>(output)[i] = static_cast<WORD>(papers[i].id);
                 } else if (capability == DC_PAPERSIZE) {
-                    const QSize tenths = TenthsOf(papers[i].size);
+                    const QSize& tenths = papers[i].tenths;
                     reinterpret_cast<POINT*>(output)[i] = POINT{tenths.width(), tenths.height()};
                 } else {
                     constexpr int kNameLength = 64;

@@ -89,6 +89,13 @@ bool PrinterSetup::IsPdf() const
     return device == PdfPrinterName();
 }
 
+QSize PrinterSetup::PaperTenths() const
+{
+    if (const PaperKind* kind = StandardPaper(paperId))
+        return QSize(kind->width, kind->length);
+    return TenthsOf(paper);
+}
+
 QString PrinterSetup::PortFile() const
 {
     return IsPdfPath(port) ? port : QString();
@@ -181,7 +188,8 @@ std::vector<PaperOffer> PapersOf(const PrinterSetup& setup)
     if (setup.IsPdf()) {
         for (const PaperKind& kind : StandardPapers())
             if (kind.offered)
-                offers.push_back({kind.id, QString::fromWCharArray(kind.name), PageSizeOf(kind)});
+                offers.push_back({kind.id, QString::fromWCharArray(kind.name), PageSizeOf(kind),
+                                  QSize(kind.width, kind.length)});
         return offers;
     }
     const QList<QPageSize> sizes = SystemPrinter(setup.device).supportedPageSizes();
@@ -191,7 +199,7 @@ std::vector<PaperOffer> PapersOf(const PrinterSetup& setup)
         if (id == 0 ||
             std::any_of(offers.begin(), offers.end(), [&](const PaperOffer& o) { return o.id == id; }))
             id = user++;
-        offers.push_back({id, size.name(), size});
+        offers.push_back({id, size.name(), size, TenthsOf(size)});
     }
     return offers;
 }
@@ -265,7 +273,7 @@ void FillDevMode(const PrinterSetup& setup, DEVMODE& dm)
                   DM_FORMNAME;
     dm.dmOrientation = setup.orientation == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     dm.dmPaperSize = setup.paperId;
-    const QSize tenths = TenthsOf(setup.paper);
+    const QSize tenths = setup.PaperTenths();
     dm.dmPaperWidth = static_cast<short>(tenths.width());
     dm.dmPaperLength = static_cast<short>(tenths.height());
     dm.dmScale = setup.scale;

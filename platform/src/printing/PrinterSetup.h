@@ -25,6 +25,7 @@ struct PaperOffer
     short id;
     QString name;
     QPageSize size;
+    QSize tenths; // width and length in tenths of a millimetre
 };
 
 struct PrinterSetup
@@ -43,6 +44,8 @@ struct PrinterSetup
     int dpi = 600;
 
     bool IsPdf() const;
+    // The paper's width and length in tenths of a millimetre: a standard paper's own, else measured.
+    QSize PaperTenths() const;
     // The PDF file the port names, or empty.
     QString PortFile() const;
     // Whether the output goes to a file (the PDF printer's always does).
