@@ -6,6 +6,7 @@
 #include <platform/gdiinterop.h>
 #include <platform/wingdi.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ void FillBox(HDC dc, COLORREF color, int left, int top, int right, int bottom)
     FillRect(dc, &r, brush);
     DeleteObject(brush);
 }
+
+// Mix modes whose result on paper is what they give on a screen (the paper having no pixels to read,
+// those that keep white and black both leave it alone).
+struct Mix
+{
+    const char* name;
+    int mode;
+    COLORREF pen;
+    COLORREF over; // over blue
+};
+const Mix kMixes[] = {
+    {"copy", R2_COPYPEN, kRed, kRed},           {"nothing", R2_NOP, kRed, kBlue},
+    {"black XORed", R2_XORPEN, kBlack, kBlue},  {"black ORed", R2_MERGEPEN, kBlack, kBlue},
+    {"white ANDed", R2_MASKPEN, kWhite, kBlue}, {"black inverted", R2_NOTCOPYPEN, kBlack, kWhite},
+    {"black", R2_BLACK, kRed, kBlack},          {"white", R2_WHITE, kRed, kWhite},
+};
 
 struct Ink
 {
@@ -125,6 +142,20 @@ protected:
         TextOut(dc, px(100), px(250), L"Turned text", 11);
         SelectObject(dc, GetStockObject(SYSTEM_FONT));
         DeleteObject(font);
+
+        // Mix modes over blue boxes, each crossed by a line 4 mm wide.
+        for (size_t i = 0; i < std::size(kMixes); ++i) {
+            const int left = px(20 + 22.0 * i);
+            FillBox(dc, kBlue, left, px(260), left + px(18), px(280));
+            HPEN pen = CreatePen(PS_SOLID, px(4), kMixes[i].pen);
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            const int oldMix = SetROP2(dc, kMixes[i].mode);
+            MoveToEx(dc, left + px(3), px(270), nullptr);
+            LineTo(dc, left + px(15), px(270));
+            SetROP2(dc, oldMix);
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+        }
 
         void* painter = platform::BeginNativePaint(dc);
         nativeInPage = painter != nullptr;
@@ -227,6 +258,15 @@ TEST_F(PrintedDrawing, HatchesLeaveTheirGapsAlone)
     EXPECT_GT(red, 0);
     EXPECT_GT(yellow, red) << "the gaps are wider than the lines";
     EXPECT_LT(other, yellow) << "edges blend, nothing else shows";
+}
+
+TEST_F(PrintedDrawing, MixModesThatNeedNoPixelsPrintAsTheyShow)
+{
+    for (size_t i = 0; i < std::size(kMixes); ++i) {
+        const double left = 20 + 22.0 * i;
+        Check({{kMixes[i].name, left + 9, 270, kMixes[i].over},
+               {"the box beside the line", left + 9, 263, kBlue}});
+    }
 }
 
 TEST_F(PrintedDrawing, TurnedTextStaysText)
