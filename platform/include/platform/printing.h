@@ -112,10 +112,13 @@
 #define DMCOLLATE_FALSE 0
 #define DMCOLLATE_TRUE 1
 
-// A printer's settings. Paper length and width are in tenths of a millimetre, of the sheet held
-// upright; with DM_PAPERLENGTH and DM_PAPERWIDTH both set they override dmPaperSize. The members of
-// display modes follow the printer's, unused by printers. dmSize is sizeof(DEVMODE); no private driver
-// bytes follow (dmDriverExtra 0).
+// A printer's settings; only the members that dmFields names and that lie within dmSize are read.
+// Paper length and width are in tenths of a millimetre, of the sheet held upright: a printer's device
+// mode gives them for its paper, and a device mode handed in sets a paper of its own with them (both
+// DM_PAPERLENGTH and DM_PAPERWIDTH) where dmPaperSize names none. dmPrintQuality is a resolution in
+// dots per inch or one of DMRES_*; dmScale and dmDefaultSource are kept but change nothing. The
+// members of display modes follow the printer's, unused by printers. dmSize is sizeof(DEVMODE); no
+// private driver bytes follow (dmDriverExtra 0).
 struct DEVMODE
 {
     WCHAR dmDeviceName[CCHDEVICENAME];
@@ -201,7 +204,8 @@ typedef DOCINFO* LPDOCINFO;
 typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
 
 // A DC on a printer. `device` names the printer (null or empty: the printer of the device mode's
-// dmDeviceName, or else the default one); `driver` is not used. `port` chooses the output: null, empty
+// dmDeviceName, or else the default one); `driver` is not used, except that "DISPLAY" without a device
+// is refused (the screen is no printer). `port` chooses the output: null, empty
 // or the printer's own port prints to the printer; "FILE:" prints to a PDF file asked for when the
 // document starts (unless DOCINFO names one); a path ending in ".pdf" prints into that file. The PDF
 // printer always prints to a file and asks for it when no port or DOCINFO names one. `devMode` (may be

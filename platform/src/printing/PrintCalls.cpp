@@ -70,7 +70,7 @@ int StartDoc(HDC hdc, const DOCINFO* docInfo)
         SetLastError(ERROR_INVALID_HANDLE);
         return SP_ERROR;
     }
-    return dc->StartDoc(hdc, docInfo);
+    return dc->StartDoc(docInfo);
 }
 
 int StartPage(HDC hdc)

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -36,7 +35,7 @@ BOOL Fail(DWORD error)
 bool FileOffered(const PRINTDLG& pd)
 {
     // Where no printer is installed the PDF file is the only way to print.
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (!HasSystemPrinters())
         return true;
     return !(pd.Flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE));
 }
@@ -85,7 +84,7 @@ PrintDialogAnswer ShowDialog(const PRINTDLG& pd, const PrinterSetup& setup, cons
     QPrinter printer(QPrinter::HighResolution);
     if (!setup.IsPdf())
         printer.setPrinterName(setup.device);
-    if (setup.PrintsToFile() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (setup.PrintsToFile() || !HasSystemPrinters()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         printer.setOutputFileName(setup.PortFile().isEmpty()

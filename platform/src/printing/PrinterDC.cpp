@@ -84,7 +84,7 @@ bool PrinterDC::ChooseOutput(const DOCINFO* docInfo, QString& file) const
     return !file.isEmpty();
 }
 
-int PrinterDC::StartDoc(HDC, const DOCINFO* docInfo)
+int PrinterDC::StartDoc(const DOCINFO* docInfo)
 {
     if (m_informationOnly || m_phase != Phase::Idle) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -26,7 +26,7 @@ public:
 
     const PrinterSetup& Setup() const { return m_setup; }
 
-    int StartDoc(HDC self, const DOCINFO* docInfo);
+    int StartDoc(const DOCINFO* docInfo);
     int StartPage();
     int EndPage(HDC self);
     int EndDoc(HDC self);

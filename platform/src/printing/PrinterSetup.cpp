@@ -121,6 +121,11 @@ QStringList PrinterNames()
     return names;
 }
 
+bool HasSystemPrinters()
+{
+    return PrinterNames().size() > 1;
+}
+
 QString DefaultPrinterName()
 {
     if (platform::EnsureApplication()) {
@@ -144,6 +149,10 @@ QString FindPrinter(const QString& name)
     for (const QString& known : names)
         if (known.compare(name, Qt::CaseInsensitive) == 0)
             return known;
+    if (name.size() == CCHDEVICENAME - 1)
+        for (const QString& known : names)
+            if (known.startsWith(name, Qt::CaseInsensitive))
+                return known;
     return {};
 }
 

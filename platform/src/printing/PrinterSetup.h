@@ -59,9 +59,12 @@ bool IsPdfPath(const QString& path);
 QString PdfPrinterName();
 // The print system's printers, then the PDF printer.
 QStringList PrinterNames();
+// Whether the print system has any printer.
+bool HasSystemPrinters();
 // The print system's default printer, or the PDF printer where there is none.
 QString DefaultPrinterName();
-// A printer's name as the print system spells it (case is ignored), or empty for an unknown printer.
+// A printer's name as the print system spells it (case is ignored, and a name cut to the device mode's
+// 31 characters finds the printer it was cut from), or empty for an unknown printer.
 QString FindPrinter(const QString& name);
 // A printer's settings as it starts (its default paper, portrait); nothing for an unknown printer.
 std::optional<PrinterSetup> DefaultSetup(const QString& name);
