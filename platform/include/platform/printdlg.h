@@ -83,15 +83,16 @@ struct PRINTDLG
 typedef PRINTDLG* LPPRINTDLG;
 
 // With PD_RETURNDEFAULT nothing is shown: hDevMode and hDevNames (which must come in null, else
-// PDERR_RETDEFFAILURE) receive the default printer's settings. Otherwise the dialog starts from the
-// printer, orientation and paper of hDevMode and hDevNames (the default printer where they are null),
-// and from the page range (PD_PAGENUMS with nFromPage to nToPage, within nMinPage to nMaxPage; the
-// range is offered unless PD_NOPAGENUMS, the selection unless PD_NOSELECTION); PD_PRINTSETUP asks for
-// the printer and paper only. On OK both handles hold the choice (blocks given in are reused or
-// reallocated), Flags say which pages (PD_ALLPAGES, PD_PAGENUMS with nFromPage and nToPage, or
-// PD_SELECTION) and whether to a file (PD_PRINTTOFILE: DEVNAMES then names the chosen PDF file as its
-// output, so that nobody needs to ask again); copies go to nCopies, or with PD_USEDEVMODECOPIES to
-// dmCopies (nCopies 1). PD_RETURNDC or PD_RETURNIC put a printer DC or IC of the choice into hDC.
-// FALSE when cancelled or failed (CommDlgExtendedError tells which).
+// PDERR_RETDEFFAILURE) receive the default printer's settings. Otherwise the dialog starts from the printer,
+// orientation and paper of hDevMode and hDevNames (the default printer where they are null), and from the
+// page range (PD_PAGENUMS with nFromPage to nToPage, within nMinPage to nMaxPage; the range is offered unless
+// PD_NOPAGENUMS, the selection unless PD_NOSELECTION); PD_PRINTSETUP asks for the printer and paper only.
+// Printing to a file is offered unless PD_HIDEPRINTTOFILE or PD_DISABLEPRINTTOFILE, and always where no
+// printer is installed. On OK both handles hold the choice (blocks given in are reused or reallocated), Flags
+// say which pages (PD_ALLPAGES, PD_PAGENUMS with nFromPage and nToPage, or PD_SELECTION) and whether to a
+// file (PD_PRINTTOFILE: DEVNAMES then names the chosen PDF file as its output, so that nobody needs to ask
+// again); copies go to nCopies, or with PD_USEDEVMODECOPIES to dmCopies (nCopies 1). PD_RETURNDC or
+// PD_RETURNIC put a printer DC or IC of the choice into hDC. FALSE when cancelled or failed
+// (CommDlgExtendedError tells which).
 BOOL PrintDlg(LPPRINTDLG printDialog);
 DWORD CommDlgExtendedError();
