@@ -111,7 +111,7 @@ TEST(PrintDialog, TheDefaultPrinterComesWithoutADialog)
     EXPECT_EQ(mode.dmFields & needed, needed);
     EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
     EXPECT_EQ(mode.dmCopies, 1);
-    EXPECT_EQ(names.driver, L"winspool");
+    EXPECT_EQ(names.driver, L"spooler");
     EXPECT_EQ(names.device, std::wstring(mode.dmDeviceName));
     EXPECT_EQ(names.isDefault, DN_DEFAULTPRN);
 

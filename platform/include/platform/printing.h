@@ -160,7 +160,7 @@ typedef DEVMODE* LPDEVMODE;
 typedef DEVMODE* PDEVMODE;
 
 // Which printer: the offsets (in characters, from the start of the block) of three terminated strings
-// that follow in the same block: the driver ("winspool"), the device (the printer's name) and the
+// that follow in the same block: the driver ("spooler"), the device (the printer's name) and the
 // output port. wDefault holds DN_DEFAULTPRN when the printer is the default one.
 struct DEVNAMES
 {

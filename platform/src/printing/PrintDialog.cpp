@@ -240,8 +240,8 @@ BOOL Deliver(PRINTDLG& pd, const PrinterSetup& setup)
         FillDevMode(setup, mode);
         const std::wstring device = setup.device.toStdWString();
         const std::wstring port = setup.port.toStdWString();
-        pd.hDC = (pd.Flags & PD_RETURNDC) ? CreateDC(L"winspool", device.c_str(), port.c_str(), &mode)
-                                          : CreateIC(L"winspool", device.c_str(), port.c_str(), &mode);
+        pd.hDC = (pd.Flags & PD_RETURNDC) ? CreateDC(nullptr, device.c_str(), port.c_str(), &mode)
+                                          : CreateIC(nullptr, device.c_str(), port.c_str(), &mode);
         if (!pd.hDC)
             return Fail(PDERR_CREATEICFAILURE);
     }

@@ -311,7 +311,7 @@ HGLOBAL StoreDevMode(const PrinterSetup& setup, HGLOBAL block)
 HGLOBAL StoreDevNames(const PrinterSetup& setup, HGLOBAL block)
 {
     static_assert(sizeof(DEVNAMES) % sizeof(wchar_t) == 0, "the strings follow at a whole character");
-    const std::wstring driver = L"winspool";
+    const std::wstring driver = L"spooler";
     const std::wstring device = setup.device.toStdWString();
     std::wstring port = setup.port.toStdWString();
     if (port.empty() && setup.IsPdf())
