@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   locales
   fonts-liberation fonts-texgyre-math fonts-dejavu-core
+  poppler-utils # the printing tests read their PDF files back
 )
 
 # The tests check that formatting ignores a locale with a decimal comma.

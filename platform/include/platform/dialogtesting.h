@@ -1,6 +1,7 @@
 #pragma once
 // What tests of menus, dialogs, the clipboard and drops need. Scripts for tests that open modal loops:
-// dialogs, message boxes, menus and the desktop's file and colour dialogs answer without a person.
+// dialogs, message boxes, menus, the desktop's file and colour dialogs and the print dialog answer
+// without a person.
 // A script runs inside the loop, once its window is shown; it may inject input (windowtesting.h) or
 // end the dialog itself. A scripted loop that runs out of input ends by itself rather than wait:
 // a dialog with -1, a message box with 0, a menu with nothing chosen.
@@ -8,6 +9,7 @@
 #include <platform/wintypes.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +85,36 @@ struct ShownDesktopDialog
 ShownDesktopDialog DescribeShownDesktopDialog();
 // False when no such dialog is shown.
 bool AnswerShownDesktopDialog(bool ok, const std::wstring& path = std::wstring(), COLORREF color = 0);
+// What the print dialog (PrintDlg) starts from: the printers to choose among, the current choice and
+// the PRINTDLG flags and page numbers.
+struct PrintDialogRequest
+{
+    DWORD flags = 0;
+    std::vector<std::wstring> printers;
+    std::wstring printer;
+    short orientation = 0; // DMORIENT_*
+    short paperSize = 0;   // DMPAPER_*
+    WORD fromPage = 0, toPage = 0, minPage = 0, maxPage = 0;
+    WORD copies = 1;
+    bool printToFileOffered = true;
+};
+// What the person chose; fields left empty (or 0) keep what the dialog started with.
+struct PrintDialogAnswer
+{
+    bool ok = true;
+    std::wstring printer;
+    short orientation = 0;
+    short paperSize = 0;
+    std::optional<DWORD> range; // PD_ALLPAGES, PD_PAGENUMS or PD_SELECTION
+    WORD fromPage = 0, toPage = 0;
+    WORD copies = 0;
+    // A PDF file to print into, or an empty path to print to the printer itself.
+    std::optional<std::wstring> outputFile;
+};
+// The next PrintDlg that would show a dialog takes the script's answer instead.
+void AnswerNextPrintDialog(std::function<PrintDialogAnswer(const PrintDialogRequest&)> script);
+// The next time a document must ask where its PDF file goes, it gets `path` (empty: cancelled).
+void AnswerNextPrintFile(std::wstring path);
 
 // Whether scripts are still waiting for a loop that never came.
 bool ScriptsPending();

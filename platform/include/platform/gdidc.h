@@ -115,11 +115,16 @@ typedef XFORM* LPXFORM;
 // Memory DCs start with a 1 x 1 monochrome bitmap selected, the stock white brush, black pen and
 // system font, black text on a white opaque background, R2_COPYPEN and MM_TEXT.
 HDC CreateCompatibleDC(HDC hdc);
+// Memory and printer DCs (a printer DC ends its open document first); window DCs go with ReleaseDC.
 BOOL DeleteDC(HDC hdc);
 // Returns the new save level (1 for the first), 0 on failure.
 int SaveDC(HDC hdc);
 // A positive level restores that save (dropping later ones); a negative one counts back from the last.
 BOOL RestoreDC(HDC hdc, int savedLevel);
+// On a printer DC (printing.h) TECHNOLOGY is DT_RASPRINTER, LOGPIXELSX and LOGPIXELSY the printer's
+// resolution, HORZRES and VERTRES the printable area in pixels and HORZSIZE and VERTSIZE in millimetres,
+// PHYSICALWIDTH and PHYSICALHEIGHT the sheet and PHYSICALOFFSETX and PHYSICALOFFSETY the printable
+// area's place on it, in pixels.
 int GetDeviceCaps(HDC hdc, int index);
 
 // Colours and modes; each setter returns the previous value (CLR_INVALID or 0 on failure).

@@ -58,3 +58,12 @@ namespace platform {
 LONG HimetricFromPixels(LONG pixels);
 LONG PixelsFromHimetric(LONG himetric);
 } // namespace platform
+
+// Sizes between HIMETRIC and the units of a DC: device pixels at its LOGPIXELSX and LOGPIXELSY (a
+// printer's resolution on a printer DC), logical units through the extents of its mapping mode (the
+// world transform plays no part). Signs are kept, results rounded to the nearest unit. FALSE for an
+// unknown DC or a null size.
+BOOL HIMETRICtoDP(HDC hdc, LPSIZE size);
+BOOL DPtoHIMETRIC(HDC hdc, LPSIZE size);
+BOOL HIMETRICtoLP(HDC hdc, LPSIZE size);
+BOOL LPtoHIMETRIC(HDC hdc, LPSIZE size);

@@ -15,6 +15,10 @@ struct Scripts
     std::deque<std::function<void(HWND)>> menus;
     std::deque<platform::dialogs::FileDialogScript> files;
     std::deque<platform::dialogs::ColorDialogScript> colors;
+    std::deque<
+        std::function<platform::testing::PrintDialogAnswer(const platform::testing::PrintDialogRequest&)>>
+        printDialogs;
+    std::deque<std::wstring> printFiles;
 };
 
 template <class T> T TakeFront(std::deque<T>& q)
@@ -61,11 +65,21 @@ void AnswerNextColorDialog(std::function<ColorDialogAnswer(const ColorDialogRequ
     Pending().colors.push_back(std::move(script));
 }
 
+void AnswerNextPrintDialog(std::function<PrintDialogAnswer(const PrintDialogRequest&)> script)
+{
+    Pending().printDialogs.push_back(std::move(script));
+}
+
+void AnswerNextPrintFile(std::wstring path)
+{
+    Pending().printFiles.push_back(std::move(path));
+}
+
 bool ScriptsPending()
 {
     const Scripts& s = Pending();
     return !s.dialogs.empty() || !s.messageBoxes.empty() || !s.menus.empty() || !s.files.empty() ||
-           !s.colors.empty();
+           !s.colors.empty() || !s.printDialogs.empty() || !s.printFiles.empty();
 }
 
 } // namespace platform::testing
@@ -85,6 +99,26 @@ FileDialogScript TakeFileDialogScript()
 ColorDialogScript TakeColorDialogScript()
 {
     return TakeFront(Pending().colors);
+}
+
+std::function<testing::PrintDialogAnswer(const testing::PrintDialogRequest&)> TakePrintDialogScript()
+{
+    auto& q = Pending().printDialogs;
+    if (q.empty())
+        return {};
+    auto s = std::move(q.front());
+    q.pop_front();
+    return s;
+}
+
+std::optional<std::wstring> TakePrintFileAnswer()
+{
+    auto& q = Pending().printFiles;
+    if (q.empty())
+        return std::nullopt;
+    std::wstring path = std::move(q.front());
+    q.pop_front();
+    return path;
 }
 
 std::optional<int> TakeMessageBoxAnswer()

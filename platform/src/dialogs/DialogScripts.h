@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace platform::dialogs {
 std::function<void(HWND)> TakeDialogScript();
@@ -16,4 +17,6 @@ FileDialogScript TakeFileDialogScript();
 using ColorDialogScript =
     std::function<platform::testing::ColorDialogAnswer(const platform::testing::ColorDialogRequest&)>;
 ColorDialogScript TakeColorDialogScript();
+std::function<testing::PrintDialogAnswer(const testing::PrintDialogRequest&)> TakePrintDialogScript();
+std::optional<std::wstring> TakePrintFileAnswer();
 } // namespace platform::dialogs

@@ -10,6 +10,8 @@
 #include <platform/gdibitmap.h>
 #include <platform/gdidraw.h>
 
+#include <QLinearGradient>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -174,6 +176,59 @@ void ForEachMapped(DeviceContext& destination, const Extent& d, const Extent& s,
         }
 }
 
+// Paged destinations have no pixels: each result is worked out once per source pixel (or per device
+// pixel where the brush's pattern varies) and the whole is drawn as one picture over the destination
+// rectangle, transparent where `apply` leaves the paper alone. `apply(x, y, sx, sy, color)` gives the
+// colour with its alpha for device pixel (x, y) and source pixel (sx, sy).
+template <class Apply>
+void PaintOnPaper(DeviceContext& destination, const Extent& d, const Extent& s, bool perDevicePixel,
+                  Apply&& apply)
+{
+    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0)
+        return;
+    QPainter* painter = destination.Painter();
+    if (!painter)
+        return;
+    const bool mirrorX = d.mirrorX != s.mirrorX;
+    const bool mirrorY = d.mirrorY != s.mirrorY;
+    // One cell per device pixel of a large page would be a huge picture; the source's grid does then.
+    perDevicePixel = perDevicePixel && static_cast<long long>(d.w) * d.h <= 4LL * 1024 * 1024;
+    const int width = perDevicePixel ? d.w : s.w;
+    const int height = perDevicePixel ? d.h : s.h;
+    auto spread = [](int i, int from, int to) {
+        return static_cast<int>((static_cast<long long>(2 * i + 1) * to) / (2LL * from));
+    };
+    QImage picture(width, height, QImage::Format_ARGB32);
+    bool anything = false;
+    for (int j = 0; j < height; ++j) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(j));
+        for (int i = 0; i < width; ++i) {
+            int x, y, sx, sy;
+            if (perDevicePixel) {
+                x = d.x + i;
+                y = d.y + j;
+                const int u = std::clamp(spread(i, d.w, s.w), 0, s.w - 1);
+                const int v = std::clamp(spread(j, d.h, s.h), 0, s.h - 1);
+                sx = s.x + (mirrorX ? s.w - 1 - u : u);
+                sy = s.y + (mirrorY ? s.h - 1 - v : v);
+            } else {
+                sx = s.x + i;
+                sy = s.y + j;
+                x = d.x + std::clamp(spread(mirrorX ? s.w - 1 - i : i, s.w, d.w), 0, d.w - 1);
+                y = d.y + std::clamp(spread(mirrorY ? s.h - 1 - j : j, s.h, d.h), 0, d.h - 1);
+            }
+            QRgb color = 0;
+            row[i] = apply(x, y, sx, sy, color) ? color : 0u;
+            anything = anything || qAlpha(row[i]) != 0;
+        }
+    }
+    if (!anything)
+        return;
+    if (!perDevicePixel && (mirrorX || mirrorY))
+        picture = picture.mirrored(mirrorX, mirrorY);
+    painter->drawImage(QRectF(d.x, d.y, d.w, d.h), picture);
+}
+
 BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* sourceDc,
               const SourcePixels* source, const Extent& s, DWORD rop, const GdiBitmap* mask,
               QPoint maskOrigin)
@@ -182,6 +237,29 @@ BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* source
     const int back = mask ? static_cast<int>((rop >> 24) & 0xFF) : fore;
     const PatternSource pattern(destination, destination.State().brush);
     const ColorConversion convert = ConversionFor(destination, sourceDc, source && source->mono);
+    if (destination.IsPaged()) {
+        const bool patternVaries =
+            (RopUsesPattern(fore) || RopUsesPattern(back)) && !pattern.IsNull() && !pattern.IsSolid();
+        PaintOnPaper(destination, d, s, patternVaries, [&](int x, int y, int sx, int sy, QRgb& ink) {
+            int index = fore;
+            if (mask) {
+                const int mx = maskOrigin.x() + (x - d.x), my = maskOrigin.y() + (y - d.y);
+                const bool inside = mx >= 0 && my >= 0 && mx < mask->Width() && my < mask->Height();
+                index = inside && mask->IndexAt(mx, my) ? fore : back;
+            }
+            QRgb p = 0, color = 0;
+            int bit = 0;
+            if (RopUsesPattern(index) && !pattern.At(x, y, p))
+                return false;
+            if (RopUsesSource(index)) {
+                if (!source || !source->At(sx, sy, color, bit))
+                    return false;
+                color = convert(color, bit);
+            }
+            return InkOnPaper(Rop3(index, p, color, 0xFFFFFFFFu), Rop3(index, p, color, 0xFF000000u), ink);
+        });
+        return TRUE;
+    }
     ForEachMapped(destination, d, s, [&](int x, int y, int sx, int sy, QRgb before, QRgb& after) {
         int index = fore;
         if (mask) {
@@ -207,9 +285,10 @@ BOOL Transfer(DeviceContext& destination, const Extent& d, DeviceContext* source
 // Unstretched copies between two true-colour images, row by row.
 bool FastCopy(DeviceContext& destination, const Extent& d, DeviceContext& source, const Extent& s, int index)
 {
-    if (&destination == &source || destination.Image() == source.Image() || d.w != s.w || d.h != s.h ||
-        d.mirrorX || d.mirrorY || s.mirrorX || s.mirrorY || RopUsesPattern(index) ||
-        IsMonoTarget(destination) || IsMonoTarget(source) || !destination.Row32(0) || !source.Row32(0))
+    if (destination.IsPaged() || &destination == &source || destination.Image() == source.Image() ||
+        d.w != s.w || d.h != s.h || d.mirrorX || d.mirrorY || s.mirrorX || s.mirrorY ||
+        RopUsesPattern(index) || IsMonoTarget(destination) || IsMonoTarget(source) || !destination.Row32(0) ||
+        !source.Row32(0))
         return false;
     DrawScope sourceScope(&source);
     GdiBitmap* bitmap =
@@ -238,7 +317,7 @@ BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSour
           int yMask = 0)
 {
     DeviceContext* destination = DcOf(hdc);
-    if (!destination || !destination->HasPixels())
+    if (!destination || !destination->CanDraw())
         return FALSE;
     const int index = static_cast<int>((rop >> 16) & 0xFF);
     const int backIndex = static_cast<int>((rop >> 24) & 0xFF);
@@ -273,7 +352,7 @@ BOOL Blit(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int xSour
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels())
+    if (!dc || !dc->CanDraw())
         return FALSE;
     const int index = static_cast<int>((rop >> 16) & 0xFF);
     if (RopUsesSource(index))
@@ -310,7 +389,7 @@ BOOL TransparentBlt(HDC hdc, int x, int y, int width, int height, HDC sourceHdc,
 {
     DeviceContext* destination = DcOf(hdc);
     DeviceContext* sourceDc = DcOf(sourceHdc);
-    if (!destination || !sourceDc || !destination->HasPixels() || !sourceDc->HasPixels() || width < 0 ||
+    if (!destination || !sourceDc || !destination->CanDraw() || !sourceDc->HasPixels() || width < 0 ||
         height < 0 || widthSource < 0 || heightSource < 0)
         return FALSE;
     DrawScope scope(destination);
@@ -319,6 +398,17 @@ BOOL TransparentBlt(HDC hdc, int x, int y, int width, int height, HDC sourceHdc,
     const SourcePixels source = ReadSource(*sourceDc, s.Rect());
     const QRgb key = ToQRgb(transparent) & 0xFFFFFF;
     const ColorConversion convert = ConversionFor(*destination, sourceDc, source.mono);
+    if (destination->IsPaged()) {
+        PaintOnPaper(*destination, d, s, false, [&](int, int, int sx, int sy, QRgb& ink) {
+            QRgb color = 0;
+            int bit = 0;
+            if (!source.At(sx, sy, color, bit) || (color & 0xFFFFFF) == key)
+                return false;
+            ink = convert(color, bit) | 0xFF000000u;
+            return true;
+        });
+        return TRUE;
+    }
     ForEachMapped(*destination, d, s, [&](int, int, int sx, int sy, QRgb, QRgb& after) {
         QRgb color = 0;
         int bit = 0;
@@ -335,7 +425,7 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int
 {
     DeviceContext* destination = DcOf(hdc);
     DeviceContext* sourceDc = DcOf(sourceHdc);
-    if (!destination || !sourceDc || !destination->HasPixels() || !sourceDc->HasPixels() || width < 0 ||
+    if (!destination || !sourceDc || !destination->CanDraw() || !sourceDc->HasPixels() || width < 0 ||
         height < 0 || widthSource < 0 || heightSource < 0 || blend.BlendOp != AC_SRC_OVER)
         return FALSE;
     const Extent s = DeviceExtent(*sourceDc, xSource, ySource, widthSource, heightSource);
@@ -350,6 +440,27 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int
     const SourcePixels source = ReadSource(*sourceDc, s.Rect());
     const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) && sourceBitmap && sourceBitmap->Depth() == 32;
     const int constant = blend.SourceConstantAlpha;
+    if (destination->IsPaged()) {
+        // The same blend as the painter's source-over: a colour and its coverage.
+        PaintOnPaper(*destination, d, s, false, [&](int, int, int sx, int sy, QRgb& ink) {
+            QRgb color = 0;
+            int bit = 0;
+            if (!source.At(sx, sy, color, bit))
+                return false;
+            if (!perPixel) {
+                ink = qRgba(qRed(color), qGreen(color), qBlue(color), constant);
+                return constant > 0;
+            }
+            const int alpha = qAlpha(color);
+            const int coverage = (alpha * constant + 127) / 255;
+            if (coverage == 0)
+                return false;
+            auto straight = [&](int c) { return std::min(255, (c * 255 + alpha / 2) / alpha); };
+            ink = qRgba(straight(qRed(color)), straight(qGreen(color)), straight(qBlue(color)), coverage);
+            return true;
+        });
+        return TRUE;
+    }
     ForEachMapped(*destination, d, s, [&](int, int, int sx, int sy, QRgb before, QRgb& after) {
         QRgb color = 0;
         int bit = 0;
@@ -378,7 +489,7 @@ BOOL AlphaBlend(HDC hdc, int x, int y, int width, int height, HDC sourceHdc, int
 BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels() || !vertices || !mesh ||
+    if (!dc || !dc->CanDraw() || !vertices || !mesh ||
         (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
         return FALSE;
     DrawScope scope(dc);
@@ -393,6 +504,18 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, U
         const bool horizontal = mode == GRADIENT_FILL_RECT_H;
         const int steps = horizontal ? e.w : e.h;
         const bool reversed = horizontal ? e.mirrorX : e.mirrorY;
+        if (dc->IsPaged()) {
+            QPainter* painter = dc->Painter();
+            if (!painter)
+                return FALSE;
+            auto color = [](const TRIVERTEX& v) { return QColor(v.Red >> 8, v.Green >> 8, v.Blue >> 8); };
+            const QRectF box(e.x, e.y, e.w, e.h);
+            QLinearGradient gradient(box.topLeft(), horizontal ? box.topRight() : box.bottomLeft());
+            gradient.setColorAt(0, color(reversed ? b : a));
+            gradient.setColorAt(1, color(reversed ? a : b));
+            painter->fillRect(box, gradient);
+            continue;
+        }
         for (const QRect& r : QRegion(e.Rect()) & clip)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
@@ -441,7 +564,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSource, int
 {
     DeviceContext* dc = DcOf(hdc);
     const DibLayout layout = ReadLayout(info, usage, dc);
-    if (!dc || !dc->HasPixels() || !bits || !layout.valid)
+    if (!dc || !dc->CanDraw() || !bits || !layout.valid)
         return 0;
     DrawScope scope(dc);
     const Extent d = DeviceExtent(*dc, x, y, width, height);
@@ -471,7 +594,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int xSou
 {
     DeviceContext* dc = DcOf(hdc);
     DibLayout layout = ReadLayout(info, usage, dc);
-    if (!dc || !dc->HasPixels() || !bits || !layout.valid)
+    if (!dc || !dc->CanDraw() || !bits || !layout.valid)
         return 0;
     // The buffer holds only the scan lines from startScan on; make a source of the whole picture.
     const int fullHeight = layout.height;

@@ -24,7 +24,8 @@ HDC CreateCompatibleDC(HDC hdc)
 BOOL DeleteDC(HDC hdc)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || dc->TargetKind() != DeviceContext::Target::Memory)
+    // Window DCs go back through ReleaseDC; printer DCs end their document as they go.
+    if (!dc || dc->TargetKind() == DeviceContext::Target::Surface)
         return FALSE;
     return DestroyObject(dc, true) ? TRUE : FALSE;
 }
@@ -41,11 +42,71 @@ BOOL RestoreDC(HDC hdc, int savedLevel)
     return dc && dc->Restore(savedLevel) ? TRUE : FALSE;
 }
 
+namespace {
+
+// A printer: its page in device pixels at its own resolution, with square pixels.
+int PrinterCaps(const DeviceContext& dc, int index)
+{
+    const PageGeometry& page = dc.Page();
+    const int dpi = page.dpi;
+    auto millimetres = [&](int pixels) { return static_cast<int>(std::lround(pixels * 25.4 / dpi)); };
+    switch (index) {
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return DT_RASPRINTER;
+    case HORZSIZE:
+        return millimetres(page.printable.width());
+    case VERTSIZE:
+        return millimetres(page.printable.height());
+    case HORZRES:
+        return page.printable.width();
+    case VERTRES:
+        return page.printable.height();
+    case PHYSICALWIDTH:
+        return page.paper.width();
+    case PHYSICALHEIGHT:
+        return page.paper.height();
+    case PHYSICALOFFSETX:
+        return page.printable.left();
+    case PHYSICALOFFSETY:
+        return page.printable.top();
+    case BITSPIXEL:
+        return 24;
+    case PLANES:
+        return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS:
+        return -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case ASPECTX:
+    case ASPECTY:
+        return dpi;
+    case ASPECTXY:
+        return static_cast<int>(std::lround(dpi * std::sqrt(2.0)));
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return dpi;
+    case COLORRES:
+        return 24;
+    case SHADEBLENDCAPS:
+        return 3; // constant and per-pixel alpha
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 int GetDeviceCaps(HDC hdc, int index)
 {
     DeviceContext* dc = DcOf(hdc);
     if (!dc)
         return 0;
+    if (dc->IsPaged())
+        return PrinterCaps(*dc, index);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     const int dpi = dc->LogPixels();

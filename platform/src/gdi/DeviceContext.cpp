@@ -80,8 +80,15 @@ void DeviceContext::Attach(QImage* image, QPoint origin, const QRegion& limit, b
         m_shared = SharedPainter::Acquire(m_image);
 }
 
+void DeviceContext::AttachPagePainter(QPainter* painter)
+{
+    m_pagePainter = painter;
+    ClipChanged();
+}
+
 void DeviceContext::Detach()
 {
+    m_pagePainter = nullptr;
     if (m_shared && m_shared->preparedBy == this)
         m_shared->preparedBy = nullptr;
     SharedPainter::Release(m_shared);
@@ -175,6 +182,8 @@ bool DeviceContext::Restore(int level)
 
 QSize DeviceContext::DeviceSize() const
 {
+    if (m_target == Target::Paged)
+        return m_page.printable.size();
     if (!m_image)
         return {};
     if (m_target == Target::Memory)
@@ -212,8 +221,35 @@ void DeviceContext::PreparePainter()
     painter.setTransform(base);
 }
 
+void DeviceContext::PreparePagePainter()
+{
+    QPainter& painter = *m_pagePainter;
+    painter.resetTransform();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    // Bitmaps go onto paper as they are, not through a lossy compression.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(1.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::NoPen);
+    if (m_painterDirty) {
+        // The painter's own coordinates are already the device's: (0,0) at the printable area.
+        if (m_state.clip)
+            painter.setClipRegion(EffectiveClip());
+        else
+            painter.setClipRect(QRect(QPoint(0, 0), m_page.printable.size()));
+        m_painterDirty = false;
+    }
+}
+
 QPainter* DeviceContext::Painter()
 {
+    if (m_target == Target::Paged) {
+        if (!m_pagePainter || !m_pagePainter->isActive())
+            return nullptr;
+        PreparePagePainter();
+        return m_pagePainter;
+    }
     if (!m_shared || !m_shared->IsActive())
         return nullptr;
     PreparePainter();
@@ -330,6 +366,8 @@ void DeviceContext::ApplyIsotropic()
 
 QRegion DeviceContext::VisibleRegion() const
 {
+    if (m_target == Target::Paged)
+        return QRegion(QRect(QPoint(0, 0), m_page.printable.size()));
     if (!m_image)
         return {};
     return (m_limit & QRegion(m_image->rect())).translated(-m_origin);

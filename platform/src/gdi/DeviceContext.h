@@ -1,6 +1,7 @@
 #pragma once
 // A device context: the drawing state of the platform (selected objects, colours, modes, mapping,
-// clipping) over an image that a QPainter and direct pixel access paint on.
+// clipping) over an image that a QPainter and direct pixel access paint on, or over the pages of a
+// printer, which a QPainter paints on as vectors and text and which have no pixels to read.
 
 #include "GdiObject.h"
 #include "SharedPainter.h"
@@ -56,6 +57,15 @@ struct DcState
     DWORD layout = 0;
 };
 
+// The page of a paged target in device pixels: the whole sheet, and the printable part of it, whose
+// top-left corner is device (0,0).
+struct PageGeometry
+{
+    QSize paper;
+    QRect printable;
+    int dpi = 96;
+};
+
 class DeviceContext : public GdiObject
 {
 public:
@@ -63,6 +73,7 @@ public:
     {
         Memory,  // draws into the bitmap selected into it
         Surface, // draws into an image owned by the window layer
+        Paged,   // draws on the pages of a printer or PDF file, as vectors
     };
 
     explicit DeviceContext(Target target);
@@ -78,6 +89,13 @@ public:
     void Detach();
     QImage* Image() const { return m_image; }
 
+    // Paged targets: the page the device offers, and the painter of the page being printed (begun on
+    // the device by its owner; null between pages).
+    void SetPage(const PageGeometry& page) { m_page = page; }
+    const PageGeometry& Page() const { return m_page; }
+    void AttachPagePainter(QPainter* painter);
+    bool IsPaged() const { return m_target == Target::Paged; }
+
     // Selection of objects into the current state; the previous object is returned.
     GdiObject* Select(GdiObject* object);
     int Save();
@@ -87,7 +105,7 @@ public:
     QPainter* Painter();
     // Device size in pixels.
     QSize DeviceSize() const;
-    int LogPixels() const { return 96; }
+    int LogPixels() const { return m_page.dpi; }
 
     // Mapping.
     QTransform PageTransform() const;
@@ -120,6 +138,8 @@ public:
     // Row pointer for 32-bit images (direction handled), else null.
     QRgb* Row32(int y);
     bool HasPixels() const { return m_image && !m_image->isNull(); }
+    // Whether drawing calls reach a device now: an image, or a printer's page in progress.
+    bool CanDraw() const { return HasPixels() || (m_pagePainter && m_pagePainter->isActive()); }
 
     // Around every drawing call: brings a low-depth bitmap's copy up to date and writes it back.
     void BeginDraw();
@@ -137,12 +157,15 @@ public:
 
 private:
     void PreparePainter();
+    void PreparePagePainter();
     void Retain(const DcState& state);
     void ReleaseState(const DcState& state);
 
     Target m_target;
     QImage* m_image = nullptr;
     SharedPainter* m_shared = nullptr;
+    QPainter* m_pagePainter = nullptr;
+    PageGeometry m_page;
     GdiBitmap* m_ownDefaultBitmap = nullptr;
     QPoint m_origin;
     QRegion m_limit;

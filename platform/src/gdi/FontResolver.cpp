@@ -173,6 +173,12 @@ DcFont FontOf(const DeviceContext& dc)
     if (result.scaleY <= 0)
         result.scaleY = 1;
     result.logFont = dc.State().font ? dc.State().font->logFont : LOGFONT{};
+    // The stock fonts are the device's own: on a printer they keep the size they have on the screen.
+    if (dc.State().font && dc.State().font->IsStock() && dc.LogPixels() != 96) {
+        const double grow = dc.LogPixels() / 96.0;
+        result.logFont.lfHeight = static_cast<LONG>(std::lround(result.logFont.lfHeight * grow));
+        result.logFont.lfWidth = static_cast<LONG>(std::lround(result.logFont.lfWidth * grow));
+    }
     result.font = ResolveFont(result.logFont, result.scaleY);
     return result;
 }

@@ -7,7 +7,7 @@ namespace platform {
 void* BeginNativePaint(HDC hdc)
 {
     gdi::DeviceContext* dc = gdi::DcOf(hdc);
-    if (!dc || !dc->HasPixels())
+    if (!dc || !dc->CanDraw())
         return nullptr;
     // A low-depth bitmap is painted on a true-colour copy: bring the copy up to date for the whole pair.
     dc->BeginDraw();

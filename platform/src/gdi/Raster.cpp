@@ -208,6 +208,13 @@ int PatternSource::Period() const
     return m_hatched ? 8 : std::max(1, m_pattern.width());
 }
 
+QSize PatternSource::TileSize() const
+{
+    if (m_null || m_solid)
+        return QSize(1, 1);
+    return m_hatched ? QSize(8, 8) : QSize(std::max(1, m_pattern.width()), std::max(1, m_pattern.height()));
+}
+
 QBrush PatternSource::ToQBrush() const
 {
     if (m_null)
@@ -332,6 +339,12 @@ void FillRop3(DeviceContext& dc, const QRegion& area, const PatternSource& patte
     }
     if (usesPattern && pattern.IsNull())
         return; // a null brush paints nothing
+    if (dc.IsPaged()) {
+        QPainterPath path;
+        path.addRegion(area);
+        FillOnPaper(dc, path, pattern, [&](QRgb p, QRgb d) { return Rop3(ropIndex, p, 0, d); });
+        return;
+    }
     if (ropIndex == 0xF0 && pattern.IsSolid()) {
         FillSolid(dc, area, pattern.SolidColor());
         return;
@@ -350,6 +363,12 @@ void FillRop2(DeviceContext& dc, const QRegion& area, const PatternSource& patte
     const int mode = dc.State().rop2;
     if (mode == R2_NOP)
         return;
+    if (dc.IsPaged()) {
+        QPainterPath path;
+        path.addRegion(area);
+        FillOnPaper(dc, path, pattern, [&](QRgb p, QRgb d) { return Rop2(mode, p, d); });
+        return;
+    }
     if (mode == R2_COPYPEN && pattern.IsSolid()) {
         FillSolid(dc, area, pattern.SolidColor());
         return;
@@ -371,9 +390,59 @@ int DevicePenWidth(const DeviceContext& dc, const GdiPen* pen)
     return std::max(1, static_cast<int>(std::lround(pen->width * scale)));
 }
 
-namespace {
+bool InkOnPaper(QRgb onWhite, QRgb onBlack, QRgb& ink)
+{
+    const QRgb white = onWhite & 0xFFFFFF, black = onBlack & 0xFFFFFF;
+    if (white == 0xFFFFFF && black == 0)
+        return false;
+    ink = (white == 0xFFFFFF ? black : white) | 0xFF000000u;
+    return true;
+}
 
-std::vector<int> DashPattern(const GdiPen* pen)
+void FillOnPaper(DeviceContext& dc, const QPainterPath& area, const PatternSource& pattern,
+                 const std::function<QRgb(QRgb, QRgb)>& mix)
+{
+    QPainter* painter = dc.Painter();
+    if (!painter || area.isEmpty())
+        return;
+    constexpr QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
+    painter->setPen(Qt::NoPen);
+    if (pattern.IsNull() || pattern.IsSolid()) {
+        // A null pattern only reaches here for operations that do not read it.
+        const QRgb p = pattern.IsNull() ? 0 : pattern.SolidColor();
+        QRgb ink = 0;
+        if (!InkOnPaper(mix(p, white), mix(p, black), ink))
+            return;
+        painter->setBrush(QColor::fromRgb(ink));
+        painter->drawPath(area);
+        return;
+    }
+    const QSize size = pattern.TileSize();
+    const QPoint origin = pattern.Origin();
+    QImage tile(size, QImage::Format_ARGB32_Premultiplied);
+    bool anything = false;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            QRgb p = 0, ink = 0;
+            const bool paints = pattern.At(origin.x() + x, origin.y() + y, p) &&
+                                InkOnPaper(mix(p, white), mix(p, black), ink);
+            row[x] = paints ? ink : 0u;
+            anything = anything || paints;
+        }
+    }
+    if (!anything)
+        return;
+    const double scale = dc.LogPixels() / 96.0;
+    QBrush brush(tile);
+    QTransform place = QTransform::fromTranslate(origin.x(), origin.y());
+    place.scale(scale, scale);
+    brush.setTransform(place);
+    painter->setBrush(brush);
+    painter->drawPath(area);
+}
+
+std::vector<int> CosmeticDashes(const GdiPen* pen)
 {
     switch (pen->LineStyle()) {
     case PS_DASH:
@@ -397,8 +466,6 @@ std::vector<int> DashPattern(const GdiPen* pen)
     }
 }
 
-} // namespace
-
 void DrawCosmeticLine(DeviceContext& dc, const ClipRects& clip, QPoint a, QPoint b, const GdiPen* pen)
 {
     const int mode = dc.State().rop2;
@@ -407,7 +474,7 @@ void DrawCosmeticLine(DeviceContext& dc, const ClipRects& clip, QPoint a, QPoint
     const QRgb color = PenColor(dc, pen);
     const QRgb background = ToQRgb(dc.State().bkColor);
     const bool opaqueGaps = dc.State().bkMode != TRANSPARENT;
-    const std::vector<int> dashes = DashPattern(pen);
+    const std::vector<int> dashes = CosmeticDashes(pen);
     int period = 0;
     for (int d : dashes)
         period += d;

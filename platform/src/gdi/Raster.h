@@ -6,9 +6,11 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPainterPath>
 #include <QPen>
 #include <QRgb>
 
+#include <functional>
 #include <vector>
 
 namespace platform::gdi {
@@ -52,6 +54,9 @@ public:
     bool At(int x, int y, QRgb& color) const;
     // Colours repeat across a row with this period (1 for solid brushes).
     int Period() const;
+    // The size of one repeat of the brush and the device pixel where one starts.
+    QSize TileSize() const;
+    QPoint Origin() const { return m_origin; }
     // The same as a painter brush, in device coordinates.
     QBrush ToQBrush() const;
 
@@ -91,6 +96,19 @@ void FillRop2(DeviceContext& dc, const QRegion& area, const PatternSource& patte
 // A 1-pixel line from a to b (device coordinates) without its last pixel, with the pen's style and
 // the DC's mix mode and background. Clipped to the effective clip.
 void DrawCosmeticLine(DeviceContext& dc, const ClipRects& clip, QPoint a, QPoint b, const GdiPen* pen);
+
+// The dashes and gaps of a thin styled pen, in pixels (empty for solid pens).
+std::vector<int> CosmeticDashes(const GdiPen* pen);
+
+// A printer's page has no pixels to read. There an operation that reads the destination is drawn from
+// what it gives on white and on black: nothing where it keeps both, its result on black where it keeps
+// white (so that a mask put down with SRCAND and a picture with SRCPAINT print as they show), else its
+// result on white paper. False where nothing is drawn.
+bool InkOnPaper(QRgb onWhite, QRgb onBlack, QRgb& ink);
+// Fills a device path of a paged DC with `pattern` combined by `mix(pattern, destination)`.
+// Patterns keep their size on paper: one pattern pixel covers dpi / 96 device pixels.
+void FillOnPaper(DeviceContext& dc, const QPainterPath& area, const PatternSource& pattern,
+                 const std::function<QRgb(QRgb, QRgb)>& mix);
 
 // Painter settings for the DC's mix mode; false when nothing should be drawn (R2_NOP).
 bool ApplyMixMode(QPainter& painter, int rop2, QColor& color);

@@ -207,7 +207,7 @@ BOOL FillRgn(HDC hdc, HRGN handle, HBRUSH brushHandle)
     DeviceContext* dc = DcOf(hdc);
     auto* region = Lookup<GdiRegion>(handle);
     GdiBrush* brush = BrushFrom(brushHandle);
-    if (!dc || !region || !brush || !dc->HasPixels())
+    if (!dc || !region || !brush || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     FillRop3(*dc, ToDevice(*dc, region->region) & dc->EffectiveClip(), PatternSource(*dc, brush), 0xF0);
@@ -219,7 +219,7 @@ BOOL FrameRgn(HDC hdc, HRGN handle, HBRUSH brushHandle, int width, int height)
     DeviceContext* dc = DcOf(hdc);
     auto* region = Lookup<GdiRegion>(handle);
     GdiBrush* brush = BrushFrom(brushHandle);
-    if (!dc || !region || !brush || !dc->HasPixels() || width < 1 || height < 1)
+    if (!dc || !region || !brush || !dc->CanDraw() || width < 1 || height < 1)
         return FALSE;
     const QRegion& r = region->region;
     QRegion inner = r;
@@ -236,7 +236,7 @@ BOOL InvertRgn(HDC hdc, HRGN handle)
 {
     DeviceContext* dc = DcOf(hdc);
     auto* region = Lookup<GdiRegion>(handle);
-    if (!dc || !region || !dc->HasPixels())
+    if (!dc || !region || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     FillRop3(*dc, ToDevice(*dc, region->region) & dc->EffectiveClip(), PatternSource(*dc, nullptr), 0x55);
@@ -247,7 +247,7 @@ BOOL PaintRgn(HDC hdc, HRGN handle)
 {
     DeviceContext* dc = DcOf(hdc);
     auto* region = Lookup<GdiRegion>(handle);
-    if (!dc || !region || !dc->HasPixels())
+    if (!dc || !region || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     FillRop2(*dc, ToDevice(*dc, region->region) & dc->EffectiveClip(), PatternSource(*dc, dc->State().brush));

@@ -113,7 +113,7 @@ void ArcAngles(const DeviceContext& dc, const QRectF& deviceBox, QPoint start, Q
 bool ArcShape(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, int kind)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels())
+    if (!dc || !dc->CanDraw())
         return false;
     DrawScope scope(dc);
     const QTransform t = dc->LogicalToDevice();
@@ -168,11 +168,18 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels())
+    if (!dc || !dc->CanDraw())
         return CLR_INVALID;
     const QPoint p = dc->ToDevice(QPoint(x, y));
     if (!dc->EffectiveClip().contains(p))
         return CLR_INVALID;
+    if (dc->IsPaged()) {
+        QPainter* painter = dc->Painter();
+        if (!painter)
+            return CLR_INVALID;
+        painter->fillRect(QRect(p, QSize(1, 1)), QColor::fromRgb(ToQRgb(color)));
+        return color & 0xFFFFFF;
+    }
     DrawScope scope(dc);
     dc->SetPixelAt(p.x(), p.y(), ToQRgb(color));
     return ToColorRef(dc->PixelAt(p.x(), p.y()));
@@ -209,7 +216,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         dc->path.lineTo(x, y);
         return TRUE;
     }
-    if (!dc->HasPixels())
+    if (!dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     StrokeDevicePolyline(*dc, QPolygon({dc->ToDevice(from), dc->ToDevice(QPoint(x, y))}), false);
@@ -368,7 +375,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         dc->path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
         return TRUE;
     }
-    if (!dc->HasPixels())
+    if (!dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     const Box box = DeviceBox(*dc, left, top, right, bottom);
@@ -410,7 +417,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || (!dc->HasPixels() && !dc->pathOpen))
+    if (!dc || (!dc->CanDraw() && !dc->pathOpen))
         return FALSE;
     DrawScope scope(dc);
     QPainterPath logical;
@@ -424,7 +431,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || (!dc->HasPixels() && !dc->pathOpen))
+    if (!dc || (!dc->CanDraw() && !dc->pathOpen))
         return FALSE;
     DrawScope scope(dc);
     QPainterPath logical;
@@ -468,7 +475,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
         }
         return TRUE;
     }
-    if (!dc->HasPixels())
+    if (!dc->CanDraw())
         return FALSE;
     QPainterPath fill;
     fill.setFillRule(FillRule(*dc));

@@ -6,6 +6,51 @@
 
 namespace platform::gdi {
 
+namespace {
+
+// Outlines on a printer's page: thin pens are one device pixel wide, with their dashes stretched from
+// screen pixels to the device's resolution so that they look the same on paper.
+void StrokeOnPaper(DeviceContext& dc, const QPainterPath& path)
+{
+    QPainter* painter = dc.Painter();
+    if (!painter)
+        return;
+    const GdiPen* pen = dc.State().pen;
+    const int mode = dc.State().rop2;
+    const QRgb color = PenColor(dc, pen);
+    QRgb ink = 0;
+    if (!InkOnPaper(Rop2(mode, color, 0xFFFFFFFFu), Rop2(mode, color, 0xFF000000u), ink))
+        return;
+    const int width = DevicePenWidth(dc, pen);
+    QPen qpen = ToQPen(dc, pen, width);
+    qpen.setColor(QColor::fromRgb(ink));
+    painter->setBrush(Qt::NoBrush);
+    if (width <= 1) {
+        const std::vector<int> dashes = CosmeticDashes(pen);
+        if (!dashes.empty()) {
+            const double scale = dc.LogPixels() / 96.0;
+            QList<qreal> pattern;
+            for (int d : dashes)
+                pattern << d * scale;
+            qpen.setDashPattern(pattern);
+            QRgb gapInk = 0;
+            const QRgb background = ToQRgb(dc.State().bkColor);
+            if (dc.State().bkMode != TRANSPARENT && InkOnPaper(Rop2(mode, background, 0xFFFFFFFFu),
+                                                               Rop2(mode, background, 0xFF000000u), gapInk)) {
+                QPen gaps(qpen);
+                gaps.setStyle(Qt::SolidLine);
+                gaps.setColor(QColor::fromRgb(gapInk));
+                painter->setPen(gaps);
+                painter->drawPath(path);
+            }
+        }
+    }
+    painter->setPen(qpen);
+    painter->drawPath(path);
+}
+
+} // namespace
+
 bool HasVisiblePen(const DeviceContext& dc)
 {
     return dc.State().pen && !dc.State().pen->IsNull() && dc.State().rop2 != R2_NOP;
@@ -21,6 +66,11 @@ void FillDevicePath(DeviceContext& dc, const QPainterPath& path)
     const PatternSource pattern(dc, dc.State().brush);
     if (pattern.IsNull() || dc.State().rop2 == R2_NOP)
         return;
+    if (dc.IsPaged()) {
+        const int mode = dc.State().rop2;
+        FillOnPaper(dc, path, pattern, [mode](QRgb p, QRgb d) { return Rop2(mode, p, d); });
+        return;
+    }
     const QRectF bounds = path.boundingRect();
     const QRect box = bounds.toAlignedRect();
     // Rectangles are filled exactly by the raster code; anything else by the painter.
@@ -50,6 +100,10 @@ void StrokeDevicePath(DeviceContext& dc, const QPainterPath& path)
 {
     if (!HasVisiblePen(dc))
         return;
+    if (dc.IsPaged()) {
+        StrokeOnPaper(dc, path);
+        return;
+    }
     QPainter* painter = dc.Painter();
     if (!painter)
         return;
@@ -70,6 +124,15 @@ void StrokeDevicePolyline(DeviceContext& dc, const QPolygon& points, bool closed
 {
     if (!HasVisiblePen(dc) || points.size() < 2)
         return;
+    if (dc.IsPaged()) {
+        // Through the pixel centres, as the raster line runs on a screen.
+        QPainterPath path;
+        path.addPolygon(QPolygonF(points).translated(0.5, 0.5));
+        if (closed)
+            path.closeSubpath();
+        StrokeOnPaper(dc, path);
+        return;
+    }
     if (HasThinPen(dc)) {
         const ClipRects clip(dc.EffectiveClip());
         dc.styleCounter = 0;

@@ -95,7 +95,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
                 const INT* dx)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels() || (count > 0 && !text))
+    if (!dc || !dc->CanDraw() || (count > 0 && !text))
         return FALSE;
     DrawScope scope(dc);
     const DcFont font = FontOf(*dc);
@@ -112,7 +112,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCWSTR text, int count, int tabPositi
                    int tabOrigin)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels() || !text)
+    if (!dc || !dc->CanDraw() || !text)
         return 0;
     DrawScope scope(dc);
     const DcFont font = FontOf(*dc);

@@ -241,7 +241,7 @@ void Glyph(DeviceContext& dc, const RECT& face, const char* const* rows, int cou
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !rect || !dc->HasPixels())
+    if (!dc || !rect || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     RECT r = *rect;
@@ -254,7 +254,7 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !rect || !dc->HasPixels())
+    if (!dc || !rect || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     RECT r = *rect;
@@ -368,7 +368,7 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
                int cy, UINT flags)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !dc->HasPixels())
+    if (!dc || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     const UINT type = flags & 0xF;
@@ -486,11 +486,12 @@ BOOL DrawState(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wD
 BOOL DrawFocusRect(HDC hdc, const RECT* rect)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !rect || !dc->HasPixels())
+    if (!dc || !rect || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     QRect r;
-    if (!dc->ToDeviceRect(*rect, r) || r.isEmpty())
+    // A focus rectangle is for the screen; paper has no pixels to invert back.
+    if (dc->IsPaged() || !dc->ToDeviceRect(*rect, r) || r.isEmpty())
         return TRUE;
     // Every other pixel of the border is inverted; each pixel once, so drawing twice restores it.
     QRegion border = QRegion(r) - QRegion(r.adjusted(1, 1, -1, -1));
@@ -507,7 +508,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = DcOf(hdc);
     GdiBrush* b = BrushFrom(brush);
-    if (!dc || !rect || !b || !dc->HasPixels())
+    if (!dc || !rect || !b || !dc->CanDraw())
         return 0;
     DrawScope scope(dc);
     FillRop3(*dc, dc->DeviceArea(*rect) & dc->EffectiveClip(), PatternSource(*dc, b), 0xF0);
@@ -518,7 +519,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = DcOf(hdc);
     GdiBrush* b = BrushFrom(brush);
-    if (!dc || !rect || !b || !dc->HasPixels())
+    if (!dc || !rect || !b || !dc->CanDraw())
         return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return 1;
@@ -535,7 +536,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 BOOL InvertRect(HDC hdc, const RECT* rect)
 {
     DeviceContext* dc = DcOf(hdc);
-    if (!dc || !rect || !dc->HasPixels())
+    if (!dc || !rect || !dc->CanDraw())
         return FALSE;
     DrawScope scope(dc);
     FillRop3(*dc, dc->DeviceArea(*rect) & dc->EffectiveClip(), PatternSource(*dc, nullptr), 0x55);
