@@ -99,6 +99,9 @@ BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
 ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_MAIN_CMD, OnCmd)
 END_MESSAGE_MAP()
 
+// A drop-down button's notification from a bar of the main frame (the toolbar's own code).
+constexpr int kDropDown = -710;
+
 class FrameApp : public CWinApp
 {
 public:
@@ -106,12 +109,18 @@ public:
 
 protected:
     void OnCmd(UINT nID) { Routed("app", nID); }
+    void OnDropDown(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        Routed("app drop-down", static_cast<UINT>(pNMHDR->idFrom));
+        *pResult = 1;
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(FrameApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_APP_CMD, OnCmd)
 ON_COMMAND_RANGE(ID_FRAME_APP_ONLY, ID_FRAME_APP_ONLY, OnCmd)
+ON_NOTIFY(kDropDown, AFX_IDW_TOOLBAR, OnDropDown)
 END_MESSAGE_MAP()
 
 class MdiFrameTest : public ::testing::Test
@@ -225,6 +234,21 @@ TEST_F(MdiFrameTest, CommandsGoFromTheActiveViewToTheMainFrame)
         g_routed.clear();
         main->SendMessage(WM_COMMAND, c.id);
         EXPECT_EQ(g_routed, (std::vector<std::string>{std::string(c.winner) + " " + std::to_string(c.id)}));
+    }
+}
+
+TEST_F(MdiFrameTest, NotificationsOfTheFramesBarsTakeTheCommandRoute)
+{
+    CWnd bar;
+    ASSERT_TRUE(bar.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, main->m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_TOOLBAR))));
+    NMHDR hdr{bar.m_hWnd, AFX_IDW_TOOLBAR, static_cast<UINT>(kDropDown)};
+    // With and without a document window the notification reaches the application through the route.
+    for (int round = 0; round < 2; ++round) {
+        g_routed.clear();
+        EXPECT_EQ(main->SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&hdr)), 1);
+        EXPECT_EQ(g_routed, (std::vector<std::string>{"app drop-down " + std::to_string(AFX_IDW_TOOLBAR)}));
+        main->SendMessage(WM_COMMAND, ID_FILE_NEW);
     }
 }
 

@@ -79,6 +79,11 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
     CRecentFileList* m_pRecentFileList = nullptr;
+    // Files of the document types open in the program from the desktop: a desktop entry and the types'
+    // file patterns are written to the user's data folder (XDG_DATA_HOME, else ~/.local/share), where the
+    // desktop's file manager finds them; files opened there start the program with the file's path.
+    // FALSE when the entry cannot be written.
+    BOOL EnableShellOpen();
     // The command line being carried out by ProcessShellCommand (the printer of a print-to), or null.
     CCommandLineInfo* m_pCmdInfo = nullptr;
 
