@@ -27,6 +27,9 @@ struct AFX_SIZEPARENTPARAMS
     BOOL bStretch;
 };
 
+// The window class frames are made of when no other is named (double clicks, the arrow, the window colour).
+LPCTSTR AfxFrameWndClass();
+
 // Moves a child to lpRect (parent client coordinates) as part of a layout.
 void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
 

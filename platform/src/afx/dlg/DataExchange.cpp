@@ -289,7 +289,10 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 // ---- List and combo boxes
 // ----------------------------------------------------------------------------------
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+namespace {
+
+// The selected index of a list or combo box, read with getMessage and set with setMessage.
+void ExchangeIndex(CDataExchange* pDX, int nIDC, int& index, UINT getMessage, UINT setMessage)
 {
     if (pDX->m_bFailed)
         return;
@@ -297,22 +300,21 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
     if (!hWndCtrl)
         return;
     if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessage(hWndCtrl, CB_GETCURSEL, 0, 0));
+        index = static_cast<int>(::SendMessage(hWndCtrl, getMessage, 0, 0));
     else
-        ::SendMessage(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessage(hWndCtrl, setMessage, static_cast<WPARAM>(index), 0);
+}
+
+} // namespace
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    ExchangeIndex(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    if (pDX->m_bFailed)
-        return;
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (!hWndCtrl)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessage(hWndCtrl, LB_GETCURSEL, 0, 0));
-    else
-        ::SendMessage(hWndCtrl, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ExchangeIndex(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)

@@ -337,12 +337,8 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass) {
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
-                                           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
-        if (!cs.lpszClass)
-            return FALSE;
-    }
+    if (!cs.lpszClass && !(cs.lpszClass = AfxFrameWndClass()))
+        return FALSE;
     if (cs.style & FWS_ADDTOTITLE)
         cs.style |= FWS_PREFIXTITLE;
     cs.style |= WS_CHILD;
