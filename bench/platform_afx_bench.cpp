@@ -49,17 +49,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(BaseTarget, CCmdTarget)
-ON_COMMAND(9000, OnBase)
+    ON_COMMAND(9000, OnBase)
 END_MESSAGE_MAP()
+// clang-format on
 
 // Twenty entries that do not match, so the route reads every map to its end.
 #define QUILTRA_BENCH_ENTRIES(first)                                                                         \
     ON_COMMAND(first + 0, OnAny)                                                                             \
-    ON_COMMAND(first + 1, OnAny) ON_COMMAND(first + 2, OnAny) ON_COMMAND(first + 3, OnAny)                   \
-        ON_COMMAND(first + 4, OnAny) ON_UPDATE_COMMAND_UI(first + 5, OnUpdateAny)                            \
-            ON_UPDATE_COMMAND_UI(first + 6, OnUpdateAny) ON_COMMAND_RANGE(first + 7, first + 9, OnRange)     \
-                ON_NOTIFY(1, first + 10, OnNotifyAny) ON_NOTIFY(2, first + 11, OnNotifyAny)
+    ON_COMMAND(first + 1, OnAny)                                                                             \
+    ON_COMMAND(first + 2, OnAny) ON_COMMAND(first + 3, OnAny) ON_COMMAND(first + 4, OnAny)                   \
+        ON_UPDATE_COMMAND_UI(first + 5, OnUpdateAny) ON_UPDATE_COMMAND_UI(first + 6, OnUpdateAny)            \
+            ON_COMMAND_RANGE(first + 7, first + 9, OnRange) ON_NOTIFY(1, first + 10, OnNotifyAny)            \
+                ON_NOTIFY(2, first + 11, OnNotifyAny)
 
 class LinkTarget : public BaseTarget
 {
@@ -80,22 +83,23 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(LinkTarget, BaseTarget)
-QUILTRA_BENCH_ENTRIES(1000)
-QUILTRA_BENCH_ENTRIES(1100) END_MESSAGE_MAP()
+    QUILTRA_BENCH_ENTRIES(1000)
+    QUILTRA_BENCH_ENTRIES(1100) END_MESSAGE_MAP()
 
     struct Route
-{
+    {
     LinkTarget targets[5];
     Route()
     {
         for (int i = 0; i < 4; ++i)
             targets[i].m_next = &targets[i + 1];
     }
-};
+    };
 
-void BM_CommandThroughFiveTargets(benchmark::State& state)
-{
+    void BM_CommandThroughFiveTargets(benchmark::State& state)
+    {
     Route route;
     long before = g_allocations;
     for (auto _ : state) {
@@ -104,11 +108,11 @@ void BM_CommandThroughFiveTargets(benchmark::State& state)
     }
     state.counters["allocations_per_command"] =
         benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_CommandThroughFiveTargets);
+    }
+    BENCHMARK(BM_CommandThroughFiveTargets);
 
-void BM_IdleUpdateOfHundredStates(benchmark::State& state)
-{
+    void BM_IdleUpdateOfHundredStates(benchmark::State& state)
+    {
     Route route;
     long before = g_allocations;
     for (auto _ : state) {
@@ -124,19 +128,20 @@ void BM_IdleUpdateOfHundredStates(benchmark::State& state)
     state.counters["time_per_state"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 100.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_IdleUpdateOfHundredStates)->Unit(benchmark::kMicrosecond);
+    }
+    BENCHMARK(BM_IdleUpdateOfHundredStates)->Unit(benchmark::kMicrosecond);
 
-class SizingWnd : public CWnd
-{
-protected:
+    class SizingWnd : public CWnd
+    {
+    protected:
     void OnSize(UINT, int cx, int) { g_handled += cx; }
     DECLARE_MESSAGE_MAP()
-};
+    };
 
 BEGIN_MESSAGE_MAP(SizingWnd, CWnd)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
+// clang-format on
 
 void BM_WindowMessageToTypedHandler(benchmark::State& state)
 {

@@ -59,11 +59,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(FilterWnd, CWnd)
-ON_MESSAGE(WM_USER + 1, OnUser)
-ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
-ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+    ON_MESSAGE(WM_USER + 1, OnUser)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
+// clang-format on
 
 class TestApp : public CWinApp
 {

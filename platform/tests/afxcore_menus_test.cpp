@@ -63,20 +63,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(MenuOwnerWnd, CWnd)
-ON_WM_INITMENUPOPUP()
-ON_COMMAND(101, OnHandled)
-ON_COMMAND(102, OnHandled)
-ON_COMMAND(301, OnHandled)
-ON_COMMAND(302, OnHandled)
-ON_UPDATE_COMMAND_UI(102, OnUpdateDisable)
-ON_UPDATE_COMMAND_UI(103, OnUpdateCheck)
-ON_UPDATE_COMMAND_UI(104, OnUpdateRename)
-ON_UPDATE_COMMAND_UI(107, OnUpdateRadio)
-ON_UPDATE_COMMAND_UI(106, OnUpdateSubFirst)
-ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecent)
-ON_UPDATE_COMMAND_UI(120, OnUpdateAfter)
+    ON_WM_INITMENUPOPUP()
+    ON_COMMAND(101, OnHandled)
+    ON_COMMAND(102, OnHandled)
+    ON_COMMAND(301, OnHandled)
+    ON_COMMAND(302, OnHandled)
+    ON_UPDATE_COMMAND_UI(102, OnUpdateDisable)
+    ON_UPDATE_COMMAND_UI(103, OnUpdateCheck)
+    ON_UPDATE_COMMAND_UI(104, OnUpdateRename)
+    ON_UPDATE_COMMAND_UI(107, OnUpdateRadio)
+    ON_UPDATE_COMMAND_UI(106, OnUpdateSubFirst)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecent)
+    ON_UPDATE_COMMAND_UI(120, OnUpdateAfter)
 END_MESSAGE_MAP()
+// clang-format on
 
 class AfxMenusTest : public ::testing::Test
 {
@@ -230,9 +232,48 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(ColouredEdit, CWnd)
-ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
+// clang-format on
+
+// A parent that sees the colour messages its controls leave to it.
+class ColourParent : public MenuOwnerWnd
+{
+public:
+    HDC m_seenDC = nullptr;
+    UINT m_seenKind = 99;
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        m_seenDC = pDC ? pDC->m_hDC : nullptr;
+        m_seenKind = nCtlColor;
+        return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(ColourParent, MenuOwnerWnd)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST_F(AfxMenusTest, AParentsColourHandlerGetsTheDCAndTheKind)
+{
+    ColourParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400,
+                                300, nullptr, nullptr));
+    HWND label = ::CreateWindowEx(0, L"STATIC", L"x", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, parent.m_hWnd, nullptr,
+                                  nullptr, nullptr);
+    HDC dc = ::GetDC(label);
+    parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(parent.m_seenDC, dc);
+    EXPECT_EQ(parent.m_seenKind, static_cast<UINT>(CTLCOLOR_STATIC));
+    ::ReleaseDC(label, dc);
+}
 
 TEST_F(AfxMenusTest, ControlColoursAreAskedOfTheControlFirst)
 {

@@ -53,13 +53,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(FirstTarget, ChainTarget)
-ON_COMMAND(100, OnOne)
-ON_COMMAND_EX(200, OnTwoEx)
-ON_COMMAND_RANGE(300, 309, OnRange)
-ON_UPDATE_COMMAND_UI(100, OnUpdateOne)
-ON_UPDATE_COMMAND_UI(500, OnUpdatePassOn)
+    ON_COMMAND(100, OnOne)
+    ON_COMMAND_EX(200, OnTwoEx)
+    ON_COMMAND_RANGE(300, 309, OnRange)
+    ON_UPDATE_COMMAND_UI(100, OnUpdateOne)
+    ON_UPDATE_COMMAND_UI(500, OnUpdatePassOn)
 END_MESSAGE_MAP()
+// clang-format on
 
 class LastTarget : public ChainTarget
 {
@@ -73,11 +75,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(LastTarget, ChainTarget)
-ON_COMMAND(200, OnTwo)
-ON_COMMAND(500, OnFive)
-ON_UPDATE_COMMAND_UI(500, OnUpdateFive)
+    ON_COMMAND(200, OnTwo)
+    ON_COMMAND(500, OnFive)
+    ON_UPDATE_COMMAND_UI(500, OnUpdateFive)
 END_MESSAGE_MAP()
+// clang-format on
 
 // A derived class whose own entry wins over its base's, and that inherits the rest.
 class DerivedTarget : public FirstTarget
@@ -90,9 +94,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(DerivedTarget, FirstTarget)
-ON_COMMAND(100, OnOneAgain)
+    ON_COMMAND(100, OnOneAgain)
 END_MESSAGE_MAP()
+// clang-format on
 
 class RouteTest : public ::testing::Test
 {

@@ -82,17 +82,19 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(LoggingWnd, CWnd)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_LBUTTONDOWN()
-ON_WM_DESTROY()
-ON_COMMAND(1001, OnSave)
-ON_UPDATE_COMMAND_UI(1001, OnUpdateSave)
-ON_BN_CLICKED(2001, OnButtonClicked)
-ON_NOTIFY(7, 2002, OnChildNotify)
-ON_MESSAGE(WM_USER + 5, OnUserMessage)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
+    ON_COMMAND(1001, OnSave)
+    ON_UPDATE_COMMAND_UI(1001, OnUpdateSave)
+    ON_BN_CLICKED(2001, OnButtonClicked)
+    ON_NOTIFY(7, 2002, OnChildNotify)
+    ON_MESSAGE(WM_USER + 5, OnUserMessage)
 END_MESSAGE_MAP()
+// clang-format on
 
 // A control that handles its own notifications, either alone or letting the parent see them too.
 class ReflectingWnd : public CWnd
@@ -116,11 +118,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(ReflectingWnd, CWnd)
-ON_NOTIFY_REFLECT_EX(7, OnReflectedNotify)
-ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
-ON_WM_HSCROLL_REFLECT()
+    ON_NOTIFY_REFLECT_EX(7, OnReflectedNotify)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
+    ON_WM_HSCROLL_REFLECT()
 END_MESSAGE_MAP()
+// clang-format on
 
 class AfxWindowTest : public ::testing::Test
 {

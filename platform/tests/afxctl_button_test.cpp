@@ -131,9 +131,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CDrawNotingParent, CWnd)
-ON_WM_DRAWITEM()
+    ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST_F(ButtonTest, AnOwnerDrawnButtonDrawsItselfThroughItsParent)
 {

@@ -274,9 +274,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CCountingEdit, CEdit)
-ON_CONTROL_REFLECT_EX(EN_CHANGE, OnChange)
+    ON_CONTROL_REFLECT_EX(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
+// clang-format on
 
 // An edit that keeps its changes to itself.
 class CKeepingEdit : public CEdit
@@ -289,9 +291,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CKeepingEdit, CEdit)
-ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+    ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
 END_MESSAGE_MAP()
+// clang-format on
 
 class CNameDialog : public CWnd
 {
@@ -303,9 +307,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CNameDialog, CWnd)
-ON_EN_CHANGE(IDC_NAME, OnNameChange)
+    ON_EN_CHANGE(IDC_NAME, OnNameChange)
 END_MESSAGE_MAP()
+// clang-format on
 
 INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM)
 {

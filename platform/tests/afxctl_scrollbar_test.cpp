@@ -84,9 +84,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CReflectingBar, CScrollBar)
-ON_WM_VSCROLL_REFLECT()
+    ON_WM_VSCROLL_REFLECT()
 END_MESSAGE_MAP()
+// clang-format on
 
 // A parent with scrolling of its own, after its bars have had their say.
 class CScrollingParent : public CWnd
@@ -101,9 +103,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CScrollingParent, CWnd)
-ON_WM_VSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+// clang-format on
 
 class ScrollRouteTest : public WindowTest
 {

@@ -50,10 +50,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(PuzzleDoc, CDocument)
+// clang-format off
 BEGIN_MESSAGE_MAP(PuzzleDoc, CDocument)
-ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_DOC_CMD, OnCmd)
-ON_COMMAND_RANGE(ID_FRAME_MARK, ID_FRAME_MARK, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_DOC_CMD, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_MARK, ID_FRAME_MARK, OnCmd)
 END_MESSAGE_MAP()
+// clang-format on
 
 class PuzzleView : public CView
 {
@@ -71,9 +73,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(PuzzleView, CView)
+// clang-format off
 BEGIN_MESSAGE_MAP(PuzzleView, CView)
-ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_VIEW_CMD, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_VIEW_CMD, OnCmd)
 END_MESSAGE_MAP()
+// clang-format on
 
 class PuzzleChild : public CMDIChildWnd
 {
@@ -83,9 +87,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(PuzzleChild, CMDIChildWnd)
+// clang-format off
 BEGIN_MESSAGE_MAP(PuzzleChild, CMDIChildWnd)
-ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_CHILD_CMD, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_CHILD_CMD, OnCmd)
 END_MESSAGE_MAP()
+// clang-format on
 
 class MainFrame : public CMDIFrameWnd
 {
@@ -95,9 +101,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(MainFrame, CMDIFrameWnd)
+// clang-format off
 BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
-ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_MAIN_CMD, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_MAIN_CMD, OnCmd)
 END_MESSAGE_MAP()
+// clang-format on
 
 // A drop-down button's notification from a bar of the main frame (the toolbar's own code).
 constexpr int kDropDown = -710;
@@ -116,12 +124,14 @@ protected:
     }
     DECLARE_MESSAGE_MAP()
 };
+// clang-format off
 BEGIN_MESSAGE_MAP(FrameApp, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_APP_CMD, OnCmd)
-ON_COMMAND_RANGE(ID_FRAME_APP_ONLY, ID_FRAME_APP_ONLY, OnCmd)
-ON_NOTIFY(kDropDown, AFX_IDW_TOOLBAR, OnDropDown)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_APP_CMD, OnCmd)
+    ON_COMMAND_RANGE(ID_FRAME_APP_ONLY, ID_FRAME_APP_ONLY, OnCmd)
+    ON_NOTIFY(kDropDown, AFX_IDW_TOOLBAR, OnDropDown)
 END_MESSAGE_MAP()
+// clang-format on
 
 class MdiFrameTest : public ::testing::Test
 {

@@ -196,9 +196,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CBarredWnd, CWnd)
-ON_WM_VSCROLL()
+    ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+// clang-format on
 
 TEST_F(ScrollTest, AScrollBarControlStandsForTheWindowsBar)
 {

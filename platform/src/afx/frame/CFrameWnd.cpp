@@ -20,25 +20,27 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-ON_WM_CLOSE()
-ON_WM_SIZE()
-ON_WM_SETFOCUS()
-ON_WM_ACTIVATE()
-ON_WM_ERASEBKGND()
-ON_WM_INITMENUPOPUP()
-ON_WM_MENUSELECT()
-ON_WM_ENTERIDLE()
-ON_WM_EXITMENULOOP()
-ON_WM_DROPFILES()
-ON_WM_SYSCOLORCHANGE()
-ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
-ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
+    ON_WM_ENTERIDLE()
+    ON_WM_EXITMENULOOP()
+    ON_WM_DROPFILES()
+    ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
+// clang-format on
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -63,7 +65,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     if (!m_hWnd)
         return nullptr;
     CFrameWnd* pFrame = IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this))
-                                                            : GetParentFrame();
+                                                           : GetParentFrame();
     while (pFrame) {
         CFrameWnd* pUp = pFrame->GetParentFrame();
         if (!pUp)

@@ -19,22 +19,20 @@ using platform::afx::CurrentThreadState;
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-ON_WM_NCDESTROY()
-ON_WM_DRAWITEM()
-ON_WM_MEASUREITEM()
-ON_WM_COMPAREITEM()
-ON_WM_DELETEITEM()
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
-{
-    WM_CTLCOLOR, 0, 0, 0, nullptr, AfxCallMessage,
-        QUILTRA_AFX_CALL(return reinterpret_cast<LRESULT>(self->OnCtlColor(
-            nullptr, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), quiltraCall.nID));)
-}
-, END_MESSAGE_MAP()
+    ON_WM_NCDESTROY()
+    ON_WM_DRAWITEM()
+    ON_WM_MEASUREITEM()
+    ON_WM_COMPAREITEM()
+    ON_WM_DELETEITEM()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+// clang-format on
 
-      CWnd::CWnd() = default;
+CWnd::CWnd() = default;
 
 CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_bTemporary(TRUE) {}
 
