@@ -139,6 +139,8 @@ protected:
     afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+    // The key-state indicators of a status bar: enabled (shown) while the key's toggle is on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

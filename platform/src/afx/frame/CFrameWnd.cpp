@@ -39,6 +39,10 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -658,6 +662,29 @@ void CFrameWnd::OnDropFiles(HDROP hDropInfo)
             pApp->OpenDocumentFile(name.data());
     }
     ::DragFinish(hDropInfo);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    int vk;
+    switch (pCmdUI->m_nID) {
+    case ID_INDICATOR_CAPS:
+        vk = VK_CAPITAL;
+        break;
+    case ID_INDICATOR_NUM:
+        vk = VK_NUMLOCK;
+        break;
+    case ID_INDICATOR_SCRL:
+        vk = VK_SCROLL;
+        break;
+    case ID_INDICATOR_KANA:
+        vk = VK_KANA;
+        break;
+    default:
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->Enable((::GetKeyState(vk) & 1) != 0);
 }
 
 void CFrameWnd::OnSysColorChange()
