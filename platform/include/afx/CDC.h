@@ -27,6 +27,8 @@
 #include <platform/gdihelpers.h>
 #include <platform/gditext.h>
 
+struct DOCINFO;
+
 class CDC : public CObject
 {
     DECLARE_DYNCREATE(CDC)
@@ -60,6 +62,24 @@ public:
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
     BOOL IsPrinting() const { return m_bPrinting; }
+
+    // ---- Printing (CDCPrinting.cpp) ------------------------------------------------------------------
+
+    // A printer DC (printing.h's CreateDC) attached to this CDC; FALSE when this CDC holds one already.
+    BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+    // The print job on the output DC. StartDoc with a name only prints where the DC was made to.
+    int StartDoc(DOCINFO* lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(BOOL (*lpfn)(HDC, int));
+    // Sizes between HIMETRIC and the attribute DC's logical or device units.
+    void HIMETRICtoLP(LPSIZE lpSize) const;
+    void LPtoHIMETRIC(LPSIZE lpSize) const;
+    void HIMETRICtoDP(LPSIZE lpSize) const;
+    void DPtoHIMETRIC(LPSIZE lpSize) const;
 
     // The process-wide 8 x 8 checker brush (alternate pixels set) that tracking rectangles are drawn
     // with; made once, never deleted.

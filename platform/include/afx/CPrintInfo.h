@@ -1,8 +1,8 @@
 #pragma once
 // The state of one print or preview run, shared by the print loop and the view's printing hooks.
 //
-// The page range is kept in fields of its own: the print dialog will carry the minimum, maximum and the
-// range chosen once it exists, and these accessors will read it.
+// The page range lives in the run's print dialog (m_pPD->m_pd): the minimum and maximum the view
+// sets, and the range the user chose there.
 
 #include <afx/CRect.h>
 #include <platform/CString.h>
@@ -12,12 +12,14 @@ class CPrintDialog;
 class CPrintInfo
 {
 public:
-    CPrintInfo() = default;
+    CPrintInfo();
+    ~CPrintInfo();
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 
-    CPrintDialog* m_pPD = nullptr; // made and freed by the print loop
-    BOOL m_bDirect = FALSE;        // printed without showing the print dialog
+    CPrintDialog* m_pPD;    // the run's own; its printer DC, if still there, goes with it
+    BOOL m_bDirect = FALSE; // printed without showing the print dialog
+    // A run for looking at: here the document printed into a PDF file the user names.
     BOOL m_bPreview = FALSE;
     BOOL m_bContinuePrinting = TRUE;
     UINT m_nCurPage = 1;
@@ -27,17 +29,11 @@ public:
     CString m_strPageDesc; // the formats of the preview's page indicator
 
     // 0xFFFF as the maximum means the number of pages is not known.
-    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
-    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
-    UINT GetMinPage() const { return m_nMinPage; }
-    UINT GetMaxPage() const { return m_nMaxPage; }
+    void SetMinPage(UINT nMinPage);
+    void SetMaxPage(UINT nMaxPage);
+    UINT GetMinPage() const;
+    UINT GetMaxPage() const;
     // The range the user asked for; the whole document until a print dialog narrows it.
-    UINT GetFromPage() const { return m_nFromPage; }
-    UINT GetToPage() const { return m_nToPage; }
-
-private:
-    UINT m_nMinPage = 1;
-    UINT m_nMaxPage = 0xFFFF;
-    UINT m_nFromPage = 1;
-    UINT m_nToPage = 0xFFFF;
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
 };

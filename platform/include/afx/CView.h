@@ -36,8 +36,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // Shows the print dialog (or, printing directly, takes the default printer) for the run in pInfo;
-    // FALSE when the user cancels. Defined with the print loop.
+    // Makes the printer DC of the run in pInfo (into pInfo->m_pPD): through the print dialog with the
+    // run's page range, or without a dialog from the application's printer when printing directly or
+    // for the shell; FALSE when the user cancels or no printer can be had.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
 protected:
@@ -55,10 +56,18 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT: the print loop (CViewPrinting.cpp).
+    afx_msg void OnFilePrint();
+    // ID_FILE_PRINT_PREVIEW: there is no preview window; the document is printed into a PDF file the
+    // user names, on the application's paper, to look at.
+    afx_msg void OnFilePrintPreview();
 
     CDocument* m_pDocument = nullptr;
 
     friend class CDocument;
+
+private:
+    void RunPrintJob(CPrintInfo* pInfo);
 
     DECLARE_MESSAGE_MAP()
 };

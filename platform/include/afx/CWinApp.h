@@ -12,12 +12,13 @@
 #include <platform/input.h>
 #include <platform/window.h>
 
-class CDocTemplate;
-
+class CDC;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CPrintDialog;
 class CRecentFileList;
+struct PRINTDLG;
 
 class CWinApp : public CWinThread
 {
@@ -101,6 +102,23 @@ public:
     afx_msg void OnAppExit();
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // ---- The printer (CWinAppPrinting.cpp) ----
+    // The printer the program prints on: blocks the application owns (freed with it), null until
+    // the first print or setup takes the default printer's.
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+    // Lends the application's blocks to pPrintDlg; FALSE when no printer can be had.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // Takes the default printer when asked to, when none is chosen, or when the chosen one is gone.
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The application takes the blocks (freeing its old ones unless told not to).
+    void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+    // A DC of the application's printer attached to dc.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Runs pPD over the application's blocks and keeps the choice; IDOK or IDCANCEL.
+    virtual int DoPrintDialog(CPrintDialog* pPD);
+    afx_msg void OnFilePrintSetup();
 
     // Every application object of the process in the order they were made (libraries' first).
     static int GetAppCount();

@@ -6,6 +6,7 @@
 #include <afx/CPrintInfo.h>
 #include <afx/CClientDC.h>
 #include <afx/CView.h>
+#include <afx/afxres.h>
 
 #include <platform/paint.h>
 #include <platform/sysmetrics.h>
@@ -18,6 +19,9 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_MOUSEACTIVATE()
     ON_MESSAGE_VOID(WM_INITIALUPDATE, OnInitialUpdate)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 // clang-format on
 

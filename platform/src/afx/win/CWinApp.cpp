@@ -56,6 +56,7 @@ CWinApp::~CWinApp()
     m_pRecentFileList = nullptr;
     delete m_pDocManager;
     m_pDocManager = nullptr;
+    SelectPrinter(nullptr, nullptr);
     HeapFree(m_pszAppName);
     HeapFree(m_pszRegistryKey);
     HeapFree(m_pszProfileName);
