@@ -1,5 +1,5 @@
 #pragma once
-// Byte streams (IStream), and memory streams to read and write pictures without files.
+// Byte streams (IStream), and memory streams on global blocks to read and write pictures without files.
 
 #include <platform/unknwn.h>
 
@@ -64,6 +64,11 @@ inline constexpr IID IID_ISequentialStream = {
 inline constexpr IID IID_IStream = {
     0x0000000c, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-// A new growing memory stream (global memory is not used here: `global` must be null). The stream
+// A memory stream on a global block: the caller's (its bytes are the stream, GlobalSize long) or, with
+// `global` null, a new empty one. Writing past the end grows the block, which may then move to a new
+// handle, and may leave it larger than the stream: GetHGlobalFromStream gives the current handle and
+// Stat the stream's size. With deleteOnRelease the block is freed with the last reference. The stream
 // starts with one reference.
 HRESULT CreateStreamOnHGlobal(HGLOBAL global, BOOL deleteOnRelease, LPSTREAM* stream);
+// The block under a stream made by CreateStreamOnHGlobal; E_INVALIDARG for any other stream.
+HRESULT GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* global);
