@@ -33,10 +33,11 @@ TEST(AppBase, IdentityNamesTheFrameworksProfile)
         const wchar_t* got;
         const wchar_t* expected;
     } cases[] = {
-        {reg.GetOneCompany(), L"A"},      {reg.GetOneProduct(), L"B"},       {reg.GetOneVersion(), L"3.9"},
-        {reg.GetOneComponent(), L"Z"},    {reg.GetProductName(), L"A\\B\\3.9"}, {reg.GetProfileName(), L"Z"},
-        {reg.GetRegInfo(), L"A\\B\\3.9\\Z"}, {app.GetRegInfo(), L"A\\B\\3.9\\Z"}, {app.m_pszRegistryKey, L"A\\B\\3.9"},
-        {app.m_pszProfileName, L"Z"},
+        {reg.GetOneCompany(), L"A"},          {reg.GetOneProduct(), L"B"},
+        {reg.GetOneVersion(), L"3.9"},        {reg.GetOneComponent(), L"Z"},
+        {reg.GetProductName(), L"A\\B\\3.9"}, {reg.GetProfileName(), L"Z"},
+        {reg.GetRegInfo(), L"A\\B\\3.9\\Z"},  {app.GetRegInfo(), L"A\\B\\3.9\\Z"},
+        {app.m_pszRegistryKey, L"A\\B\\3.9"}, {app.m_pszProfileName, L"Z"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.got, c.expected);
