@@ -1,0 +1,6 @@
+#include "CtrlkitModule.h"
+
+AFX_MODULE_STATE* CtrlkitModuleState()
+{
+    return AfxGetModuleStateOf(L"ctrlkit");
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Identifiers of the library's own resources (ctrlkit/res/ctrlkit.rc).
+
+// Cursors
+#define IDC_CTRLKIT_CROSS 4000
+#define IDC_CTRLKIT_SPLITCOLUMN 4001
+#define IDC_CTRLKIT_SPLITCROSS 4002
+#define IDC_CTRLKIT_ARROWMOVE 4003
+#define IDC_CTRLKIT_VDOUBLE 4004
+#define IDC_CTRLKIT_SPLITROW 4005
+
+// Tip of the day
+#define IDD_TIP 104
+#define IDS_TIP_DIDYOUKNOW 107
+#define IDS_TIP_FILE_ABSENT 108
+#define IDS_TIP_FILE_CORRUPT 109
+#define IDB_TIP_LIGHTBULB 142
+#define IDC_TIP_STARTUP 1001
+#define IDC_TIP_NEXTTIP 1002
+#define IDC_TIP_BULB 1003
+#define IDC_TIP_FRAME 1017
+
+// Image file dialog filters
+#define IDS_IMAGE_OPEN_FILTER 5010
+#define IDS_IMAGE_SAVE_FILTER 5014
+
+// Splash messages of the start-up steps
+#define IDS_SPLASH_TOOLBARS 61447
+#define IDS_SPLASH_OPERATIONS 61448
+#define IDS_SPLASH_OPDICTIONARY 61449
