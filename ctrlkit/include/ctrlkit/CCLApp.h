@@ -10,6 +10,12 @@
 // Adds no message map entry: commands go to CWinApp's map.
 class CCLApp : public CWinApp
 {
+public:
+    // The limits of HttpGET: waits for a connection and for bytes (ms), and the largest body taken.
+    static constexpr DWORD kHttpConnectTimeout = 10000;
+    static constexpr DWORD kHttpReceiveTimeout = 15000;
+    static constexpr size_t kHttpBodyLimit = 1 << 20;
+
     DECLARE_DYNCREATE(CCLApp)
 protected:
     CCLApp();
@@ -80,8 +86,13 @@ protected:
     // ProductName, FileVersion and SpecialBuild of the program's version block (U.S. English,
     // Unicode); FALSE when the program has none or it cannot be read.
     BOOL GetProductInfo(CString& productName, CString& fileVersion, CString& specialBuild);
-    // Plain blocking GET on port 80; the body as text. Defined in CCLAppHttp.cpp.
+    // A plain blocking GET on port 80; the body as text (8-bit text of the code page). FALSE when a step
+    // fails, the reply is not 200, the body is larger than kHttpBodyLimit or the server falls silent past
+    // the time-outs (connect kHttpConnectTimeout, each wait for bytes kHttpReceiveTimeout).
     BOOL HttpGET(const CString& host, const CString& path, CString& text);
+    // The same, with the reply's status code (0 when no reply came) and the port (for a local server).
+    BOOL HttpGET(const CString& host, const CString& path, CString& text, DWORD* pStatus,
+                 unsigned short port = 80);
 
 private:
     CCLRegMan m_regMan;
