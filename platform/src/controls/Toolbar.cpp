@@ -137,15 +137,12 @@ template <class F> auto WithFontDC(HWND hwnd, const ToolbarState* s, F f)
 SIZE FaceSize(HWND hwnd, const ToolbarState* s, int textWidth, int textHeight)
 {
     SIZE size = s->bitmap;
-    if (textWidth > 0) {
-        if (StyleOf(hwnd) & TBSTYLE_LIST) {
-            size.cx += kListGap + textWidth;
-            size.cy = std::max<LONG>(size.cy, textHeight);
-        } else {
-            size.cx = std::max<LONG>(size.cx, textWidth);
-            size.cy += textHeight;
-        }
-    }
+    const bool list = (StyleOf(hwnd) & TBSTYLE_LIST) != 0;
+    // Any text on the bar makes every button as tall as a text line needs.
+    if (textHeight > 0)
+        size.cy = list ? std::max<LONG>(size.cy, textHeight) : size.cy + textHeight;
+    if (textWidth > 0)
+        size.cx = list ? size.cx + kListGap + textWidth : std::max<LONG>(size.cx, textWidth);
     // The padding around the face and one pixel for the edge.
     size.cx += s->padding.cx + 1;
     size.cy += s->padding.cy + 1;
