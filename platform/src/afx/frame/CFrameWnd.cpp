@@ -38,6 +38,8 @@ ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_UPDATE_COMMAND_UI_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, OnUpdateControlBarMenu)
+ON_COMMAND_EX_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, OnBarCheck)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -196,6 +198,7 @@ void CFrameWnd::OnDestroy()
     // The default menu goes with the window; a document's menu in its place stays with its template.
     if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
+    DestroyDockBars();
     CWnd::OnDestroy();
 }
 
@@ -276,6 +279,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     m_bInRecalcLayout = TRUE;
     RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+    RecalcFloatingLayout();
     m_bInRecalcLayout = FALSE;
 }
 
@@ -597,9 +601,11 @@ void CFrameWnd::OnIdleUpdateCmdUIFrame()
     m_nIdleFlags = 0;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     OnIdleUpdateCmdUIFrame();
+    // Floating frames are not among the frame's descendants; their bars update with it.
+    SendToFloatingBars(WM_IDLEUPDATECMDUI, wParam, lParam);
     return 0;
 }
 
