@@ -84,6 +84,15 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL)
         CRect rect(0, 0, size.cx, size.cy);
         ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle());
         SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The frame's edges may take more than the estimate: make up the difference.
+        CRect client, window;
+        GetClientRect(&client);
+        if (client.Size() != size) {
+            GetWindowRect(&window);
+            SetWindowPos(nullptr, 0, 0, window.Width() + size.cx - client.Width(),
+                         window.Height() + size.cy - client.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     m_bInRecalcLayout = FALSE;
     // A frame whose bars are all hidden hides with them.
@@ -108,8 +117,11 @@ void CMiniDockFrameWnd::OnSizing(UINT nSide, LPRECT lpRect)
         CMiniFrameWnd::OnSizing(nSide, lpRect);
         return;
     }
-    CRect frame(0, 0, 0, 0);
-    ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+    // The edges as they are now: the window less its client area.
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    CRect frame(0, 0, window.Width() - client.Width(), window.Height() - client.Height());
     int clientW = (lpRect->right - lpRect->left) - frame.Width();
     int clientH = (lpRect->bottom - lpRect->top) - frame.Height();
     // Dragging the top or bottom edge asks for a height; any other edge for a width.
