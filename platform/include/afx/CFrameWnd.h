@@ -3,11 +3,15 @@
 // resource id, the layout of its bars around the pane, the active view, the command route through it,
 // status prompts and the idle update of its state.
 
+#include <afx/CControlBar.h>
+#include <afx/CPtrList.h>
 #include <afx/CWnd.h>
 
 class CView;
 class CDocument;
 class CDocTemplate;
+class CDockBar;
+class CDockState;
 struct CCreateContext;
 
 // Frame styles beside the window styles.
@@ -67,6 +71,31 @@ public:
     void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags = reposDefault,
                         LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     CRect m_rectBorder; // room kept free around the pane (reposExtra)
+
+    // ---- Control bars and docking ----
+    // Makes the dock bars of the sides in dwDockStyle (CBRS_ALIGN_* bits).
+    void EnableDocking(DWORD dwDockStyle);
+    // nDockBarID 0: the dock bar lpRect (screen) falls on, or else the first the bar allows of top,
+    // bottom, left, right.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    // Puts the bar in a floating frame at point (screen), laid out along dwStyle's orientation.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    // The side (CBRS_ALIGN_* bit) of the allowed dock bar a screen rectangle touches, 0 for none.
+    DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    void LoadBarState(LPCTSTR lpszProfileName);
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
+    // View-menu commands of the bars: toggle the bar with that id; checked while it shows.
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    CPtrList m_listControlBars; // CControlBar*, also the dock bars and the floating frames' dock bars
+    DWORD m_dwDockStyle = 0;
 
     // ---- Views and documents ----
     CView* GetActiveView() const { return m_pViewActive; }
@@ -141,6 +170,10 @@ protected:
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     // The key-state indicators of a status bar: enabled (shown) while the key's toggle is on.
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+
+    void DestroyDockBars();
+    void RecalcFloatingLayout();
+    void SendToFloatingBars(UINT message, WPARAM wParam, LPARAM lParam);
 
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

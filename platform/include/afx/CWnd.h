@@ -11,6 +11,7 @@
 #include <platform/dialogs.h>
 #include <platform/dragdrop.h>
 #include <platform/menus.h>
+#include <platform/toolinfo.h>
 #include <platform/winuser.h>
 
 class CDC;
@@ -314,6 +315,8 @@ public:
     // there is none.
     BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
     BOOL ExecuteDlgInit(LPVOID lpResource);
+    // The command id of the tool under point (client coordinates), filling pTI when given; -1 for none.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
 
 protected:
     // ---- The handlers every window has by default: each passes the message on to DefWindowProc ----

@@ -43,6 +43,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, OnUpdateControlBarMenu)
+    ON_COMMAND_EX_RANGE(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, OnBarCheck)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -205,6 +207,7 @@ void CFrameWnd::OnDestroy()
     // The default menu goes with the window; a document's menu in its place stays with its template.
     if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault)
         ::SetMenu(m_hWnd, m_hMenuDefault);
+    DestroyDockBars();
     CWnd::OnDestroy();
 }
 
@@ -285,6 +288,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     m_bInRecalcLayout = TRUE;
     RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+    RecalcFloatingLayout();
     m_bInRecalcLayout = FALSE;
 }
 
@@ -606,9 +610,11 @@ void CFrameWnd::OnIdleUpdateCmdUIFrame()
     m_nIdleFlags = 0;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     OnIdleUpdateCmdUIFrame();
+    // Floating frames are not among the frame's descendants; their bars update with it.
+    SendToFloatingBars(WM_IDLEUPDATECMDUI, wParam, lParam);
     return 0;
 }
 

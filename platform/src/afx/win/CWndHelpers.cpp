@@ -433,3 +433,9 @@ ExitModal:
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     return m_nModalResult;
 }
+
+INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFO*) const
+{
+    // Plain windows have no tools; bars and controls that show tips say otherwise.
+    return -1;
+}
