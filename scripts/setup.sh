@@ -11,6 +11,8 @@ packages=(
   locales
   fonts-liberation fonts-texgyre-math fonts-dejavu-core
   poppler-utils # the printing tests read their PDF files back
+  liblitehtml-dev libchm-dev # the HTML control lays out pages; the help window reads compiled help
+  fp-utils # chmcmd compiles the help tests' project
 )
 
 # The tests check that formatting ignores a locale with a decimal comma.
