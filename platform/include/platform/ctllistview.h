@@ -55,8 +55,10 @@
 #define LVIS_OVERLAYMASK 0x0F00
 #define LVIS_STATEIMAGEMASK 0xF000
 
-#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(-1))
+#ifndef LPSTR_TEXTCALLBACKW
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
+#endif
 #define I_IMAGECALLBACK (-1)
 #define I_IMAGENONE (-2)
 

@@ -25,8 +25,10 @@
 #define TTF_DI_SETITEM 0x8000
 
 // A tool's text asked of its window with TTN_GETDISPINFO each time the tip shows.
+#ifndef LPSTR_TEXTCALLBACKW
 #define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
+#endif
 
 struct TTTOOLINFOW
 {
