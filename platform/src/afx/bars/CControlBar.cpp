@@ -42,6 +42,13 @@ CControlBar::CControlBar() = default;
 
 CControlBar::~CControlBar()
 {
+    // A bar deleted before its window leaves its frame's lists now: its OnDestroy will not run any more.
+    if (m_pDockBar)
+        m_pDockBar->RemoveControlBar(this);
+    m_pDockBar = nullptr;
+    if (m_pDockSite)
+        m_pDockSite->RemoveControlBar(this);
+    m_pDockSite = nullptr;
     delete m_pDockContext;
     m_pDockContext = nullptr;
 }
