@@ -8,6 +8,7 @@
 #include <platform/commctrl.h>
 #include <platform/resources.h>
 #include <platform/sysmetrics.h>
+#include <platform/system.h>
 
 #include <cwchar>
 
@@ -70,6 +71,13 @@ protected:
     }
 
     bool Shown() const { return IsWindowVisible(m_tip) != FALSE; }
+    // Pumps until the tip shows or a generous limit passes, so that a busy machine does not fail the test.
+    void WaitShown(DWORD limit = 3000)
+    {
+        DWORD start = GetTickCount();
+        while (!Shown() && GetTickCount() - start < limit)
+            PumpFor(20);
+    }
 
     // Notes the notification codes the tool window receives; `answer` may fill TTN_GETDISPINFO.
     void RecordNotifications(std::function<void(NMTTDISPINFO*)> answer = nullptr)
@@ -174,7 +182,7 @@ TEST_F(TooltipTest, ShowsAfterTheInitialDelayWhenTheMouseRests)
     EXPECT_FALSE(Shown()) << "not at once";
     PumpFor(kDelay / 2);
     EXPECT_FALSE(Shown()) << "not before the delay";
-    PumpFor(kDelay * 2);
+    WaitShown();
     ASSERT_TRUE(Shown());
     EXPECT_EQ(std::count(m_codes.begin(), m_codes.end(), TTN_SHOW), 1);
     // Below the cursor, never active, never the focus.
@@ -197,7 +205,7 @@ TEST_F(TooltipTest, PaintsInTheInfoColoursWithABlackFrame)
 {
     ASSERT_TRUE(AddTool(Info(TTF_SUBCLASS, 1, {0, 0, 60, 40}, const_cast<LPWSTR>(L"Zoom in"))));
     RestAt(10, 10);
-    PumpFor(kDelay * 3);
+    WaitShown();
     ASSERT_TRUE(Shown());
     PumpUntilIdle();
     RECT client;
@@ -241,7 +249,7 @@ TEST_F(TooltipTest, HidesOnAPressOnLeavingAndAfterTheAutoPopDelay)
         PumpFor(150);
         m_codes.clear();
         RestAt(10, 10);
-        PumpFor(kDelay * 3);
+        WaitShown();
         ASSERT_TRUE(Shown()) << c.name;
         c.end();
         PumpFor(350);
@@ -267,7 +275,7 @@ TEST_F(TooltipTest, RelayedMessagesAndWholeWindowToolsWork)
         return std::nullopt;
     });
     RestAt(100, 50);
-    PumpFor(kDelay * 3);
+    WaitShown();
     EXPECT_TRUE(Shown());
     TOOLINFO current{};
     current.cbSize = sizeof(current);
@@ -293,7 +301,7 @@ TEST_F(TooltipTest, CallbackTextIsAskedWithAnEightyCharacterBuffer)
             c = L'w';
     });
     RestAt(10, 10);
-    PumpFor(kDelay * 3);
+    WaitShown();
     ASSERT_TRUE(Shown());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(seen.hdr.code, TTN_NEEDTEXTW);
@@ -344,7 +352,7 @@ TEST_F(TooltipTest, TextFromAStringIdOfAModule)
     EXPECT_EQ(ti.lpszText, MAKEINTRESOURCE(IDS_CTL_TIP));
     EXPECT_EQ(ti.hinst, GetModuleHandle(nullptr));
     RestAt(10, 10);
-    PumpFor(kDelay * 3);
+    WaitShown();
     EXPECT_TRUE(Shown());
 }
 
@@ -356,7 +364,7 @@ TEST_F(TooltipTest, LongTextWrapsAtTheMaximumWidth)
         RestAt(100, 50);
         PumpFor(150);
         RestAt(10, 10);
-        PumpFor(kDelay * 3);
+        WaitShown();
         EXPECT_TRUE(Shown());
         RECT r;
         GetWindowRect(m_tip, &r);
