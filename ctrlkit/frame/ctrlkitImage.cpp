@@ -2,15 +2,24 @@
 
 #include "CtrlkitModule.h"
 
+#include <afx/CComboBox.h>
+#include <afx/CListBox.h>
 #include <ctrlkit/CCLFileDialog.h>
+#include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 #include <ctrlkit/ctrlkitres.h>
 #include <platform/gdibitmap.h>
 #include <platform/gdidc.h>
+#include <platform/gdidraw.h>
+#include <platform/gdihelpers.h>
 #include <platform/gdiobjects.h>
 #include <platform/gdiplus.h>
+#include <platform/gditext.h>
 #include <platform/images.h>
+#include <platform/messages.h>
+#include <platform/olepicture.h>
 #include <platform/paint.h>
 #include <platform/system.h>
+#include <platform/window.h>
 
 #include <cmath>
 #include <cstring>
@@ -145,6 +154,72 @@ bool AddAsIcon(CImageList* pList, Gdiplus::Bitmap& picture)
     return index >= 0;
 }
 
+// Paints hwnd and its visible children into dc, placed relative to the top window's corner.
+void RenderWindow(HWND hwnd, HDC dc, POINT top)
+{
+    RECT window = {}, client = {};
+    ::GetWindowRect(hwnd, &window);
+    ::GetClientRect(hwnd, &client);
+    POINT origin = {0, 0};
+    ::ClientToScreen(hwnd, &origin);
+
+    POINT previous = {};
+    ::OffsetViewportOrgEx(dc, origin.x - top.x, origin.y - top.y, &previous);
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, 0, 0, client.right - client.left, client.bottom - client.top);
+    // Called directly so that the window paints into our DC rather than its own.
+    const auto proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWLP_WNDPROC));
+    if (proc) {
+        ::CallWindowProc(proc, hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ::CallWindowProc(proc, hwnd, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    }
+    ::RestoreDC(dc, saved);
+    ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+
+    ::OffsetViewportOrgEx(dc, window.left - top.x, window.top - top.y, &previous);
+    RECT edges = {0, 0, window.right - window.left, window.bottom - window.top};
+    const auto style = static_cast<DWORD>(::GetWindowLongPtr(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    if (style & WS_BORDER)
+        ::FrameRect(dc, &edges, ctrlkitData.hbrWindowFrame);
+    if (exStyle & WS_EX_CLIENTEDGE)
+        ::DrawEdge(dc, &edges, EDGE_SUNKEN, BF_RECT);
+    if (exStyle & WS_EX_WINDOWEDGE)
+        ::DrawEdge(dc, &edges, EDGE_RAISED, BF_RECT);
+    ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(child))
+            RenderWindow(child, dc, top);
+    }
+}
+
+struct FaceTarget
+{
+    HWND box;
+    UINT addMessage;
+};
+
+int CALLBACK AddFaceName(const LOGFONT* font, const TEXTMETRIC*, DWORD, LPARAM lParam)
+{
+    const auto* target = reinterpret_cast<const FaceTarget*>(lParam);
+    ::SendMessage(target->box, target->addMessage, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+    return 1;
+}
+
+void FillFaces(HWND box, UINT resetMessage, UINT addMessage, int charset, int pitchAndFamily, int reset)
+{
+    if (reset)
+        ::SendMessage(box, resetMessage, 0, 0);
+    LOGFONT description = {};
+    description.lfCharSet = static_cast<BYTE>(charset);
+    description.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+    FaceTarget target = {box, addMessage};
+    HDC screen = ::GetDC(nullptr);
+    ::EnumFontFamiliesEx(screen, &description, AddFaceName, reinterpret_cast<LPARAM>(&target), 0);
+    ::ReleaseDC(nullptr, screen);
+}
+
 } // namespace
 
 void ctrlkitStartUpGdiPlus()
@@ -234,6 +309,48 @@ int LoadImageW(CBitmap* pBitmap)
     return LoadImageW(path, pBitmap);
 }
 
+int ctrlkitLoadImage(const wchar_t* path, CBitmap* pBitmap, CSize& size)
+{
+    if (!path || !pBitmap)
+        return -1;
+    IPicture* picture = nullptr;
+    if (FAILED(::OleLoadPicturePath(const_cast<LPOLESTR>(path), nullptr, 0, 0, IID_IPicture,
+                                    reinterpret_cast<LPVOID*>(&picture))) ||
+        !picture)
+        return -1;
+    OLE_XSIZE_HIMETRIC hmWidth = 0;
+    OLE_YSIZE_HIMETRIC hmHeight = 0;
+    int result = -1;
+    if (SUCCEEDED(picture->get_Width(&hmWidth)) && SUCCEEDED(picture->get_Height(&hmHeight))) {
+        HDC screen = ::GetDC(nullptr);
+        SIZE pixels = {hmWidth, hmHeight};
+        ::HIMETRICtoDP(screen, &pixels);
+        size = CSize(pixels);
+        pBitmap->DeleteObject();
+        HBITMAP rendered = ::CreateCompatibleBitmap(screen, pixels.cx, pixels.cy);
+        HDC memory = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(nullptr, screen);
+        if (rendered && memory) {
+            HGDIOBJ old = ::SelectObject(memory, rendered);
+            // HIMETRIC counts upwards: the whole picture starts at its bottom-left corner.
+            const HRESULT hr =
+                picture->Render(memory, 0, 0, pixels.cx, pixels.cy, 0, hmHeight, hmWidth, -hmHeight, nullptr);
+            ::SelectObject(memory, old);
+            if (SUCCEEDED(hr)) {
+                pBitmap->Attach(rendered);
+                rendered = nullptr;
+                result = 0;
+            }
+        }
+        if (rendered)
+            ::DeleteObject(rendered);
+        if (memory)
+            ::DeleteDC(memory);
+    }
+    picture->Release();
+    return result;
+}
+
 int AddImage2ImageList(const wchar_t* path, CImageList* pList)
 {
     if (!path || !pList)
@@ -270,6 +387,35 @@ CImageList* LoadImageList(const wchar_t* path, UINT n)
         if (!part || !AddAsIcon(list.get(), *part))
             return nullptr;
     }
+    return list.release();
+}
+
+int AddImage2ImageList(const wchar_t* path, CImageList* pList, DWORD mask)
+{
+    if (!pList)
+        return -1;
+    CBitmap picture;
+    CSize size(0, 0);
+    if (ctrlkitLoadImage(path, &picture, size) != 0)
+        return -1;
+    if (!pList->GetSafeHandle() && !pList->Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK, 0, 8))
+        return -1;
+    return pList->Add(&picture, static_cast<COLORREF>(mask)) >= 0 ? 0 : -1;
+}
+
+CImageList* LoadImageList(const wchar_t* path, UINT n, DWORD mask)
+{
+    if (n == 0)
+        return nullptr;
+    CBitmap picture;
+    CSize size(0, 0);
+    if (ctrlkitLoadImage(path, &picture, size) != 0)
+        return nullptr;
+    auto list = std::make_unique<CImageList>();
+    if (!list->Create(size.cx / static_cast<int>(n), size.cy, ILC_COLOR24 | ILC_MASK, 0, static_cast<int>(n)))
+        return nullptr;
+    // The list cuts the strip into images of its width.
+    list->Add(&picture, static_cast<COLORREF>(mask));
     return list.release();
 }
 
@@ -455,4 +601,73 @@ void DrawScrollPageImage(CDC* pDC, const CRect& rect, long direction)
                         {p.x + dx * a + dy * a, p.y + dy * a + dx * a}};
         pDC->Polygon(pts, 3);
     }
+}
+
+void DrawState(CDC* pDC, CPoint& pt, CSize& size, const wchar_t* text, long flags, long type)
+{
+    if (!pDC || size.cx <= 0 || size.cy <= 0)
+        return;
+    HDC target = pDC->GetSafeHdc();
+    HDC memory = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, size.cx, size.cy);
+    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    ::SetBkColor(memory, ::GetBkColor(target));
+    ::SetTextColor(memory, ::GetTextColor(target));
+    HGDIOBJ oldFont = ::SelectObject(memory, ::GetCurrentObject(target, OBJ_FONT));
+    RECT all = {0, 0, size.cx, size.cy};
+    ::FillRect(memory, &all, reinterpret_cast<HBRUSH>(::GetCurrentObject(target, OBJ_BRUSH)));
+    ::DrawState(memory, nullptr, nullptr, reinterpret_cast<LPARAM>(text), 0, 0, 0, size.cx, size.cy,
+                static_cast<UINT>(flags) | DST_TEXT);
+
+    if (type >= 1 && type <= 3) {
+        for (int j = 0; j < size.cy; ++j) {
+            for (int i = 0; i < size.cx; ++i) {
+                const COLORREF colour = ::GetPixel(memory, i, j);
+                if (type == 1)
+                    ::SetPixelV(target, pt.x + size.cy - 1 - j, pt.y + i, colour);
+                else if (type == 2)
+                    ::SetPixelV(target, pt.x + size.cx - 1 - i, pt.y + size.cy - 1 - j, colour);
+                else
+                    ::SetPixelV(target, pt.x + j, pt.y + size.cx - 1 - i, colour);
+            }
+        }
+    } else {
+        ::BitBlt(target, pt.x, pt.y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    }
+    ::SelectObject(memory, oldFont);
+    ::SelectObject(memory, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+}
+
+void DrawWindow2DC(CWnd* pWnd, CDC* pDC, const CPoint& pt)
+{
+    if (!pWnd || !pWnd->GetSafeHwnd() || !pDC)
+        return;
+    CRect window;
+    pWnd->GetWindowRect(&window);
+    HDC target = pDC->GetSafeHdc();
+    HDC memory = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, window.Width(), window.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    RenderWindow(pWnd->GetSafeHwnd(), memory, window.TopLeft());
+    ::BitBlt(target, pt.x, pt.y, window.Width(), window.Height(), memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+}
+
+void FillFacenameList(CComboBox* pBox, int charset, int pitchAndFamily, int reset)
+{
+    if (!pBox || !pBox->GetSafeHwnd())
+        return;
+    FillFaces(pBox->GetSafeHwnd(), CB_RESETCONTENT, CB_ADDSTRING, charset, pitchAndFamily, reset);
+    pBox->SetCurSel(0);
+}
+
+void FillFacenameList(CListBox* pBox, int charset, int pitchAndFamily, int reset)
+{
+    if (!pBox || !pBox->GetSafeHwnd())
+        return;
+    FillFaces(pBox->GetSafeHwnd(), LB_RESETCONTENT, LB_ADDSTRING, charset, pitchAndFamily, reset);
 }

@@ -1,5 +1,6 @@
 // Picture helpers: saving in each format and loading back, the extension rules, refused targets,
-// turning by quarter turns and other angles, strips cut into image lists and lists laid out again.
+// turning by quarter turns and other angles, strips cut into image lists and lists laid out again, and
+// pictures loaded through the OLE picture loader into bitmaps and masked image lists.
 
 #include <afx/CDC.h>
 #include <ctrlkit/ctrlkitImage.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -242,6 +244,102 @@ TEST_F(ImageTest, PixelsCopyOutTopRowFirst)
     delete[] data;
     CBitmap empty;
     EXPECT_EQ(Bitmap2BitmapData(&empty, w, h, stride, format, &data), 0);
+}
+
+TEST_F(ImageTest, OlePicturesLoadAtTheirPixelSize)
+{
+    CBitmap picture;
+    MakePicture(picture, 40, 20);
+    struct Case
+    {
+        const char* name;
+        int tolerance;
+    } cases[] = {{"ole.bmp", 0}, {"ole.gif", 0}, {"ole.jpg", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SaveImage(Path(c.name).c_str(), &picture, nullptr, 0), 0);
+        CBitmap loaded;
+        MakePicture(loaded, 3, 3);
+        CSize size(0, 0);
+        ASSERT_EQ(ctrlkitLoadImage(Path(c.name).c_str(), &loaded, size), 0);
+        EXPECT_EQ(size, CSize(40, 20));
+        EXPECT_EQ(SizeOf(loaded), CSize(40, 20)) << "the old bitmap is replaced";
+        // The green top row stays on top (a JPEG blurs it, so compare with the bottom row).
+        EXPECT_GT(GetGValue(PixelOf(loaded, 5, 0)), GetGValue(PixelOf(loaded, 5, 19)) + 60)
+            << "not upside down";
+        EXPECT_TRUE(Near(PixelOf(loaded, 5, 12), RGB(255, 0, 0), c.tolerance));
+        EXPECT_TRUE(Near(PixelOf(loaded, 35, 12), RGB(0, 0, 255), c.tolerance));
+    }
+    CBitmap kept;
+    MakePicture(kept, 3, 3);
+    CSize size(7, 7);
+    EXPECT_EQ(ctrlkitLoadImage(Path("nothing.bmp").c_str(), &kept, size), -1);
+    EXPECT_EQ(SizeOf(kept), CSize(3, 3));
+    EXPECT_EQ(ctrlkitLoadImage(nullptr, &kept, size), -1);
+    EXPECT_EQ(ctrlkitLoadImage(Path("ole.bmp").c_str(), nullptr, size), -1);
+}
+
+TEST_F(ImageTest, OlePictureListsMakeTheMaskColourTransparent)
+{
+    CBitmap strip;
+    MakePicture(strip, 160, 16);
+    ASSERT_EQ(SaveImage(Path("strip.bmp").c_str(), &strip, nullptr, 0), 0);
+    const COLORREF green = RGB(0, 255, 0);
+
+    // Drawn on white: the green top row is masked out, the rest keeps its colour.
+    auto drawn = [](CImageList& list, int index, int x, int y) {
+        int cx = 0, cy = 0;
+        list.GetIconSize(&cx, &cy);
+        CBitmap canvas;
+        HDC screen = ::GetDC(nullptr);
+        canvas.Attach(::CreateCompatibleBitmap(screen, cx, cy));
+        CDC dc;
+        dc.Attach(::CreateCompatibleDC(screen));
+        ::ReleaseDC(nullptr, screen);
+        CBitmap* old = dc.SelectObject(&canvas);
+        dc.FillSolidRect(0, 0, cx, cy, RGB(255, 255, 255));
+        list.Draw(&dc, index, CPoint(0, 0), ILD_TRANSPARENT);
+        const COLORREF c = dc.GetPixel(x, y);
+        dc.SelectObject(old);
+        return c;
+    };
+
+    struct Case
+    {
+        UINT n;
+        int width;
+    } cases[] = {{10, 16}, {3, 53}, {1, 160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        std::unique_ptr<CImageList> list(LoadImageList(Path("strip.bmp").c_str(), c.n, green));
+        ASSERT_NE(list, nullptr);
+        int cx = 0, cy = 0;
+        list->GetIconSize(&cx, &cy);
+        EXPECT_EQ(cx, c.width);
+        EXPECT_EQ(cy, 16);
+        ASSERT_EQ(list->GetImageCount(), static_cast<int>(c.n));
+        const int last = static_cast<int>(c.n) - 1;
+        EXPECT_EQ(drawn(*list, 0, 2, 0), RGB(255, 255, 255));
+        EXPECT_EQ(drawn(*list, 0, 2, 8), RGB(255, 0, 0));
+        EXPECT_EQ(drawn(*list, last, c.width - 2, 8), RGB(0, 0, 255));
+    }
+    EXPECT_EQ(LoadImageList(Path("strip.bmp").c_str(), 0, green), nullptr);
+    EXPECT_EQ(LoadImageList(Path("nothing.bmp").c_str(), 2, green), nullptr);
+
+    CBitmap tile;
+    MakePicture(tile, 16, 16);
+    ASSERT_EQ(SaveImage(Path("tile.bmp").c_str(), &tile, nullptr, 0), 0);
+    CImageList single;
+    ASSERT_EQ(AddImage2ImageList(Path("tile.bmp").c_str(), &single, green), 0);
+    ASSERT_EQ(AddImage2ImageList(Path("tile.bmp").c_str(), &single, RGB(255, 0, 0)), 0);
+    ASSERT_EQ(single.GetImageCount(), 2);
+    EXPECT_EQ(drawn(single, 0, 3, 0), RGB(255, 255, 255));
+    EXPECT_EQ(drawn(single, 0, 3, 8), RGB(255, 0, 0));
+    EXPECT_EQ(drawn(single, 1, 3, 0), green) << "each image has its own mask colour";
+    EXPECT_EQ(drawn(single, 1, 3, 8), RGB(255, 255, 255));
+    EXPECT_EQ(AddImage2ImageList(Path("nothing.bmp").c_str(), &single, green), -1);
+    EXPECT_EQ(AddImage2ImageList(Path("tile.bmp").c_str(), nullptr, green), -1);
+    EXPECT_EQ(single.GetImageCount(), 2);
 }
 
 TEST_F(ImageTest, NestedStartsRunOneEngine)

@@ -8,6 +8,7 @@
 #include <afx/CDC.h>
 #include <afx/CImageList.h>
 #include <afx/CRect.h>
+#include <afx/CWnd.h>
 #include <platform/CString.h>
 #include <platform/objidl.h>
 
@@ -26,11 +27,17 @@ int LoadImageW(const wchar_t* path, CBitmap* pBitmap);
 int LoadImageW(CBitmap* pBitmap);
 // The path chosen in the picture dialog (empty and -1 when cancelled).
 int LoadImagePath(CString& path);
+// A picture file through the OLE picture loader (BMP, GIF, JPEG, icons, metafiles) rendered into a new
+// screen-compatible bitmap; size receives its size in screen pixels.
+int ctrlkitLoadImage(const wchar_t* path, CBitmap* pBitmap, CSize& size);
 
 // One picture added as one image, alpha kept; a list without handle is made 32-bit with mask, grow 8.
 int AddImage2ImageList(const wchar_t* path, CImageList* pList);
 // A strip of n pictures side by side, each picture width / n wide, into a new list the caller deletes.
 CImageList* LoadImageList(const wchar_t* path, UINT n);
+// The OLE picture forms: 24-bit lists whose pixels of the mask colour are transparent.
+int AddImage2ImageList(const wchar_t* path, CImageList* pList, DWORD mask);
+CImageList* LoadImageList(const wchar_t* path, UINT n, DWORD mask);
 // The list's images side by side on magenta; 0 for a missing list or one without images, 1 otherwise.
 int ImageList2Bitmap(CImageList* pList, CBitmap* pBitmap);
 
@@ -52,3 +59,17 @@ void RotateImage(CBitmap* src, CBitmap* dst, CDC* pDC, double degrees, long* pX,
 void DrawScrollImage(CDC* pDC, const CRect& rect, long direction);
 // Two triangles one behind the other (page scroll), same directions.
 void DrawScrollPageImage(CDC* pDC, const CRect& rect, long direction);
+// Text in a state (DSS_... flags) turned by type quarter turns clockwise: 1 a quarter (reads downwards,
+// occupies size.cy x size.cx at pt), 2 a half, 3 three quarters (reads upwards); other types unturned.
+void DrawState(CDC* pDC, CPoint& pt, CSize& size, const wchar_t* text, long flags, long type);
+
+// The window with its edges and all visible child windows, as far as they paint into the DC handed to
+// them with WM_ERASEBKGND and WM_PAINT, drawn into pDC with the window's top-left corner at pt.
+void DrawWindow2DC(CWnd* pWnd, CDC* pDC, const CPoint& pt);
+
+class CComboBox;
+class CListBox;
+// Adds the face name of every font family of the character set and pitch-and-family (a face may come
+// more than once); reset non-zero empties the box first. The combo box then selects its first item.
+void FillFacenameList(CComboBox* pBox, int charset, int pitchAndFamily, int reset);
+void FillFacenameList(CListBox* pBox, int charset, int pitchAndFamily, int reset);
