@@ -196,11 +196,11 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         TBBUTTON& b = buttons[i];
         b.iString = -1;
         b.idCommand = lpIDArray ? static_cast<int>(lpIDArray[i]) : 0;
+        b.fsState = TBSTATE_ENABLED;
         if (b.idCommand == ID_SEPARATOR) {
             // Empty items wait for SetButtonInfo; a separator takes no room from the images.
             b.fsStyle = TBSTYLE_SEP;
         } else {
-            b.fsState = TBSTATE_ENABLED;
             b.iBitmap = image++;
         }
     }
