@@ -4,7 +4,6 @@
 #include "afxbars_fixture.h"
 #include "data/afxtoolbar/afxtoolbar_ids.h"
 
-#include <afx/CImageList.h>
 #include <afx/CToolBar.h>
 
 #include <platform/ctltooltip.h>

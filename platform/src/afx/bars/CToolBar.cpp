@@ -3,7 +3,6 @@
 #include <afx/CClientDC.h>
 #include <afx/CCmdUI.h>
 #include <afx/CDC.h>
-#include <afx/CDockBar.h>
 #include <afx/CFrameWnd.h>
 #include <afx/CToolBar.h>
 
