@@ -164,6 +164,8 @@ protected:
     afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnSysColorChange();
+    // A bar button's tip: the text after the line break of the command's string.
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
