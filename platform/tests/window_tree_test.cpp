@@ -281,3 +281,15 @@ TEST_F(WindowTreeTest, TheCaretBlinksByInvertingAndHidesForPainting)
 }
 
 } // namespace
+
+TEST(WindowExitTest, AProgramThatEndsWithWindowsOpenEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HWND top = CreateWindowEx(0, L"BUTTON", L"left open", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+            std::exit(top ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+}

@@ -167,6 +167,13 @@ bool ThreadOfWindow(HWND hwnd, DWORD* threadId)
     return true;
 }
 
+void ReleaseSurfacesAtExit()
+{
+    std::lock_guard lock(tableMutex());
+    for (auto& [h, w] : table().live)
+        w->surface.reset();
+}
+
 HWND Register(std::unique_ptr<Window> window)
 {
     std::lock_guard lock(tableMutex());

@@ -110,6 +110,8 @@ Window* Desktop();
 // The thread of a live window, safe to ask from any thread.
 bool ThreadOfWindow(HWND hwnd, DWORD* threadId);
 HWND Register(std::unique_ptr<Window> window);
+// A program that ends with windows still open: their surfaces go while the window system is still there.
+void ReleaseSurfacesAtExit();
 // Forgets the handle; the object itself lives until no window procedure runs any more.
 void Forget(Window* window);
 void CollectDestroyed();
