@@ -477,17 +477,30 @@ TEST_F(ScrollWindowTest, APlainWindowTakesNoDropAndDoesNotScrollDuringADrag)
     {
         platform::testing::DragSession drag({L"text"});
         drag.Enter(w.GetSafeHwnd(), client.cx / 2, client.cy - 2);
-        for (int i = 0; i < 5; ++i) {
+        struct Keys
+        {
+            UINT keys;
+            DROPEFFECT told;
+        } keys[] = {
+            {MK_LBUTTON, DROPEFFECT_MOVE},
+            {MK_LBUTTON | MK_CONTROL, DROPEFFECT_COPY},
+            {MK_LBUTTON | MK_CONTROL | MK_SHIFT, DROPEFFECT_LINK},
+        };
+        for (const Keys& k : keys) {
             platform::testing::PumpFor(5);
-            drag.Move(w.GetSafeHwnd(), client.cx / 2, client.cy - 2);
+            EXPECT_EQ(drag.Move(w.GetSafeHwnd(), client.cx / 2, client.cy - 2, k.keys), k.told);
         }
+        EXPECT_GT(w.GetScrollPosition().y, 0);
+        EXPECT_EQ(w.GetScrollPosition().x, 0);
+        // Back in the middle the window has the drag again.
+        drag.Move(w.GetSafeHwnd(), client.cx / 2, client.cy / 2);
         drag.Leave();
     }
     COleDropTarget::nScrollDelay = savedDelay;
-    EXPECT_GT(w.GetScrollPosition().y, 0);
-    EXPECT_EQ(w.GetScrollPosition().x, 0);
-    ASSERT_FALSE(w.hooks.empty());
-    EXPECT_EQ(w.hooks.front(), "enter");
+    ASSERT_GE(w.hooks.size(), 3u);
+    EXPECT_EQ(w.hooks[0], "enter");
+    EXPECT_EQ(w.hooks[1], "leave") << "scrolling takes the drag from the window";
+    EXPECT_EQ(w.hooks[2], "enter") << "and gives it back in the middle";
 }
 
 } // namespace
