@@ -375,11 +375,16 @@ void ctrlkitUpdateMenu(CWnd* pTarget, CMenu* pMenu)
         state.m_nID = pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
         if (state.m_nID == 0)
             continue;
-        if (pTarget->OnCmdMsg(0, kUpdateQueryCode, &state, nullptr))
-            continue;
-        pTarget->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
-        // A handler may have inserted or removed items.
-        state.m_nIndexMax = std::min(state.m_nIndexMax, static_cast<UINT>(pMenu->GetMenuItemCount()));
+        const int before = pMenu->GetMenuItemCount();
+        if (!pTarget->OnCmdMsg(0, kUpdateQueryCode, &state, nullptr))
+            pTarget->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+        // A handler that inserted or removed items here: go on after them, never past the end.
+        const int change = pMenu->GetMenuItemCount() - before;
+        if (change != 0) {
+            const int next = static_cast<int>(state.m_nIndex) + change;
+            state.m_nIndex = static_cast<UINT>(std::max(next, -1));
+            state.m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
+        }
     }
 }
 

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -516,4 +518,256 @@ TEST_F(MenuTest, DisabledItemsTakeTheDisabledImageOnTheirBackground)
     }
     bar.GetToolBarCtrl().SetDisabledImageList(nullptr);
     parent.DestroyWindow();
+}
+
+namespace {
+
+// Records what the menu update offers it. Commands in `self` answer the first question (they update
+// themselves); 20 is disabled, 30 is replaced by two items, 40 removes itself.
+class UpdateTarget : public CWnd
+{
+public:
+    struct Call
+    {
+        UINT id;
+        int code;
+        UINT itemId;
+        UINT index;
+        bool operator==(const Call&) const = default;
+    };
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*) override
+    {
+        auto* state = static_cast<CCmdUI*>(pExtra);
+        calls.push_back({nID, nCode, state->m_nID, state->m_nIndex});
+        menus.push_back(state->m_pMenu);
+        others.push_back(state->m_pOther);
+        if (nCode != CN_UPDATE_COMMAND_UI)
+            return std::find(self.begin(), self.end(), state->m_nID) != self.end();
+        if (nID == 20)
+            state->Enable(FALSE);
+        if (nID == 30) {
+            state->m_pMenu->DeleteMenu(state->m_nIndex, MF_BYPOSITION);
+            state->m_pMenu->InsertMenu(state->m_nIndex, MF_BYPOSITION | MF_STRING, 32, L"Second");
+            state->m_pMenu->InsertMenu(state->m_nIndex, MF_BYPOSITION | MF_STRING, 31, L"First");
+        }
+        if (nID == 40)
+            state->m_pMenu->DeleteMenu(state->m_nIndex, MF_BYPOSITION);
+        return TRUE;
+    }
+    std::vector<UINT> self;
+    std::vector<Call> calls;
+    std::vector<CMenu*> menus;
+    std::vector<CWnd*> others;
+};
+
+const int kQuery = static_cast<int>(0xBD1100FF);
+
+// Keeps where and how each item was drawn.
+class RecordingMenu : public CCtrlkitMenu
+{
+public:
+    void DrawItem(LPDRAWITEMSTRUCT dis) override
+    {
+        CCtrlkitMenu::DrawItem(dis);
+        drawn.push_back(*dis);
+    }
+    std::vector<DRAWITEMSTRUCT> drawn;
+};
+
+} // namespace
+
+TEST(CtrlkitMenuHelpers, UpdateOffersEachItemFirstToTheTargetsOwnUpdate)
+{
+    using Call = UpdateTarget::Call;
+    const UINT pop = static_cast<UINT>(-1);
+    struct Case
+    {
+        const char* name;
+        std::vector<UINT> self;
+        std::vector<Call> calls;
+    };
+    const Case cases[] = {
+        {"every item updated",
+         {},
+         {{0, kQuery, 10, 0},
+          {10, CN_UPDATE_COMMAND_UI, 10, 0},
+          {0, kQuery, pop, 2},
+          {pop, CN_UPDATE_COMMAND_UI, pop, 2},
+          {0, kQuery, 20, 3},
+          {20, CN_UPDATE_COMMAND_UI, 20, 3},
+          {0, kQuery, 30, 4},
+          {30, CN_UPDATE_COMMAND_UI, 30, 4},
+          {0, kQuery, 40, 6},
+          {40, CN_UPDATE_COMMAND_UI, 40, 6},
+          {0, kQuery, 50, 6},
+          {50, CN_UPDATE_COMMAND_UI, 50, 6}}},
+        {"items that update themselves",
+         {10, 30, 50},
+         {{0, kQuery, 10, 0},
+          {0, kQuery, pop, 2},
+          {pop, CN_UPDATE_COMMAND_UI, pop, 2},
+          {0, kQuery, 20, 3},
+          {20, CN_UPDATE_COMMAND_UI, 20, 3},
+          {0, kQuery, 30, 4},
+          {0, kQuery, 40, 5},
+          {40, CN_UPDATE_COMMAND_UI, 40, 5},
+          {0, kQuery, 50, 5}}},
+    };
+    for (const Case& c : cases) {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 10, L"Ten");
+        menu.AppendMenu(MF_SEPARATOR);
+        CMenu sub;
+        sub.CreatePopupMenu();
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"Sub");
+        menu.AppendMenu(MF_STRING, 20, L"Twenty");
+        menu.AppendMenu(MF_STRING, 30, L"Placeholder");
+        menu.AppendMenu(MF_STRING, 40, L"Gone");
+        menu.AppendMenu(MF_STRING, 50, L"Fifty");
+        UpdateTarget target;
+        target.self = c.self;
+        ctrlkitUpdateMenu(&target, &menu);
+        EXPECT_EQ(target.calls, c.calls) << c.name;
+        for (size_t i = 0; i < target.menus.size(); ++i) {
+            EXPECT_EQ(target.menus[i], &menu) << c.name;
+            EXPECT_EQ(target.others[i], &target) << c.name;
+        }
+        EXPECT_EQ(menu.GetMenuState(20, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << c.name;
+        EXPECT_EQ(menu.GetMenuState(10, MF_BYCOMMAND) & MF_GRAYED, 0u) << c.name;
+    }
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 10, L"Ten");
+    ctrlkitUpdateMenu(nullptr, &menu);
+    UpdateTarget target;
+    ctrlkitUpdateMenu(&target, nullptr);
+    EXPECT_TRUE(target.calls.empty());
+}
+
+TEST(CtrlkitMenuHelpers, SubMenusAreFoundByTheirExactTextAtAnyDepth)
+{
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    CMenu file, recent, deep, edit;
+    file.CreatePopupMenu();
+    recent.CreatePopupMenu();
+    deep.CreatePopupMenu();
+    edit.CreatePopupMenu();
+    const HMENU hFile = file, hRecent = recent, hDeep = deep, hEdit = edit;
+    recent.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(deep.Detach()), L"Deep");
+    file.AppendMenu(MF_STRING, 1, L"&Quit");
+    file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(recent.Detach()), L"&Recent");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), L"&File");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(edit.Detach()), L"&Edit");
+    bar.AppendMenu(MF_STRING, 2, L"Help");
+
+    struct Case
+    {
+        const wchar_t* text;
+        HMENU found;
+    };
+    const Case cases[] = {
+        {L"&File", hFile},     {L"File", nullptr}, {L"F&ile", nullptr}, {L"&file", nullptr},
+        {L"&Recent", hRecent}, {L"Deep", hDeep},   {L"&Edit", hEdit},   {L"&Quit", nullptr},
+        {L"Help", nullptr},    {L"", nullptr},
+    };
+    for (const Case& c : cases) {
+        CMenu* found = ctrlkitGetSubMenu(&bar, c.text);
+        EXPECT_EQ(found ? found->m_hMenu : nullptr, c.found) << CString(c.text).GetString();
+    }
+    CMenu empty;
+    EXPECT_EQ(ctrlkitGetSubMenu(&empty, L"&File"), nullptr) << "no menu";
+    EXPECT_EQ(ctrlkitGetSubMenu(nullptr, L"&File"), nullptr);
+    CMenu none;
+    none.CreatePopupMenu();
+    EXPECT_EQ(ctrlkitGetSubMenu(&none, L""), nullptr) << "no items";
+    CMenu::DeleteTempMap();
+}
+
+namespace {
+
+// Reads the selected item's pixels when it hears of the selection, which is drawn before.
+class MenuOwner : public CWnd
+{
+public:
+    std::function<void(UINT)> onSelect;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MENUSELECT && onSelect)
+            onSelect(LOWORD(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(MenuTest, ATrackedMenuIsMeasuredAndDrawnThroughItsOwnersDispatch)
+{
+    MenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(50, 50, 450, 350), nullptr, 0));
+    ::SetActiveWindow(owner);
+    ::SetFocus(owner);
+    PumpUntilIdle();
+    RecordingMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 10, L"&Open\tCtrl+O");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 20, L"Ruler");
+    // The owner makes the items owner-drawn; their texts stay where the menu reads them.
+    for (int pos = 0; pos < 3; ++pos) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(menu.GetMenuItemInfo(static_cast<UINT>(pos), &info, TRUE));
+        info.fType |= MFT_OWNERDRAW;
+        ASSERT_TRUE(menu.SetMenuItemInfo(static_cast<UINT>(pos), &info, TRUE));
+    }
+
+    MEASUREITEMSTRUCT open{ODT_MENU, 0, 10, 0, 0, 0};
+    menu.MeasureItem(&open);
+    std::vector<std::pair<const char*, COLORREF>> seen;
+    HWND popup = nullptr;
+    CRect first;
+    owner.onSelect = [&](UINT id) {
+        if (id == 10 && popup)
+            seen.push_back({"selected text area", ReadClientPixel(popup, first.right - 3, first.top + 2)});
+    };
+    AnswerNextMenu([&](HWND shown) {
+        popup = shown;
+        ASSERT_EQ(menu.drawn.size(), 3u);
+        first = menu.drawn[0].rcItem;
+        const CRect separator = menu.drawn[1].rcItem;
+        const CRect checked = menu.drawn[2].rcItem;
+        seen.push_back({"image column", ReadClientPixel(shown, first.left + 2, first.top + 2)});
+        seen.push_back({"text area", ReadClientPixel(shown, first.right - 3, first.top + 2)});
+        seen.push_back({"divider", ReadClientPixel(shown, first.left + ColumnWidth(), first.top + 1)});
+        seen.push_back({"separator line",
+                        ReadClientPixel(shown, separator.right - 3, (separator.top + separator.bottom) / 2)});
+        seen.push_back({"check box", ReadClientPixel(shown, checked.left + ctrlkitData.cxBorder2,
+                                                     (checked.top + checked.bottom) / 2)});
+        KeyPress(VK_DOWN);
+        KeyPress(VK_RETURN, L"\r");
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 100, 100, owner), 10);
+    owner.onSelect = nullptr;
+    const std::vector<std::pair<const char*, COLORREF>> expected = {
+        {"image column", kImageBack}, {"text area", kMenuBack}, {"divider", kDivider},
+        {"separator line", kShadow},  {"check box", kSelFrame}, {"selected text area", kSelBack},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_STREQ(seen[i].first, expected[i].first);
+        EXPECT_EQ(seen[i].second, expected[i].second) << seen[i].first;
+    }
+    ASSERT_GE(menu.drawn.size(), 4u);
+    EXPECT_EQ(menu.drawn[0].rcItem.bottom - menu.drawn[0].rcItem.top, static_cast<LONG>(open.itemHeight));
+    EXPECT_EQ(menu.drawn[1].rcItem.bottom - menu.drawn[1].rcItem.top, 2 * ctrlkitData.cyBorder2 + 1);
+    EXPECT_EQ(menu.drawn[2].itemState & ODS_CHECKED, static_cast<UINT>(ODS_CHECKED));
+    EXPECT_EQ(menu.drawn[3].itemID, 10u);
+    EXPECT_EQ(menu.drawn[3].itemState & ODS_SELECTED, static_cast<UINT>(ODS_SELECTED));
+    owner.DestroyWindow();
 }
