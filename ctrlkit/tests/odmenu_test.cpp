@@ -255,6 +255,8 @@ TEST_F(MenuTest, ItemsAreMeasuredFromTheirLabelAndShortcut)
     const HMENU popupHandle = popup.Detach();
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popupHandle), L"&Recent");
     menu.AppendMenu(MF_STRING, 12, L"");
+    const std::wstring longText(300, L'W');
+    menu.AppendMenu(MF_STRING, 13, longText.c_str());
 
     const int column = ColumnWidth();
     const int pad = 2 * (ctrlkitData.cyDlgFrame + ctrlkitData.cyBorder);
@@ -277,6 +279,10 @@ TEST_F(MenuTest, ItemsAreMeasuredFromTheirLabelAndShortcut)
         {"pop-up found by its handle", static_cast<UINT>(reinterpret_cast<UINT_PTR>(popupHandle)),
          column + recent.cx + gap + ctrlkitData.cxVScroll, textHeight},
         {"empty text", 12, column + gap + ctrlkitData.cxVScroll, textHeight},
+        {"long text cut to 259 characters", 13,
+         column + Extent(ctrlkitData.fontMenu, std::wstring(259, L'W').c_str()).cx + gap +
+             ctrlkitData.cxVScroll,
+         textHeight},
         {"separator keeps its width", 0, 77, 2 * ctrlkitData.cyBorder2 + 1},
     };
     for (const Case& c : cases) {
@@ -459,6 +465,10 @@ TEST_F(MenuTest, ToolbarImagesAreStoredOncePerCommandInButtonOrder)
         EXPECT_EQ(canvas.At(centre.x, centre.y), colour) << id;
         const POINT frameAt = ImageFrame(r);
         EXPECT_EQ(canvas.At(frameAt.x, frameAt.y), kImageBack) << id << ": drawn transparently";
+        Canvas greyed(260, 60);
+        const CRect g = Draw(greyed, menu, id, ODS_GRAYED);
+        EXPECT_EQ(greyed.At(ImageCentre(g).x, ImageCentre(g).y), colour)
+            << id << ": without a disabled list the normal image serves";
         EXPECT_EQ(canvas.Count(CRect(r.left, r.top, r.left + ColumnWidth(), r.bottom), kSelFrame), 0)
             << id << ": the image replaces the check box";
     }
