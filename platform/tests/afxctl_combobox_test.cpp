@@ -14,15 +14,7 @@ class ComboBoxTest : public AfxControlTest
 protected:
     static std::vector<std::wstring> Items(HWND h)
     {
-        std::vector<std::wstring> items;
-        int n = static_cast<int>(SendMessage(h, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            std::wstring s(static_cast<size_t>(SendMessage(h, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            SendMessage(h, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(s.data()));
-            s.resize(s.size() - 1);
-            items.push_back(s);
-        }
-        return items;
+        return ListItems(h, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
     }
 };
 

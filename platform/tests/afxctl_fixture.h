@@ -39,6 +39,21 @@ protected:
 class AfxControlTest : public WindowTest
 {
 protected:
+    // The items of a list or combo box, read with its count, length and text messages.
+    static std::vector<std::wstring> ListItems(HWND h, UINT countMessage, UINT lengthMessage,
+                                               UINT textMessage)
+    {
+        std::vector<std::wstring> items;
+        int n = static_cast<int>(SendMessage(h, countMessage, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            std::wstring s(static_cast<size_t>(SendMessage(h, lengthMessage, i, 0)) + 1, L'\0');
+            SendMessage(h, textMessage, i, reinterpret_cast<LPARAM>(s.data()));
+            s.resize(s.size() - 1);
+            items.push_back(s);
+        }
+        return items;
+    }
+
     void SetUp() override
     {
         WindowTest::SetUp();

@@ -17,15 +17,7 @@ class ListBoxTest : public AfxControlTest
 protected:
     static std::vector<std::wstring> Items(HWND h)
     {
-        std::vector<std::wstring> items;
-        int n = static_cast<int>(SendMessage(h, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            std::wstring s(static_cast<size_t>(SendMessage(h, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-            SendMessage(h, LB_GETTEXT, i, reinterpret_cast<LPARAM>(s.data()));
-            s.resize(s.size() - 1);
-            items.push_back(s);
-        }
-        return items;
+        return ListItems(h, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
     }
 };
 

@@ -16,8 +16,8 @@ public:
     CWnd* m_pDlgWnd;
     BOOL m_bFailed = FALSE;
 
-    // The control a routine works on; it becomes the one Fail returns to. Null (and the run failed) when
-    // the window has no such control.
+    // The control a routine works on; it becomes the one Fail returns to. Null when the run has failed
+    // already, or (failing it) when the window has no such control.
     HWND PrepareCtrl(int nIDC);
     // The same for an edit control, whose text Fail selects.
     HWND PrepareEditCtrl(int nIDC);

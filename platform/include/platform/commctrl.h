@@ -2,6 +2,7 @@
 // The common controls of the window layer. Their classes are registered when the layer loads;
 // InitCommonControlsEx and InitCommonControls are there for callers that ask for them.
 
+#include <platform/ctlnotify.h>
 #include <platform/ctltoolbar.h>
 #include <platform/ctltooltip.h>
 
@@ -34,15 +35,3 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 void InitCommonControls();
 
-// Notification codes every common control may send in WM_NOTIFY.
-#define NM_FIRST (0U - 0U)
-#define NM_OUTOFMEMORY (NM_FIRST - 1)
-#define NM_CLICK (NM_FIRST - 2)
-#define NM_DBLCLK (NM_FIRST - 3)
-#define NM_RETURN (NM_FIRST - 4)
-#define NM_RCLICK (NM_FIRST - 5)
-#define NM_RDBLCLK (NM_FIRST - 6)
-#define NM_SETFOCUS (NM_FIRST - 7)
-#define NM_KILLFOCUS (NM_FIRST - 8)
-#define NM_CUSTOMDRAW (NM_FIRST - 12)
-#define NM_HOVER (NM_FIRST - 13)

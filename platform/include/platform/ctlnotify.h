@@ -1,6 +1,7 @@
 #pragma once
 // The notification codes every common control sends by WM_NOTIFY, and the placement styles the bars
-// share; each is guarded, since the other common-control headers name them too.
+// share: their one home for every common-control header.
+
 
 #include <platform/messages.h>
 
@@ -34,6 +35,9 @@
 #ifndef NM_CUSTOMDRAW
 #define NM_CUSTOMDRAW (-12)
 #endif
+#ifndef NM_HOVER
+#define NM_HOVER (-13)
+#endif
 
 #ifndef CCS_TOP
 #define CCS_TOP 0x00000001L
@@ -55,4 +59,7 @@
 #endif
 #ifndef CCS_NODIVIDER
 #define CCS_NODIVIDER 0x00000040L
+#endif
+#ifndef CCS_VERT
+#define CCS_VERT 0x00000080L
 #endif

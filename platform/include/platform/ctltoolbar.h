@@ -3,22 +3,12 @@
 // drop-down buttons and separators; its styles, states, messages and notifications. A click sends
 // WM_COMMAND (id, BN_CLICKED) to the owner (the parent unless TB_SETPARENT named another window).
 
+#include <platform/ctlnotify.h>
 #include <platform/messages.h>
 #include <platform/wintypes.h>
 
 #define TOOLBARCLASSNAME L"ToolbarWindow32"
 
-// Styles every bar control shares.
-#ifndef CCS_TOP
-#define CCS_TOP 0x00000001L
-#define CCS_NOMOVEY 0x00000002L
-#define CCS_BOTTOM 0x00000003L
-#define CCS_NORESIZE 0x00000004L
-#define CCS_NOPARENTALIGN 0x00000008L
-#define CCS_ADJUSTABLE 0x00000020L
-#define CCS_NODIVIDER 0x00000040L
-#define CCS_VERT 0x00000080L
-#endif
 
 // Button styles (fsStyle); the BTNS_ names are the same values.
 #define TBSTYLE_BUTTON 0x0000

@@ -22,6 +22,9 @@ CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
+    // A run that failed goes no further: every routine after the failure does nothing.
+    if (m_bFailed)
+        return nullptr;
     HWND hWndCtrl = ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC);
     if (!hWndCtrl) {
         // A routine for a control the window does not have is the program's mistake: the run stops.

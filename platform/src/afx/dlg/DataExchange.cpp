@@ -128,8 +128,6 @@ bool ParseReal(const CString& text, double& value)
 
 template <class T> void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, const wchar_t* format)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -150,8 +148,6 @@ template <class T> void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, 
 
 template <class T> void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int nDigits)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -211,8 +207,6 @@ CString ComboText(HWND hWndCtrl)
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -252,8 +246,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, float& value)
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -265,8 +257,6 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -294,8 +284,6 @@ namespace {
 // The selected index of a list or combo box, read with getMessage and set with setMessage.
 void ExchangeIndex(CDataExchange* pDX, int nIDC, int& index, UINT getMessage, UINT setMessage)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -319,8 +307,6 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -335,8 +321,6 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -354,8 +338,6 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
 {
-    if (pDX->m_bFailed)
-        return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
         return;
@@ -372,7 +354,7 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
-    if (pDX->m_bFailed || rControl.m_hWnd)
+    if (rControl.m_hWnd)
         return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (!hWndCtrl)
