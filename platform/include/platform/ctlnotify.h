@@ -2,7 +2,6 @@
 // The notification codes every common control sends by WM_NOTIFY, and the placement styles the bars
 // share: their one home for every common-control header.
 
-
 #include <platform/messages.h>
 
 #ifndef NM_FIRST
