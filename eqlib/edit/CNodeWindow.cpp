@@ -32,6 +32,19 @@ const COLORREF kSelection = RGB(173, 214, 255);
 const COLORREF kNesting = RGB(200, 200, 215);
 const COLORREF kCaret = RGB(0, 0, 0);
 
+// The mathvariant a token shows without one: a one-letter identifier is italic, everything else upright.
+std::wstring DefaultVariant(const CTokenNode& t)
+{
+    return t.Is(L"mi") && t.GetText().size() == 1 ? L"italic" : L"normal";
+}
+
+// Styles that say what kind of token a character is; the others only change its look.
+bool StyleSetsKind(long style)
+{
+    return style == EQ_STYLE_TEXT || style == EQ_STYLE_FUNCTION || style == EQ_STYLE_VARIABLE ||
+           style == EQ_STYLE_SYMBOL || style == EQ_STYLE_NUMBER;
+}
+
 std::wstring Trimmed(double v)
 {
     wchar_t buf[32];
@@ -185,8 +198,9 @@ void CNodeWindow::AfterEdit(Change change)
             m_pDoc->NoteChange();
         }
         SyncDocState();
+        // A change after an undo ends the redo path at once: a redo must never throw it away.
         if (m_pUndo)
-            m_pUndo->CheckPoint(change == Change::Structure ? TRUE : FALSE);
+            m_pUndo->CheckPoint(change == Change::Structure || m_pUndo->CanRedo() ? TRUE : FALSE);
     } else {
         SyncDocState();
     }
@@ -273,7 +287,7 @@ void CNodeWindow::StyleNewToken(CTokenNode& token) const
 {
     EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();
     if (const EqTextStyle* style = storage->getStyle(storage->getCurrentUserStyle())) {
-        if (!style->variant.empty() && style->tokenTag == token.GetTag())
+        if (!style->variant.empty() && style->tokenTag == token.GetTag() && style->variant != DefaultVariant(token))
             token.Attributes().Set(L"mathvariant", style->variant);
     }
     if (storage->getCurrentSizeLevel() != EQ_SIZE_REGULAR || storage->getCurrentSizeOffset() != 0.0)
@@ -904,21 +918,22 @@ void CNodeWindow::ApplyUserStyle()
     if (!m_pRoot || m_bReadOnly || !m_pEditor->HasSelection())
         return;
     EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();
-    const EqTextStyle* style = storage->getStyle(storage->getCurrentUserStyle());
+    const long index = storage->getCurrentUserStyle();
+    const EqTextStyle* style = storage->getStyle(index);
     BeginCommand();
-    const bool changed = m_pEditor->ForSelectedTokens([style](CTokenNode& t) -> std::unique_ptr<CNode> {
+    const bool changed = m_pEditor->ForSelectedTokens([style, index](CTokenNode& t) -> std::unique_ptr<CNode> {
         if (!style) {
             t.Attributes().Remove(L"mathvariant");
             return nullptr;
         }
         std::unique_ptr<CTokenNode> repl;
         CTokenNode* target = &t;
-        if (!style->tokenTag.empty() && style->tokenTag != t.GetTag()) {
+        if (StyleSetsKind(index) && !style->tokenTag.empty() && style->tokenTag != t.GetTag()) {
             repl = std::make_unique<CTokenNode>(style->tokenTag, t.GetText());
             repl->Attributes() = t.Attributes();
             target = repl.get();
         }
-        if (style->variant.empty())
+        if (style->variant.empty() || style->variant == DefaultVariant(*target))
             target->Attributes().Remove(L"mathvariant");
         else
             target->Attributes().Set(L"mathvariant", style->variant);

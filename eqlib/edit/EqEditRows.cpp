@@ -278,13 +278,61 @@ std::unique_ptr<CNode> Row::Remove(long i)
     return node;
 }
 
+void Row::InsertMany(long i, std::vector<std::unique_ptr<CNode>> nodes)
+{
+    if (!m_owner || nodes.empty())
+        return;
+    if (nodes.size() == 1 || m_slot < 0 || (IsMrow(m_owner->GetChild(m_slot)) && !IsPlainMrow(m_owner->GetChild(m_slot)))) {
+        if (m_slot < 0 && m_owner->GetKind() != EqNodeKind::Root) {
+            if (Count() == 0)
+                m_owner->RemoveAllChildren();
+            long at = std::clamp(i, 0L, m_owner->GetChildCount());
+            for (auto& n : nodes)
+                m_owner->InsertChild(at++, std::move(n));
+            return;
+        }
+        for (auto& n : nodes)
+            Insert(i++, std::move(n));
+        return;
+    }
+    auto items = TakeSlot(static_cast<CElementNode*>(m_owner), m_slot);
+    const long at = std::clamp(i, 0L, static_cast<long>(items.size()));
+    items.insert(items.begin() + at, std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));
+}
+
+std::vector<std::unique_ptr<CNode>> Row::RemoveRange(long first, long last)
+{
+    std::vector<std::unique_ptr<CNode>> out;
+    first = std::max(0L, first);
+    last = std::min(last, Count());
+    if (first >= last)
+        return out;
+    if (m_slot >= 0 && IsPlainMrow(m_owner->GetChild(m_slot))) {
+        auto items = TakeSlot(static_cast<CElementNode*>(m_owner), m_slot);
+        out.assign(std::make_move_iterator(items.begin() + first), std::make_move_iterator(items.begin() + last));
+        items.erase(items.begin() + first, items.begin() + last);
+        SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));
+        return out;
+    }
+    if (m_slot < 0 && m_owner->GetKind() == EqNodeKind::Line) {
+        // Taken from the end of the range backwards, so that each removal moves little.
+        out.resize(static_cast<size_t>(last - first));
+        for (long k = last - 1; k >= first; --k)
+            out[static_cast<size_t>(k - first)] = m_owner->RemoveChild(k);
+        return out;
+    }
+    for (long k = first; k < last; ++k)
+        out.push_back(Remove(first));
+    return out;
+}
+
 long Row::Replace(long i, std::vector<std::unique_ptr<CNode>> nodes)
 {
     Remove(i);
-    long at = i;
-    for (auto& n : nodes)
-        Insert(at++, std::move(n));
-    return at;
+    const long n = static_cast<long>(nodes.size());
+    InsertMany(i, std::move(nodes));
+    return i + n;
 }
 
 long Row::Start() const

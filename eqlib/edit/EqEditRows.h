@@ -64,6 +64,9 @@ public:
     CNode* Item(long i) const;
     void Insert(long i, std::unique_ptr<CNode> node);
     std::unique_ptr<CNode> Remove(long i);
+    // Many at once: a slot is rebuilt once, not once per item.
+    void InsertMany(long i, std::vector<std::unique_ptr<CNode>> nodes);
+    std::vector<std::unique_ptr<CNode>> RemoveRange(long first, long last);
     // Replaces item i by the nodes (at least zero), gives the index after them.
     long Replace(long i, std::vector<std::unique_ptr<CNode>> nodes);
     // First and last caret gaps: brackets keep the caret between themselves.

@@ -260,8 +260,7 @@ std::vector<std::unique_ptr<CNode>> EqEditor::TakeSelection(Place& at)
             ++i;
         at = Place();
         at.steps.assign(m_caret.steps.begin(), m_caret.steps.begin() + static_cast<long>(i));
-        for (long k = first; k < last; ++k)
-            items.push_back(r.Remove(first));
+        items = r.RemoveRange(first, last);
         at.pos = first;
     }
     Collapse(at);
@@ -271,8 +270,9 @@ std::vector<std::unique_ptr<CNode>> EqEditor::TakeSelection(Place& at)
 void EqEditor::InsertItems(std::vector<std::unique_ptr<CNode>> items, Place& at)
 {
     Row r = RowOf(*m_root, at);
-    for (auto& n : items)
-        r.Insert(at.pos++, std::move(n));
+    const long n = static_cast<long>(items.size());
+    r.InsertMany(at.pos, std::move(items));
+    at.pos += n;
 }
 
 Change EqEditor::DeleteSelection()
@@ -570,9 +570,7 @@ Change EqEditor::MakeFraction()
     long start = m_caret.pos;
     while (start > r.Start() && !IsTokenTag(r.Item(start - 1), L"mo"))
         --start;
-    std::vector<std::unique_ptr<CNode>> items;
-    for (long i = start; i < m_caret.pos; ++i)
-        items.push_back(r.Remove(start));
+    std::vector<std::unique_ptr<CNode>> items = r.RemoveRange(start, m_caret.pos);
     const bool numerator = !items.empty();
     SetSlot(frac.get(), 0, std::move(items));
     r.Insert(start, std::move(frac));
@@ -1347,16 +1345,21 @@ Change EqEditor::InsertText(const std::wstring& text)
         return Change::None;
     if (text[first] == L'<')
         return InsertFragment(text, false);
-    // Long text is kept as it stands, as one piece of text: typing it in would take long and make
-    // little sense.
+    // Long text is kept as it stands, as text: typing it in would take long and make little sense.
     if (text.size() > 2000) {
         DeleteSelection();
         SplitTokenAtCaret();
         std::wstring flat = text;
         std::replace_if(flat.begin(), flat.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; },
                         L' ');
-        Row r = CaretRow();
-        r.Insert(m_caret.pos++, MakeToken(L"mtext", flat));
+        // In pieces, so that drawing skips what lies outside the window.
+        std::vector<std::unique_ptr<CNode>> pieces;
+        constexpr size_t kPiece = 256;
+        for (size_t at = 0; at < flat.size(); at += kPiece)
+            pieces.push_back(MakeToken(L"mtext", flat.substr(at, kPiece)));
+        const long n = static_cast<long>(pieces.size());
+        CaretRow().InsertMany(m_caret.pos, std::move(pieces));
+        m_caret.pos += n;
         m_anchor = m_caret;
         m_root->Invalidate();
         return Change::Structure;
@@ -1382,11 +1385,14 @@ std::wstring EqEditor::SelectionMathML()
             m_root->InsertChild(first, scratch.RemoveChild(scratch.GetChildCount() - 1));
     } else {
         auto* line = static_cast<CParentNode*>(scratch.GetFirstChild());
-        for (long i = first; i < last; ++i)
-            line->AppendChild(r.Remove(first));
+        for (auto& n : r.RemoveRange(first, last))
+            line->AppendChild(std::move(n));
         text = scratch.GetMathML().GetString();
-        for (long i = first; i < last; ++i)
-            r.Insert(i, line->RemoveChild(0));
+        std::vector<std::unique_ptr<CNode>> back;
+        for (long i = line->GetChildCount() - 1; i >= 0; --i)
+            back.push_back(line->RemoveChild(i));
+        std::reverse(back.begin(), back.end());
+        r.InsertMany(first, std::move(back));
     }
     m_root->Invalidate();
     return text;
