@@ -31,6 +31,7 @@ constexpr double kMargin = 4.0;
 const COLORREF kSelection = RGB(173, 214, 255);
 const COLORREF kNesting = RGB(200, 200, 215);
 const COLORREF kCaret = RGB(0, 0, 0);
+const COLORREF kReadOnly = RGB(230, 140, 0);
 
 // The mathvariant a token shows without one: a one-letter identifier is italic, everything else upright.
 std::wstring DefaultVariant(const CTokenNode& t)
@@ -343,6 +344,27 @@ void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
         }
     }
     m_pRoot->Draw(*qde, PointQde(0, 0), visible);
+    if (getProjectGlobalsStorage()->isOption_HighlightReadOnly()) {
+        // Parts the caret cannot enter (error boxes, annotations, elements the editor does not know)
+        // are framed, so that the user sees why typing does not go into them.
+        PenQde frame{kReadOnly, QDE_PS_SOLID, 1.5 / s};
+        std::vector<CNode*> stack{m_pRoot};
+        while (!stack.empty()) {
+            CNode* n = stack.back();
+            stack.pop_back();
+            if (n->GetKind() == EqNodeKind::Token)
+                continue;
+            auto* p = static_cast<CParentNode*>(n);
+            if (n->GetKind() == EqNodeKind::Element && eqedit::ChildRowCount(n) == 0 && p->GetChildCount() > 0) {
+                const eqedit::Extent e = eqedit::ExtentOf(n);
+                if (e.valid)
+                    qde->FrameRect(e.left, e.top, e.right - e.left, e.bottom - e.top, &frame);
+                continue;
+            }
+            for (long i = 0; i < p->GetChildCount(); ++i)
+                stack.push_back(p->GetChild(i));
+        }
+    }
     if (m_bFocus && !m_bReadOnly) {
         double x, top, bottom;
         m_pEditor->CaretBox(x, top, bottom);

@@ -413,6 +413,13 @@ void TableCells(CElementNode* table, std::vector<CParentNode*>& cells)
     }
 }
 
+// The children of mmultiscripts that hold a base or a script (mprescripts only marks a place).
+bool IsScriptSlot(const CNode* n)
+{
+    const CElementNode* e = AsElement(n);
+    return !(e && e->Is(L"mprescripts"));
+}
+
 } // namespace
 
 long ChildRowCount(CNode* item)
@@ -431,6 +438,12 @@ long ChildRowCount(CNode* item)
         TableCells(e, cells);
         return static_cast<long>(cells.size());
     }
+    if (e && e->Is(L"mmultiscripts")) {
+        long n = 0;
+        for (long i = 0; i < e->GetChildCount(); ++i)
+            n += IsScriptSlot(e->GetChild(i)) ? 1 : 0;
+        return n;
+    }
     return 0;
 }
 
@@ -442,6 +455,13 @@ Row ChildRow(CNode* item, long j)
         return Row(static_cast<CParentNode*>(item), -1);
     if (FixedArity(item))
         return Row(static_cast<CParentNode*>(item), j);
+    auto* e = static_cast<CElementNode*>(item);
+    if (e->Is(L"mmultiscripts")) {
+        for (long i = 0, k = 0; i < e->GetChildCount(); ++i)
+            if (IsScriptSlot(e->GetChild(i)) && k++ == j)
+                return Row(e, i);
+        return Row();
+    }
     std::vector<CParentNode*> cells;
     TableCells(static_cast<CElementNode*>(item), cells);
     return Row(cells[static_cast<size_t>(j)], -1);

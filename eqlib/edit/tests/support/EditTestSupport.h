@@ -23,10 +23,16 @@ public:
 };
 
 // One area: top-level window, formula window, document.
+struct Started
+{
+    Started() { EnsureStarted(); }
+};
+
 struct Area
 {
     Area();
     ~Area();
+    Started started; // before the windows: they take the shared colours when they are made
     Top top;
     CNodeWindow wnd;
     CEquarionDoc* doc = nullptr;

@@ -1,0 +1,270 @@
+// The formula window as a window: what it paints (formula, caret, selection, nesting frames, read-only
+// tints), the mouse, its dialogs answered by script, and the life the program gives its areas.
+
+#include "support/EditTestSupport.h"
+
+#include "../res/eqlibeditres.h"
+
+#include <eqlib/EQUARION__GlobalsStorage.h>
+
+#include <platform/ctlcombobox.h>
+#include <platform/ctllistbox.h>
+#include <platform/dialogs.h>
+#include <platform/dialogtesting.h>
+#include <platform/messages.h>
+#include <platform/windowtesting.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using edittest::Area;
+using edittest::Type;
+using namespace platform::testing;
+
+// Pixels of the formula window's client area of a colour class.
+struct Counts
+{
+    long dark = 0;
+    long of = 0; // of the colour asked for
+};
+
+Counts CountPixels(Area& a, COLORREF wanted = CLR_INVALID)
+{
+    PumpUntilIdle();
+    a.wnd.UpdateWindow();
+    const WindowPixels px = ReadWindowPixels(a.top.GetSafeHwnd());
+    CRect client;
+    a.wnd.GetClientRect(&client);
+    CPoint origin(0, 0);
+    a.wnd.ClientToScreen(&origin);
+    CPoint topOrigin(0, 0);
+    a.top.ClientToScreen(&topOrigin);
+    origin -= topOrigin;
+    Counts c;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const int tx = origin.x + x, ty = origin.y + y;
+            if (tx < 0 || ty < 0 || tx >= px.width || ty >= px.height)
+                continue;
+            const COLORREF p = px.At(tx, ty);
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 160)
+                ++c.dark;
+            // Lines are smoothed into their neighbours: near the colour counts.
+            auto near = [](int a, int b) { return a - b < 30 && b - a < 30; };
+            if (wanted != CLR_INVALID && near(GetRValue(p), GetRValue(wanted)) &&
+                near(GetGValue(p), GetGValue(wanted)) && near(GetBValue(p), GetBValue(wanted)))
+                ++c.of;
+        }
+    return c;
+}
+
+TEST(Painting, TheFormulaTheCaretAndTheSelectionAreDrawn)
+{
+    Area a;
+    // An empty formula with the focus shows only the caret.
+    const long caretOnly = CountPixels(a).dark;
+    EXPECT_GT(caretOnly, 0);
+    a.top.SetFocus();
+    EXPECT_EQ(CountPixels(a).dark, 0);
+    a.wnd.SetFocus();
+    Type(L"x^2{Right}+1/2");
+    EXPECT_GT(CountPixels(a).dark, caretOnly * 4);
+    EXPECT_EQ(CountPixels(a, RGB(173, 214, 255)).of, 0);
+    Type(L"{C-a}");
+    EXPECT_GT(CountPixels(a, RGB(173, 214, 255)).of, 100);
+    // At twice the scale the ink grows.
+    const long at1 = CountPixels(a).dark;
+    a.wnd.SetScale(2.0);
+    EXPECT_GT(CountPixels(a).dark, at1 * 2);
+}
+
+TEST(Painting, NestingFramesAndReadOnlyTintsFollowTheOptions)
+{
+    EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
+    const DWORD saved = s->getOptionsValue();
+    Area a;
+    // An element the editor does not know cannot be entered: it is read-only.
+    a.Load(L"<math><mfrac><mn>1</mn><mn>2</mn></mfrac><mfoo><mi>y</mi></mfoo></math>");
+    a.top.SetFocus();
+    const COLORREF nesting = RGB(200, 200, 215), readOnly = RGB(230, 140, 0);
+    s->setOptionsValue(0);
+    a.wnd.Invalidate();
+    const long plainNesting = CountPixels(a, nesting).of, plainReadOnly = CountPixels(a, readOnly).of;
+    s->setOptionsValue(EQ_OPTION_SHOW_NESTING);
+    a.wnd.Invalidate();
+    EXPECT_GT(CountPixels(a, nesting).of, plainNesting + 40);
+    EXPECT_EQ(CountPixels(a, readOnly).of, plainReadOnly);
+    s->setOptionsValue(EQ_OPTION_HIGHLIGHT_READONLY);
+    a.wnd.Invalidate();
+    EXPECT_GT(CountPixels(a, readOnly).of, plainReadOnly + 20);
+    s->setOptionsValue(saved);
+}
+
+TEST(Mouse, ClicksPlaceTheCaretAndDragsSelect)
+{
+    Area a;
+    Type(L"ab");
+    CRect client;
+    a.wnd.GetClientRect(&client);
+    const int mid = 4 + 10; // within the first line
+    // A drag over the whole formula selects it.
+    MouseDown(a.wnd.GetSafeHwnd(), 1, mid);
+    PumpUntilIdle();
+    MouseMove(a.wnd.GetSafeHwnd(), client.Width() / 2, mid);
+    PumpUntilIdle();
+    MouseMove(a.wnd.GetSafeHwnd(), client.Width() - 2, mid);
+    PumpUntilIdle();
+    MouseUp(a.wnd.GetSafeHwnd(), client.Width() - 2, mid);
+    PumpUntilIdle();
+    EXPECT_TRUE(a.wnd.HasSelection());
+    Type(L"z");
+    EXPECT_EQ(a.Body(), L"<mi>z</mi>");
+    // A click before the formula puts the caret at its start.
+    MouseClick(a.wnd.GetSafeHwnd(), client.Width() - 2, mid);
+    PumpFor(700);
+    MouseClick(a.wnd.GetSafeHwnd(), 1, mid);
+    PumpUntilIdle();
+    EXPECT_FALSE(a.wnd.HasSelection());
+    Type(L"c");
+    EXPECT_EQ(a.Body(), L"<mi>c</mi><mi>z</mi>");
+}
+
+TEST(Mouse, AClickInAFractionGoesIntoItsNumeratorOrDenominator)
+{
+    Area a;
+    a.Load(L"<math><mfrac><mn>111</mn><mn>222</mn></mfrac></math>");
+    a.wnd.SetScale(4.0);
+    PumpUntilIdle();
+    CRect client;
+    a.wnd.GetClientRect(&client);
+    // Search the upper and the lower half of the fraction's box for a click that types into it.
+    MouseClick(a.wnd.GetSafeHwnd(), 30, 25);
+    PumpUntilIdle();
+    Type(L"x");
+    const std::wstring afterTop = a.Body();
+    EXPECT_NE(afterTop.find(L"<mfrac><mrow>"), std::wstring::npos) << testing::PrintToString(afterTop);
+    Type(L"{Back}");
+    MouseClick(a.wnd.GetSafeHwnd(), 30, 110);
+    PumpUntilIdle();
+    Type(L"y");
+    const std::wstring afterBottom = a.Body();
+    EXPECT_NE(afterBottom.find(L"<mi>y</mi>"), std::wstring::npos);
+    EXPECT_EQ(afterBottom.find(L"<mfrac><mrow><mi>y"), std::wstring::npos);
+    EXPECT_EQ(afterBottom.rfind(L"<mfrac><mn>111</mn>", 0), 0u) << testing::PrintToString(afterBottom);
+}
+
+// ---- Dialogs ------------------------------------------------------------------------------------------------
+
+void AnswerWith(std::function<void(HWND)> fill, int button = IDOK)
+{
+    AnswerNextDialog([fill, button](HWND dlg) {
+        fill(dlg);
+        ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    });
+}
+
+TEST(Dialogs, AnotherSizeAppliesToTheSelection)
+{
+    Area a;
+    Type(L"x{C-a}");
+    AnswerWith([](HWND dlg) { ::SetDlgItemText(dlg, IDC_EQ_SIZE, L"20"); });
+    EXPECT_EQ(a.wnd.DoOtherSizeDialog(), 0);
+    EXPECT_EQ(a.Body(), L"<mi mathsize=\"20pt\">x</mi>");
+    AnswerWith([](HWND dlg) { ::SetDlgItemText(dlg, IDC_EQ_SIZE, L"30"); }, IDCANCEL);
+    EXPECT_EQ(a.wnd.DoOtherSizeDialog(), -1);
+    EXPECT_EQ(a.Body(), L"<mi mathsize=\"20pt\">x</mi>");
+    getProjectGlobalsStorage()->setCurrentSizeLevel(EQ_SIZE_REGULAR);
+}
+
+TEST(Dialogs, AnotherStyleIsPickedFromTheList)
+{
+    EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
+    Area a;
+    Type(L"R{C-a}");
+    AnswerWith([](HWND dlg) { ::SendDlgItemMessage(dlg, IDC_EQ_LIST, LB_SETCURSEL, 10, 0); });
+    EXPECT_EQ(a.wnd.DoOtherStyleDialog(), 10);
+    EXPECT_EQ(s->getCurrentUserStyle(), 10);
+    EXPECT_EQ(a.Body(), L"<mi mathvariant=\"double-struck\">R</mi>");
+    AnswerWith([](HWND) {}, IDCANCEL);
+    EXPECT_EQ(a.wnd.DoOtherStyleDialog(), -1);
+    s->setCurrentUserStyle(-1);
+}
+
+TEST(Dialogs, DefinitionsAndOptionsReachTheStorage)
+{
+    EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
+    const double regular = s->getRegularSize();
+    const DWORD options = s->getOptionsValue();
+    const EqTextStyle bold = *s->getStyle(8);
+    Area a;
+
+    AnswerWith([](HWND dlg) { ::SetDlgItemText(dlg, IDC_EQ_SIZE_REGULAR, L"14"); });
+    a.wnd.DoSizeDefinitions();
+    EXPECT_EQ(s->getRegularSize(), 14.0);
+    s->setSizeOfLevel(EQ_SIZE_REGULAR, regular);
+
+    AnswerWith([](HWND dlg) {
+        ::SendDlgItemMessage(dlg, IDC_EQ_LIST, LB_SETCURSEL, 8, 0);
+        ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDC_EQ_LIST, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_EQ_LIST)));
+        ::SendDlgItemMessage(dlg, IDC_EQ_VARIANT, CB_SETCURSEL, 3, 0);
+        ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDC_EQ_VARIANT, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(dlg, IDC_EQ_VARIANT)));
+    });
+    a.wnd.DoStyleDefinitions();
+    EXPECT_EQ(s->getStyle(8)->variant, L"bold-italic");
+    s->setStyle(8, bold);
+
+    s->setOptionsValue(0);
+    AnswerWith([](HWND dlg) { ::CheckDlgButton(dlg, IDC_EQ_NESTING, BST_CHECKED); });
+    EXPECT_EQ(a.wnd.DoOptionsDialog(3), 0);
+    EXPECT_TRUE(s->isOption_ShowNesting());
+    EXPECT_FALSE(s->isOption_HighlightReadOnly());
+    s->setOptionsValue(options);
+}
+
+// ---- The program's use -----------------------------------------------------------------------------------
+
+TEST(Life, AnEmptiedFormulaIsEmptyAndPlaceHoldersGoWithIt)
+{
+    Area a;
+    Type(L"1/2{Back}{Back}{Back}{Back}");
+    EXPECT_TRUE(a.Root().IsEmpty());
+    // Stored and loaded as the program does, an area keeps its formula and can be edited again.
+    Type(L"x^2");
+    const CString stored = a.Root().GetMathML();
+    Area b;
+    b.Load(stored.GetString());
+    Type(L"{Back}{Back}3");
+    EXPECT_EQ(b.Body(), L"<msup><mi>x</mi><mn>3</mn></msup>");
+}
+
+TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
+{
+    Area a;
+    Type(L"x");
+    a.wnd.SetRootNode(nullptr);
+    Type(L"y{Back}{Left}");
+    a.wnd.UpdateAll();
+    CString text;
+    a.wnd.GetCaretMessage(text);
+    EXPECT_TRUE(text.IsEmpty());
+    a.wnd.SetRootNode(a.doc->GetRootNode());
+    a.wnd.UpdateAll();
+    Type(L"z");
+    EXPECT_EQ(a.Body(), L"<mi>x</mi><mi>z</mi>");
+}
+
+TEST(Life, MultiscriptsAreWalkedByPlaceHolders)
+{
+    Area a;
+    a.wnd.InsertMathML(
+        L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>", TRUE);
+    Type(L"C{Tab}6{Tab}14");
+    EXPECT_EQ(a.Body(), L"<mmultiscripts><mi>C</mi><mprescripts/><mn>6</mn><mn>14</mn></mmultiscripts>");
+}
+
+} // namespace
