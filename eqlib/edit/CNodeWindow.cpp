@@ -46,6 +46,37 @@ bool StyleSetsKind(long style)
            style == EQ_STYLE_SYMBOL || style == EQ_STYLE_NUMBER;
 }
 
+// The MathML written for other programs, in the storage's namespace mode: 0 the MathML namespace as
+// the default one, 1 with the prefix mml:, 2 without a namespace declaration.
+std::wstring InNamespaceMode(const std::wstring& mathml, DWORD mode)
+{
+    const std::wstring decl = L" xmlns=\"http://www.w3.org/1998/Math/MathML\"";
+    std::wstring out = mathml;
+    if (mode == 2) {
+        if (const size_t at = out.find(decl); at != std::wstring::npos)
+            out.erase(at, decl.size());
+        return out;
+    }
+    if (mode != 1)
+        return out;
+    // Text and attribute values are escaped, so every '<' opens a tag.
+    std::wstring prefixed;
+    prefixed.reserve(out.size() + out.size() / 8);
+    for (size_t i = 0; i < out.size(); ++i) {
+        prefixed += out[i];
+        if (out[i] == L'<') {
+            if (i + 1 < out.size() && out[i + 1] == L'/') {
+                prefixed += L'/';
+                ++i;
+            }
+            prefixed += L"mml:";
+        }
+    }
+    if (const size_t at = prefixed.find(decl); at != std::wstring::npos)
+        prefixed.replace(at, decl.size(), L" xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"");
+    return prefixed;
+}
+
 std::wstring Trimmed(double v)
 {
     wchar_t buf[32];
@@ -309,6 +340,7 @@ void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
 {
     if (!m_pRoot)
         return;
+    m_pEditor->Refit();
     m_pRoot->GetSize();
     CQfmDrawEngine* qde = CreateQDE(pDC->GetSafeHdc());
     if (!qde)
@@ -427,6 +459,8 @@ void CNodeWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CCLScrollWindow::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    // The tree may have been changed from outside since the last call.
+    m_pEditor->Refit();
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     auto move = [&](Move m) {
@@ -514,6 +548,8 @@ void CNodeWindow::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (!m_pRoot || m_bReadOnly || nChar < 0x20 || nChar == 0x7F)
         return;
+    // The tree may have been changed from outside since the last call.
+    m_pEditor->Refit();
     // Ctrl with a letter is a shortcut, handled as its key goes down.
     if (::GetKeyState(VK_CONTROL) < 0 && !(::GetKeyState(VK_MENU) < 0))
         return;
@@ -547,6 +583,7 @@ void CNodeWindow::OnLButtonDown(UINT nFlags, CPoint point)
     double x, y;
     ToFormula(point, x, y);
     m_pRoot->GetSize();
+    m_pEditor->Refit();
     m_pEditor->SetCaret(m_pEditor->HitTest(x, y), (nFlags & MK_SHIFT) != 0);
     SetCapture();
     m_bDragging = TRUE;
@@ -634,6 +671,8 @@ BOOL CNodeWindow::TypeText(const wchar_t* text)
 {
     if (!m_pRoot || m_bReadOnly || !text)
         return FALSE;
+    // The tree may have been changed from outside since the last call.
+    m_pEditor->Refit();
     const Change c = m_pEditor->TypeText(text);
     AfterEdit(c);
     return c != Change::None;
@@ -643,6 +682,8 @@ BOOL CNodeWindow::InsertMathML(const wchar_t* mathml, BOOL bWrapSelection)
 {
     if (!m_pRoot || m_bReadOnly || !mathml)
         return FALSE;
+    // The tree may have been changed from outside since the last call.
+    m_pEditor->Refit();
     BeginCommand();
     const Change c = m_pEditor->InsertFragment(mathml, bWrapSelection != FALSE);
     AfterEdit(c);
@@ -659,7 +700,9 @@ BOOL CNodeWindow::Copy()
 {
     if (!m_pRoot)
         return FALSE;
-    const std::wstring text = m_pEditor->SelectionMathML();
+    m_pEditor->Refit();
+    const std::wstring text = InNamespaceMode(m_pEditor->SelectionMathML(),
+                                              getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref());
     if (text.empty() || !::OpenClipboard(GetSafeHwnd()))
         return FALSE;
     ::EmptyClipboard();
@@ -730,6 +773,8 @@ BOOL CNodeWindow::Paste()
 {
     if (!m_pRoot || m_bReadOnly)
         return FALSE;
+    // The tree may have been changed from outside since the last call.
+    m_pEditor->Refit();
     CString text;
     if (!ReadClipboardText(text) || text.IsEmpty())
         return FALSE;

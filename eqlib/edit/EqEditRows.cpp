@@ -272,6 +272,10 @@ std::unique_ptr<CNode> Row::Remove(long i)
         return node;
     }
     auto items = TakeSlot(static_cast<CElementNode*>(m_owner), m_slot);
+    if (i >= static_cast<long>(items.size())) {
+        SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));
+        return nullptr;
+    }
     auto node = std::move(items[static_cast<size_t>(i)]);
     items.erase(items.begin() + i);
     SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));

@@ -749,6 +749,25 @@ Change EqEditor::Backspace()
     return result;
 }
 
+long UnwrapItem(Row& row, long k)
+{
+    // Out of the row first: a slot must not see its item half taken apart.
+    std::unique_ptr<CNode> node = row.Remove(k);
+    auto* e = static_cast<CParentNode*>(node.get());
+    const bool fences = IsFenceGroup(e);
+    std::vector<std::unique_ptr<CNode>> items;
+    const long n = e->GetChildCount();
+    for (long i = 0; i < n; ++i) {
+        std::unique_ptr<CNode> c = e->RemoveChild(0);
+        if ((fences && (i == 0 || i == n - 1)) || IsPlaceHolder(c.get()))
+            continue;
+        items.push_back(std::move(c));
+    }
+    const long count = static_cast<long>(items.size());
+    row.InsertMany(k, std::move(items));
+    return count;
+}
+
 Change EqEditor::BackspaceAtStart()
 {
     if (m_caret.steps.size() == 1) {
@@ -773,21 +792,8 @@ Change EqEditor::BackspaceAtStart()
     const long k = o.pos;
     CNode* item = pr.Item(k);
     const long j = m_caret.steps.back().second;
-    auto unwrapRow = [&](CParentNode* e) {
-        std::vector<std::unique_ptr<CNode>> items;
-        const bool fences = IsFenceGroup(e);
-        const long n = e->GetChildCount();
-        for (long i = 0; i < n; ++i) {
-            std::unique_ptr<CNode> c = e->RemoveChild(0);
-            if ((fences && (i == 0 || i == n - 1)) || IsPlaceHolder(c.get()))
-                continue;
-            items.push_back(std::move(c));
-        }
-        return items;
-    };
     if (IsRowElement(item)) {
-        auto items = unwrapRow(static_cast<CParentNode*>(item));
-        pr.Replace(k, std::move(items));
+        UnwrapItem(pr, k);
         Collapse(o);
         return Change::Structure;
     }
@@ -935,18 +941,7 @@ Change EqEditor::DeleteAtEnd()
     const long j = m_caret.steps.back().second;
     const long rows = ChildRowCount(item);
     if (IsRowElement(item)) {
-        auto* e = static_cast<CParentNode*>(item);
-        const bool fences = IsFenceGroup(e);
-        std::vector<std::unique_ptr<CNode>> items;
-        const long n = e->GetChildCount();
-        for (long i = 0; i < n; ++i) {
-            std::unique_ptr<CNode> c = e->RemoveChild(0);
-            if ((fences && (i == 0 || i == n - 1)) || IsPlaceHolder(c.get()))
-                continue;
-            items.push_back(std::move(c));
-        }
-        const long count = static_cast<long>(items.size());
-        pr.Replace(k, std::move(items));
+        const long count = UnwrapItem(pr, k);
         Place after = o;
         after.pos = k + count;
         Collapse(after);

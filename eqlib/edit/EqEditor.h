@@ -31,6 +31,10 @@ enum class Change
     Structure  // a change that is a step of its own
 };
 
+// Replaces a row-like item by its content (brackets and place holders left out); gives the number of
+// items that took its place.
+long UnwrapItem(Row& row, long k);
+
 class EqEditor
 {
 public:
