@@ -165,6 +165,37 @@ TEST(Clipboard, CopyPutsMathMLAsItsFormatAndAsText)
     EXPECT_EQ(a.Body(), L"<msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><mn>1</mn>");
 }
 
+TEST(Clipboard, TheNamespaceModeShapesTheCopiedMathML)
+{
+    EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
+    struct Case
+    {
+        DWORD mode;
+        const wchar_t* start;
+        const wchar_t* element;
+    } cases[] = {
+        {0, L"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">", L"<mi>x</mi>"},
+        {1, L"<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\">", L"<mml:mi>x</mml:mi>"},
+        {2, L"<math>", L"<mi>x</mi>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Area a;
+        Type(L"x<2{C-a}");
+        s->setCurrentEquarionState_TranslatePref(c.mode);
+        EXPECT_TRUE(a.wnd.Copy());
+        s->setCurrentEquarionState_TranslatePref(0);
+        const std::wstring text = ClipboardText(CF_UNICODETEXT);
+        EXPECT_EQ(text.rfind(c.start, 0), 0u) << testing::PrintToString(text);
+        EXPECT_NE(text.find(c.element), std::wstring::npos);
+        EXPECT_NE(text.find(L"&lt;"), std::wstring::npos);
+        // Every mode reads back as the same formula.
+        Area b;
+        Type(L"{C-v}");
+        EXPECT_EQ(b.Body(), L"<mi>x</mi><mo>&lt;</mo><mn>2</mn>");
+    }
+}
+
 TEST(Clipboard, CutAndPasteRoundTrips)
 {
     struct Case

@@ -14,6 +14,8 @@
 #include <platform/messages.h>
 #include <platform/windowtesting.h>
 
+#include <afx/afxres.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -154,6 +156,71 @@ TEST(Mouse, AClickInAFractionGoesIntoItsNumeratorOrDenominator)
     EXPECT_NE(afterBottom.find(L"<mi>y</mi>"), std::wstring::npos);
     EXPECT_EQ(afterBottom.find(L"<mfrac><mrow><mi>y"), std::wstring::npos);
     EXPECT_EQ(afterBottom.rfind(L"<mfrac><mn>111</mn>", 0), 0u) << testing::PrintToString(afterBottom);
+}
+
+// ---- Context menu ---------------------------------------------------------------------------------------
+
+// Hands the menu's command on to the formula window, as the program's frame does through its route.
+class MenuOwner : public CWnd
+{
+public:
+    CNodeWindow* target = nullptr;
+    UINT last = 0;
+    BOOL Make()
+    {
+        return CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        last = LOWORD(wParam);
+        return target->OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+    }
+};
+
+TEST(ContextMenu, TheMenuByIdentifierSendsItsCommandsToTheOwner)
+{
+    Area a;
+    MenuOwner owner;
+    ASSERT_TRUE(owner.Make());
+    owner.target = &a.wnd;
+    a.wnd.SetContextMenuID(153);
+    a.wnd.SetContextMenuOwner(&owner);
+    EXPECT_EQ(a.wnd.GetContextMenuID(), 153u);
+    Type(L"ab");
+    bool shown = false;
+    AnswerNextMenu([&](HWND menu) {
+        shown = menu != nullptr;
+        KeyPress(VK_DOWN);
+        KeyPress(VK_RETURN, L"\r");
+    });
+    MouseClick(a.wnd.GetSafeHwnd(), 5, 14, MouseButton::Right);
+    PumpUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner.last, static_cast<UINT>(ID_EDIT_UNDO));
+    EXPECT_EQ(a.Body(), L"");
+    owner.DestroyWindow();
+}
+
+bool g_menuShown = false;
+
+TEST(ContextMenu, WithoutAMenuNothingOpens)
+{
+    Area a;
+    g_menuShown = false;
+    AnswerNextMenu([](HWND) { g_menuShown = true; });
+    a.wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(a.wnd.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    PumpUntilIdle();
+    EXPECT_FALSE(g_menuShown);
+    // A menu that is no resource opens nothing either.
+    a.wnd.SetContextMenuID(4242);
+    a.wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(a.wnd.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    PumpUntilIdle();
+    EXPECT_FALSE(g_menuShown);
+    // One that is opens, at the caret when the keyboard asks (and uses up the waiting script).
+    a.wnd.SetContextMenuID(153);
+    a.wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(a.wnd.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    PumpUntilIdle();
+    EXPECT_TRUE(g_menuShown);
 }
 
 // ---- Dialogs ------------------------------------------------------------------------------------------------
