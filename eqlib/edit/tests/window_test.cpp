@@ -11,6 +11,7 @@
 #include <platform/ctllistbox.h>
 #include <platform/dialogs.h>
 #include <platform/dialogtesting.h>
+#include <platform/droptesting.h>
 #include <platform/messages.h>
 #include <platform/windowtesting.h>
 
@@ -18,9 +19,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
+
+// The source folder, where the test's own files are.
+const wchar_t* SourceDir()
+{
+    static const std::wstring dir = [] {
+        const char* v = std::getenv("QUILTRA_SOURCE_DIR");
+        std::string s = v ? v : ".";
+        return std::wstring(s.begin(), s.end());
+    }();
+    return dir.c_str();
+}
 
 using edittest::Area;
 using edittest::Type;
@@ -156,6 +169,50 @@ TEST(Mouse, AClickInAFractionGoesIntoItsNumeratorOrDenominator)
     EXPECT_NE(afterBottom.find(L"<mi>y</mi>"), std::wstring::npos);
     EXPECT_EQ(afterBottom.find(L"<mfrac><mrow><mi>y"), std::wstring::npos);
     EXPECT_EQ(afterBottom.rfind(L"<mfrac><mn>111</mn>", 0), 0u) << testing::PrintToString(afterBottom);
+}
+
+TEST(Mouse, DropsInsertMathMLOrTextWhereTheyFall)
+{
+    Area a;
+    Type(L"ab");
+    {
+        DragSession drag({L"<math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>"});
+        EXPECT_EQ(drag.Enter(a.wnd.GetSafeHwnd(), 2, 14), DROPEFFECT_COPY);
+        EXPECT_EQ(drag.Drop(a.wnd.GetSafeHwnd(), 2, 14), DROPEFFECT_COPY);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(a.Body(), L"<mfrac><mn>1</mn><mn>2</mn></mfrac><mi>a</mi><mi>b</mi>");
+    // The registered format is taken before the text.
+    const std::string bytes = "<math><mi>z</mi></math>";
+    DragData data;
+    data.text = L"plain";
+    data.data.push_back({MimeTypeOfFormat(L"MathML"), std::vector<BYTE>(bytes.begin(), bytes.end())});
+    {
+        CRect client;
+        a.wnd.GetClientRect(&client);
+        DragSession drag(data);
+        EXPECT_EQ(drag.Enter(a.wnd.GetSafeHwnd(), client.Width() - 2, 14), DROPEFFECT_COPY);
+        EXPECT_EQ(drag.Drop(a.wnd.GetSafeHwnd(), client.Width() - 2, 14), DROPEFFECT_COPY);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(a.Body(), L"<mfrac><mn>1</mn><mn>2</mn></mfrac><mi>a</mi><mi>b</mi><mi>z</mi>");
+    // A read-only window takes no drop.
+    a.wnd.SetReadOnly(TRUE);
+    DragSession refused({L"<math><mi>q</mi></math>"});
+    EXPECT_EQ(refused.Enter(a.wnd.GetSafeHwnd(), 2, 14), DROPEFFECT_NONE);
+}
+
+TEST(Mouse, TheViewFollowsTheCaret)
+{
+    Area a;
+    std::wstring keys;
+    for (int i = 0; i < 120; ++i)
+        keys += L"x+";
+    a.wnd.TypeText(keys.c_str());
+    PumpUntilIdle();
+    EXPECT_GT(a.wnd.GetScrollPosition().x, 0);
+    Type(L"{C-Home}");
+    EXPECT_EQ(a.wnd.GetScrollPosition().x, 0);
 }
 
 // ---- Context menu ---------------------------------------------------------------------------------------
@@ -323,6 +380,40 @@ TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
     a.wnd.UpdateAll();
     Type(L"z");
     EXPECT_EQ(a.Body(), L"<mi>x</mi><mi>z</mi>");
+}
+
+TEST(Life, TablesAreWalkedCellByCell)
+{
+    Area a;
+    a.wnd.InsertMathML(L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+                       L"<mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+                       TRUE);
+    Type(L"a{Down}c{Right}d{Up}b");
+    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd>"
+                        L"<mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+    // Backspace walks back cell by cell; cells it empties get their place holders again.
+    Type(L"{Back}{Back}{Back}{Back}");
+    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+                        L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+}
+
+TEST(Life, APictureIsInsertedFromTheFileTheUserPicks)
+{
+    Area a;
+    AnswerNextFileDialog([](const FileDialogRequest& r) {
+        EXPECT_FALSE(r.save);
+        FileDialogAnswer answer;
+        answer.ok = true;
+        answer.path = std::wstring(SourceDir()) + L"/eqlib/edit/tests/data/edittests.rc";
+        return answer;
+    });
+    EXPECT_TRUE(a.wnd.InsertNewExternalNode(1));
+    const std::wstring body = a.Body();
+    EXPECT_EQ(body.rfind(L"<mglyph src=\"", 0), 0u) << testing::PrintToString(body);
+    EXPECT_NE(body.find(L"alt=\"edittests.rc\""), std::wstring::npos);
+    AnswerNextFileDialog([](const FileDialogRequest&) { return FileDialogAnswer(); });
+    EXPECT_FALSE(a.wnd.InsertNewExternalNode(1));
+    EXPECT_FALSE(a.wnd.InsertNewExternalNode(2));
 }
 
 TEST(Life, MultiscriptsAreWalkedByPlaceHolders)
