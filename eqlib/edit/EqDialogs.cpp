@@ -29,7 +29,7 @@ AFX_MODULE_STATE* EditModuleState()
 }
 
 // The looks a style may give, as mathvariant values.
-const wchar_t* const kVariants[] = {L"normal", L"italic", L"bold", L"bold-italic", L"double-struck",
+const wchar_t* const kVariants[] = {L"normal", L"italic",  L"bold",       L"bold-italic", L"double-struck",
                                     L"script", L"fraktur", L"sans-serif", L"monospace"};
 
 class COtherStyleDlg : public CDialog
@@ -117,7 +117,8 @@ protected:
     {
         const int i = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST))->GetCurSel();
         const int k = static_cast<CComboBox*>(GetDlgItem(IDC_EQ_VARIANT))->GetCurSel();
-        if (i >= 0 && i < static_cast<int>(m_styles.size()) && k >= 0 && k < static_cast<int>(std::size(kVariants)))
+        if (i >= 0 && i < static_cast<int>(m_styles.size()) && k >= 0 &&
+            k < static_cast<int>(std::size(kVariants)))
             m_styles[static_cast<size_t>(i)].variant = kVariants[k];
     }
     afx_msg void OnStyleChange() { ShowLook(); }
@@ -271,14 +272,15 @@ BOOL CNodeWindow::InsertNewExternalNode(int nKind)
     // Kind 1, the only kind: a picture from a file, as an mglyph naming it.
     if (nKind != 1 || !m_pRoot || IsReadOnly())
         return FALSE;
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                    L"Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*||",
-                    this);
+    CFileDialog dlg(
+        TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+        L"Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*||",
+        this);
     if (dlg.DoModal() != IDOK)
         return FALSE;
     const std::wstring path = dlg.GetPathName().GetString();
     std::wstring name = path.substr(path.find_last_of(L"/\\") + 1);
-    const std::wstring mathml = L"<mglyph src=\"" + mml_escape(path, true) + L"\" alt=\"" + mml_escape(name, true) +
-                                L"\"/>";
+    const std::wstring mathml =
+        L"<mglyph src=\"" + mml_escape(path, true) + L"\" alt=\"" + mml_escape(name, true) + L"\"/>";
     return InsertMathML(mathml.c_str(), FALSE);
 }

@@ -280,7 +280,8 @@ TEST(ContextMenu, WithoutAMenuNothingOpens)
     EXPECT_TRUE(g_menuShown);
 }
 
-// ---- Dialogs ------------------------------------------------------------------------------------------------
+// ---- Dialogs
+// ------------------------------------------------------------------------------------------------
 
 void AnswerWith(std::function<void(HWND)> fill, int button = IDOK)
 {
@@ -385,16 +386,19 @@ TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
 TEST(Life, TablesAreWalkedCellByCell)
 {
     Area a;
-    a.wnd.InsertMathML(L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
-                       L"<mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
-                       TRUE);
+    a.wnd.InsertMathML(
+        L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+        L"<mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+        TRUE);
     Type(L"a{Down}c{Right}d{Up}b");
-    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd>"
-                        L"<mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+    EXPECT_EQ(a.Body(),
+              L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd>"
+              L"<mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
     // Backspace walks back cell by cell; cells it empties get their place holders again.
     Type(L"{Back}{Back}{Back}{Back}");
-    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
-                        L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+    EXPECT_EQ(a.Body(),
+              L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+              L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
 }
 
 TEST(Life, APictureIsInsertedFromTheFileTheUserPicks)
@@ -420,7 +424,8 @@ TEST(Life, MultiscriptsAreWalkedByPlaceHolders)
 {
     Area a;
     a.wnd.InsertMathML(
-        L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>", TRUE);
+        L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>",
+        TRUE);
     Type(L"C{Tab}6{Tab}14");
     EXPECT_EQ(a.Body(), L"<mmultiscripts><mi>C</mi><mprescripts/><mn>6</mn><mn>14</mn></mmultiscripts>");
 }
