@@ -139,14 +139,16 @@ public:
     int m_bReadOnly = 0;
     int m_nMode = 0;
     int m_bUpdates = 0;
+    double m_dSpacing = 0.3;
 
 protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        // The page asked for: its first control takes the focus.
-        const int first[] = {IDC_EQ_NESTING, IDC_EQ_MODE0 + m_nMode, IDC_EQ_UPDATES};
-        const int page = m_nPage < 0 ? 0 : m_nPage > 2 ? 0 : m_nPage;
+        // The page asked for (0 display, 1 MathML, 2 program, 3 line spacing): its first control takes
+        // the focus.
+        const int first[] = {IDC_EQ_NESTING, IDC_EQ_MODE0 + m_nMode, IDC_EQ_UPDATES, IDC_EQ_SPACING};
+        const int page = m_nPage < 0 || m_nPage > 3 ? 0 : m_nPage;
         if (CWnd* c = GetDlgItem(first[page])) {
             GotoDlgCtrl(c);
             return FALSE;
@@ -159,6 +161,8 @@ protected:
         DDX_Check(pDX, IDC_EQ_READONLY, m_bReadOnly);
         DDX_Radio(pDX, IDC_EQ_MODE0, m_nMode);
         DDX_Check(pDX, IDC_EQ_UPDATES, m_bUpdates);
+        DDX_Text(pDX, IDC_EQ_SPACING, m_dSpacing);
+        DDV_MinMaxDouble(pDX, m_dSpacing, 0.0, 5.0);
     }
     int m_nPage;
 };
@@ -244,6 +248,7 @@ int CNodeWindow::DoOptionsDialog(int nPage)
     dlg.m_bReadOnly = storage->isOption_HighlightReadOnly() ? 1 : 0;
     dlg.m_nMode = static_cast<int>(std::min<DWORD>(storage->getCurrentEquarionState_TranslatePref(), 2));
     dlg.m_bUpdates = storage->isOption_Check4Updates() ? 1 : 0;
+    dlg.m_dSpacing = storage->getLineSpacing();
     INT_PTR rc;
     {
         AFX_MANAGE_STATE(EditModuleState());
@@ -259,11 +264,12 @@ int CNodeWindow::DoOptionsDialog(int nPage)
     storage->setOptionsValue(options);
     storage->setCurrentEquarionState_TranslatePref(static_cast<DWORD>(dlg.m_nMode));
     storage->setOption_Check4Updates(dlg.m_bUpdates ? 1 : 0);
+    storage->setLineSpacing(dlg.m_dSpacing);
     // Kept for the next start.
     Eqlib_SetOptionsValue(options);
     Eqlib_SetTranslator(static_cast<DWORD>(dlg.m_nMode));
     Eqlib_SetCheck4Updates(dlg.m_bUpdates ? 1 : 0);
-    Invalidate(FALSE);
+    UpdateAll();
     return 0;
 }
 

@@ -345,10 +345,22 @@ TEST(Dialogs, DefinitionsAndOptionsReachTheStorage)
 
     s->setOptionsValue(0);
     AnswerWith([](HWND dlg) { ::CheckDlgButton(dlg, IDC_EQ_NESTING, BST_CHECKED); });
-    EXPECT_EQ(a.wnd.DoOptionsDialog(3), 0);
+    EXPECT_EQ(a.wnd.DoOptionsDialog(0), 0);
     EXPECT_TRUE(s->isOption_ShowNesting());
     EXPECT_FALSE(s->isOption_HighlightReadOnly());
     s->setOptionsValue(options);
+
+    // The line spacing page: two lines stand further apart.
+    a.wnd.TypeText(L"a\nb");
+    const double before = a.Root().GetSize().height;
+    AnswerWith([](HWND dlg) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg, IDC_EQ_SPACING));
+        ::SetDlgItemText(dlg, IDC_EQ_SPACING, L"2");
+    });
+    EXPECT_EQ(a.wnd.DoOptionsDialog(3), 0);
+    EXPECT_EQ(s->getLineSpacing(), 2.0);
+    EXPECT_GT(a.Root().GetSize().height, before + 20);
+    s->setLineSpacing(0.3);
 }
 
 // ---- The program's use -----------------------------------------------------------------------------------
