@@ -335,8 +335,7 @@ void CNodeWindow::ToFormula(CPoint point, double& x, double& y) const
     y = (point.y + pos.y) / s - kMargin;
 }
 
-// ---- Drawing
-// -----------------------------------------------------------------------------------------------
+// ---- Drawing ----------------------------------------------------------------------------------------------
 
 void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
 {
@@ -449,8 +448,7 @@ BOOL CNodeWindow::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     return CCLScrollWindow::OnScrollBy(sizeScroll, bDoScroll);
 }
 
-// ---- Keyboard and mouse
-// ------------------------------------------------------------------------------------
+// ---- Keyboard and mouse -----------------------------------------------------------------------------------
 
 UINT CNodeWindow::OnGetDlgCode()
 {
@@ -670,8 +668,7 @@ void CNodeWindow::OnContextMenu(CWnd* pWnd, CPoint pos)
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, owner->GetSafeHwnd());
 }
 
-// ---- Editing calls
-// -------------------------------------------------------------------------------------------
+// ---- Editing calls ----------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::TypeText(const wchar_t* text)
 {
@@ -843,8 +840,7 @@ BOOL CNodeWindow::Redo()
     return done;
 }
 
-// ---- Commands
-// ------------------------------------------------------------------------------------------------
+// ---- Commands ---------------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -927,8 +923,7 @@ void CNodeWindow::OnUpdatePalettePick(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pRoot && !m_bReadOnly);
 }
 
-// ---- Drag and drop
-// -------------------------------------------------------------------------------------------
+// ---- Drag and drop ----------------------------------------------------------------------------------------
 
 DROPEFFECT CNodeWindow::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
@@ -986,8 +981,7 @@ BOOL CNodeWindow::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint point)
     return c != Change::None;
 }
 
-// ---- Styles and sizes
-// ----------------------------------------------------------------------------------------
+// ---- Styles and sizes -------------------------------------------------------------------------------------
 
 void CNodeWindow::ApplyUserStyle()
 {

@@ -146,7 +146,7 @@ const SlotNames kSlotNames[] = {
 
 } // namespace
 
-// ---- Caret and selection --------------------------------------------------------------------------------
+// ---- Caret and selection ----------------------------------------------------------------------------------
 
 void EqEditor::SetRoot(CRootNode* root)
 {
@@ -314,8 +314,34 @@ bool EqEditor::DepthAllows(int extra) const
     return r.IsValid() && DepthOf(r.BoxNode()) + 1 + extra <= kMaxEditDepth;
 }
 
-// ---- Typing
-// -------------------------------------------------------------------------------------------------
+bool EqEditor::DepthAllowsMoving(const Row& row, long first, long last, int extra) const
+{
+    if (!row.IsValid())
+        return false;
+    int height = 0;
+    for (long i = first; i < last; ++i)
+        if (const CNode* n = row.Item(i))
+            height = std::max(height, HeightOf(n));
+    return DepthOf(row.BoxNode()) + 1 + extra + height <= kMaxEditDepth;
+}
+
+bool EqEditor::SelectionMayMove(int extra) const
+{
+    Row r;
+    long first, last;
+    if (!Selection(r, first, last))
+        return true;
+    if (r.IsRootRow()) {
+        // Whole lines: their items move, from the top.
+        int height = 0;
+        for (long i = first; i < last; ++i)
+            height = std::max(height, HeightOf(r.Item(i)));
+        return extra + height <= kMaxEditDepth;
+    }
+    return DepthAllowsMoving(r, first, last, extra);
+}
+
+// ---- Typing -----------------------------------------------------------------------------------------------
 
 Change EqEditor::TypeText(const std::wstring& text)
 {
@@ -559,6 +585,8 @@ Change EqEditor::MakeFraction()
         return Change::None;
     auto frac = MakeElement(L"mfrac", 2);
     if (HasSelection()) {
+        if (!SelectionMayMove(2))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
         SetSlot(frac.get(), 0, std::move(items));
@@ -572,6 +600,8 @@ Change EqEditor::MakeFraction()
     long start = m_caret.pos;
     while (start > r.Start() && !IsTokenTag(r.Item(start - 1), L"mo"))
         --start;
+    if (!DepthAllowsMoving(r, start, m_caret.pos, 2))
+        start = m_caret.pos; // too deep to take along: an empty fraction
     std::vector<std::unique_ptr<CNode>> items = r.RemoveRange(start, m_caret.pos);
     const bool numerator = !items.empty();
     SetSlot(frac.get(), 0, std::move(items));
@@ -588,6 +618,8 @@ Change EqEditor::MakeScript(bool sup)
         return Change::None;
     const wchar_t* tag = sup ? L"msup" : L"msub";
     if (HasSelection()) {
+        if (!SelectionMayMove(2))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
         auto e = MakeElement(tag, 2);
@@ -637,6 +669,8 @@ Change EqEditor::MakeScript(bool sup)
                 return Change::Structure;
             }
         }
+        if (!DepthAllowsMoving(r, pos - 1, pos, 2))
+            return Change::None;
         auto script = MakeElement(tag, 2);
         std::vector<std::unique_ptr<CNode>> base;
         base.push_back(r.Remove(pos - 1));
@@ -658,6 +692,8 @@ Change EqEditor::OpenFence(wchar_t open)
     auto group = std::make_unique<CElementNode>(L"mrow");
     group->AppendChild(MakeToken(L"mo", std::wstring(1, open)));
     if (HasSelection()) {
+        if (!SelectionMayMove(1))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
         for (auto& n : items)
@@ -694,8 +730,7 @@ Change EqEditor::CloseFence(wchar_t close)
     return InsertOperator(std::wstring(1, close));
 }
 
-// ---- Removal
-// -----------------------------------------------------------------------------------------------
+// ---- Removal ----------------------------------------------------------------------------------------------
 
 Change EqEditor::Backspace()
 {
@@ -994,8 +1029,7 @@ Change EqEditor::NewLine()
     return Change::Structure;
 }
 
-// ---- Moves
-// -----------------------------------------------------------------------------------------------------
+// ---- Moves ------------------------------------------------------------------------------------------------
 
 bool EqEditor::MoveCaret(Move move, bool extend, double)
 {
@@ -1156,8 +1190,7 @@ void EqEditor::PlaceNearX(const Place& rowPlace, double x)
     m_caret = best;
 }
 
-// ---- Place holders
-// ------------------------------------------------------------------------------------------
+// ---- Place holders ----------------------------------------------------------------------------------------
 
 void EqEditor::Holders(const Row& row, const Place& at, std::vector<std::pair<Place, bool>>& out) const
 {
@@ -1246,7 +1279,7 @@ void EqEditor::SelectFirstHolderIn(const Place& from, const Place& to)
     Collapse(to);
 }
 
-// ---- Fragments and text ----------------------------------------------------------------------------------
+// ---- Fragments and text -----------------------------------------------------------------------------------
 
 Change EqEditor::InsertFragment(const std::wstring& mathml, bool wrap)
 {
@@ -1433,8 +1466,7 @@ bool EqEditor::ForSelectedTokens(const std::function<std::unique_ptr<CNode>(CTok
     return !tokens.empty();
 }
 
-// ---- Caret text
-// ------------------------------------------------------------------------------------------------
+// ---- Caret text -------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::SaveCaret() const
 {
@@ -1475,8 +1507,7 @@ void EqEditor::RestoreCaret(const std::wstring& text)
     m_caret = Fit(*m_root, c);
 }
 
-// ---- Geometry
-// ----------------------------------------------------------------------------------------------------
+// ---- Geometry ---------------------------------------------------------------------------------------------
 
 void EqEditor::CaretBox(double& x, double& top, double& bottom) const
 {
@@ -1650,8 +1681,7 @@ void EqEditor::SelectItemAt(double x, double y)
     ++m_caret.pos;
 }
 
-// ---- Description
-// -------------------------------------------------------------------------------------------
+// ---- Description ------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::Describe() const
 {

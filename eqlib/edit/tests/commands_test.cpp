@@ -149,8 +149,7 @@ TEST(Undo, LoadingAsTheProgramDoesLeavesNothingToUndo)
     EXPECT_EQ(a.Body(), L"<mn>7</mn>");
 }
 
-// ---- Clipboard
-// ----------------------------------------------------------------------------------------------
+// ---- Clipboard --------------------------------------------------------------------------------------------
 
 TEST(Clipboard, CopyPutsMathMLAsItsFormatAndAsText)
 {
@@ -300,14 +299,19 @@ TEST(Clipboard, EditingNeverBuildsDeeperThanTheReaderReads)
         keys += L"x^";
     a.wnd.TypeText(keys.c_str());
     PumpUntilIdle();
+    // Wrapping everything again and again, in brackets, fractions and scripts, goes no deeper either.
+    const wchar_t* wraps[] = {L"(", L"/", L"^"};
+    for (int i = 0; i < 150; ++i) {
+        a.wnd.SelectAll();
+        a.wnd.TypeText(wraps[i % 3]);
+    }
     const std::wstring mathml = a.Root().GetMathML().GetString();
     CRootNode again;
     EXPECT_EQ(again.InsertMathML_Force(L"check", mathml.c_str()), EQ_MATHML_OK);
     EXPECT_EQ(std::wstring(again.GetMathML().GetString()), mathml);
 }
 
-// ---- Palette
-// ----------------------------------------------------------------------------------------------------
+// ---- Palette ----------------------------------------------------------------------------------------------
 
 class Palette : public ::testing::Test
 {
@@ -419,7 +423,7 @@ TEST_F(Palette, APickWithoutAButtonChangesNothing)
     EXPECT_EQ(a.Body(), L"<mi>x</mi>");
 }
 
-// ---- Command states, caret messages, change callback ---------------------------------------------------
+// ---- Command states, caret messages, change callback ------------------------------------------------------
 
 TEST(States, CommandsAreEnabledWhenTheyCanAct)
 {
@@ -498,7 +502,7 @@ TEST(States, TheChangeCallbackHearsMovesAndChanges)
     a.wnd.set_cbf(EQ_CBF_CHANGE, nullptr);
 }
 
-// ---- Styles and sizes ------------------------------------------------------------------------------------
+// ---- Styles and sizes -------------------------------------------------------------------------------------
 
 TEST(Styles, StylesAndSizesApplyToTheSelectedTokens)
 {

@@ -215,7 +215,7 @@ TEST(Mouse, TheViewFollowsTheCaret)
     EXPECT_EQ(a.wnd.GetScrollPosition().x, 0);
 }
 
-// ---- Context menu ---------------------------------------------------------------------------------------
+// ---- Context menu -----------------------------------------------------------------------------------------
 
 // Hands the menu's command on to the formula window, as the program's frame does through its route.
 class MenuOwner : public CWnd
@@ -280,8 +280,7 @@ TEST(ContextMenu, WithoutAMenuNothingOpens)
     EXPECT_TRUE(g_menuShown);
 }
 
-// ---- Dialogs
-// ------------------------------------------------------------------------------------------------
+// ---- Dialogs ----------------------------------------------------------------------------------------------
 
 void AnswerWith(std::function<void(HWND)> fill, int button = IDOK)
 {
@@ -363,7 +362,7 @@ TEST(Dialogs, DefinitionsAndOptionsReachTheStorage)
     s->setLineSpacing(0.3);
 }
 
-// ---- The program's use -----------------------------------------------------------------------------------
+// ---- The program's use ------------------------------------------------------------------------------------
 
 TEST(Life, AnEmptiedFormulaIsEmptyAndPlaceHoldersGoWithIt)
 {
