@@ -96,6 +96,21 @@ TEST(Painting, TheFormulaTheCaretAndTheSelectionAreDrawn)
     EXPECT_GT(CountPixels(a).dark, at1 * 2);
 }
 
+TEST(Painting, TheCaretBlinksAndShowsAtOnceAfterAKey)
+{
+    Area a;
+    ASSERT_GT(CountPixels(a).dark, 0);
+    // Within a generous time the caret goes off at least once.
+    bool off = false;
+    for (int i = 0; i < 100 && !off; ++i) {
+        PumpFor(50);
+        off = CountPixels(a).dark == 0;
+    }
+    EXPECT_TRUE(off);
+    Type(L"{Right}");
+    EXPECT_GT(CountPixels(a).dark, 0);
+}
+
 TEST(Painting, NestingFramesAndReadOnlyTintsFollowTheOptions)
 {
     EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
