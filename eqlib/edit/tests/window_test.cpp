@@ -12,6 +12,7 @@
 #include <platform/dialogs.h>
 #include <platform/dialogtesting.h>
 #include <platform/droptesting.h>
+#include <platform/input.h>
 #include <platform/messages.h>
 #include <platform/windowtesting.h>
 
@@ -99,6 +100,10 @@ TEST(Painting, TheFormulaTheCaretAndTheSelectionAreDrawn)
 TEST(Painting, TheCaretBlinksAndShowsAtOnceAfterAKey)
 {
     Area a;
+    const UINT saved = ::GetCaretBlinkTime();
+    ::SetCaretBlinkTime(150);
+    a.top.SetFocus();
+    a.wnd.SetFocus();
     ASSERT_GT(CountPixels(a).dark, 0);
     // Within a generous time the caret goes off at least once.
     bool off = false;
@@ -108,6 +113,7 @@ TEST(Painting, TheCaretBlinksAndShowsAtOnceAfterAKey)
     }
     EXPECT_TRUE(off);
     Type(L"{Right}");
+    ::SetCaretBlinkTime(saved);
     EXPECT_GT(CountPixels(a).dark, 0);
 }
 
