@@ -874,9 +874,9 @@ BOOL CNodeWindow::Redo()
 
 BOOL CNodeWindow::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (CCLScrollWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    return m_pDoc ? m_pDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+    // Only the window's own commands: the formula document is no file of the user's, so the file
+    // commands of its document class must never reach it from here.
+    return CCLScrollWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CNodeWindow::OnEditUndo()

@@ -440,8 +440,12 @@ TEST(States, CommandsAreEnabledWhenTheyCanAct)
     Type(L"{S-Left}");
     EXPECT_TRUE(Update(a.wnd, ID_EDIT_COPY).enabled);
     EXPECT_TRUE(Update(a.wnd, ID_EDIT_CUT).enabled);
-    // Commands it does not know go on along the route.
-    EXPECT_FALSE(Update(a.wnd, ID_FILE_SAVE).handled);
+    // Commands it does not know go on along the route; the file commands above all, which its
+    // document must never take for itself.
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE}) {
+        EXPECT_FALSE(Update(a.wnd, id).handled);
+        EXPECT_FALSE(Command(a.wnd, id));
+    }
     a.wnd.SetReadOnly(TRUE);
     EXPECT_FALSE(Update(a.wnd, ID_EDIT_CUT).enabled);
     EXPECT_FALSE(Update(a.wnd, ID_EDIT_UNDO).enabled);
