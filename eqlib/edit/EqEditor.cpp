@@ -71,6 +71,29 @@ CNode* FirstPlaceHolder(std::vector<std::unique_ptr<CNode>>& items)
     return nullptr;
 }
 
+// The table row and column of cell j (cells counted as ChildRow counts them).
+void TableCellAt(const CElementNode* table, long j, long& row, long& column)
+{
+    row = column = 0;
+    long k = 0, r = 0;
+    for (long i = 0; i < table->GetChildCount(); ++i) {
+        const CElementNode* tr = AsElement(table->GetChild(i));
+        if (!tr || !(tr->Is(L"mtr") || tr->Is(L"mlabeledtr")))
+            continue;
+        long c = 0;
+        for (long m = 0; m < tr->GetChildCount(); ++m)
+            if (const CElementNode* td = AsElement(tr->GetChild(m)); td && td->Is(L"mtd")) {
+                if (k++ == j) {
+                    row = r;
+                    column = c;
+                    return;
+                }
+                ++c;
+            }
+        ++r;
+    }
+}
+
 // Which child row a vertical move goes to from row j of the item; -1 when none.
 long VerticalTarget(CNode* item, long j, bool up)
 {
@@ -1709,7 +1732,9 @@ std::wstring EqEditor::Describe() const
         } else if (e && e->Is(L"msqrt")) {
             part = L"Square root";
         } else if (e && e->Is(L"mtable")) {
-            part = L"Table, cell " + std::to_wstring(j + 1);
+            long row = 0, column = 0;
+            TableCellAt(e, j, row, column);
+            part = L"Table, row " + std::to_wstring(row + 1) + L", column " + std::to_wstring(column + 1);
         } else if (e) {
             part = L"Element " + e->GetTag();
         }

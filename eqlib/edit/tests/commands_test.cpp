@@ -471,9 +471,14 @@ TEST(States, CaretMessagesSayWhereTheCaretStands)
         {L"a{Enter}b", L"Formula, line 2 of 2"},
         {L"ab{S-Left}", L"Formula (1 item selected)"},
         {L"sqrt", L"Square root: empty place holder"},
+        {L"{C-v}{Tab}{Tab}{Tab}{S-Tab}", L"Table, row 2, column 1 in Brackets: empty place holder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.keys)));
+        SetClipboardText(
+            L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd>"
+            L"</mtr><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable>"
+            L"<mo>)</mo></mrow>");
         Area a;
         Type(c.keys);
         CString text;
