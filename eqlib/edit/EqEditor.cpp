@@ -46,6 +46,22 @@ bool IsPlainLetterMi(const CNode* n)
                        [](wchar_t c) { return c < 128 && std::iswalpha(c); });
 }
 
+// Where the caret stands inside a token, from the token's left edge: at the glyph shaped from that
+// character, or in proportion when the layout has no such glyph.
+double OffsetInToken(const CTokenNode* t, long sub, double width)
+{
+    const double len = t ? std::max<double>(1.0, static_cast<double>(t->GetText().size())) : 1.0;
+    if (t && t->GetLayout())
+        for (const EqPaintItem& item : t->GetLayout()->items) {
+            if (item.kind != EqPaintItem::Glyphs)
+                continue;
+            for (const QdeGlyph& g : item.run.glyphs)
+                if (static_cast<long>(g.cluster) == sub)
+                    return item.x + g.x;
+        }
+    return width * static_cast<double>(sub) / len;
+}
+
 double DefaultSize()
 {
     return getProjectGlobalsStorage()->getRegularSize() * 96.0 / 72.0;
@@ -1545,9 +1561,7 @@ void EqEditor::CaretBox(double& x, double& top, double& bottom) const
     Extent e;
     if (m_caret.sub > 0 && m_caret.pos < n) {
         e = ExtentOf(r.Item(m_caret.pos));
-        const CTokenNode* t = AsToken(r.Item(m_caret.pos));
-        const double len = t ? std::max<double>(1.0, static_cast<double>(t->GetText().size())) : 1.0;
-        x = e.left + (e.right - e.left) * static_cast<double>(m_caret.sub) / len;
+        x = e.left + OffsetInToken(AsToken(r.Item(m_caret.pos)), m_caret.sub, e.right - e.left);
     } else if (n == 0) {
         e = ExtentOf(r.BoxNode());
         x = r.IsLine() ? e.left : (e.left + e.right) / 2;
@@ -1671,8 +1685,17 @@ Place EqEditor::HitTest(double x, double y) const
         const Extent e = ExtentOf(item);
         const CTokenNode* t = AsToken(item);
         if (IsTextToken(t) && t->GetText().size() > 1 && e.right > e.left) {
+            // The gap between characters nearest to the point.
             const long len = static_cast<long>(t->GetText().size());
-            const long s = std::lround((x - e.left) / (e.right - e.left) * static_cast<double>(len));
+            long s = 0;
+            double best = 1e300;
+            for (long k = 0; k <= len; ++k) {
+                const double gx = k == len ? e.right : e.left + OffsetInToken(t, k, e.right - e.left);
+                if (std::abs(gx - x) < best) {
+                    best = std::abs(gx - x);
+                    s = k;
+                }
+            }
             p.pos = s >= len ? hit + 1 : hit;
             p.sub = s > 0 && s < len ? s : -1;
         } else {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -190,6 +191,37 @@ TEST(Mouse, AClickInAFractionGoesIntoItsNumeratorOrDenominator)
     EXPECT_NE(afterBottom.find(L"<mi>y</mi>"), std::wstring::npos);
     EXPECT_EQ(afterBottom.find(L"<mfrac><mrow><mi>y"), std::wstring::npos);
     EXPECT_EQ(afterBottom.rfind(L"<mfrac><mn>111</mn>", 0), 0u) << testing::PrintToString(afterBottom);
+}
+
+TEST(Mouse, AClickInsideANumberPutsTheCaretBetweenItsDigits)
+{
+    Area a;
+    a.Load(L"<math><mn>12345</mn></math>");
+    a.wnd.SetScale(4.0);
+    PumpUntilIdle();
+    // The number's middle, found by its ink.
+    const WindowPixels px = ReadWindowPixels(a.top.GetSafeHwnd());
+    CPoint origin(0, 0), topOrigin(0, 0);
+    a.wnd.ClientToScreen(&origin);
+    a.top.ClientToScreen(&topOrigin);
+    origin -= topOrigin;
+    int left = 1 << 30, right = -1;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const COLORREF p = px.At(origin.x + x, origin.y + y);
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GT(right, left);
+    MouseClick(a.wnd.GetSafeHwnd(), (left + right) / 2, 40);
+    PumpUntilIdle();
+    Type(L"+");
+    const std::wstring body = a.Body();
+    const std::wstring splits[] = {L"<mn>12</mn><mo>+</mo><mn>345</mn>",
+                                   L"<mn>123</mn><mo>+</mo><mn>45</mn>"};
+    EXPECT_TRUE(body == splits[0] || body == splits[1]) << testing::PrintToString(body);
 }
 
 TEST(Mouse, DropsInsertMathMLOrTextWhereTheyFall)
