@@ -403,6 +403,7 @@ Change EqEditor::TypeChar(wchar_t c)
 {
     if (!m_root || c < 0x20 || c == 0x7F)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     Change result = Change::None;
     const long style = getProjectGlobalsStorage()->getCurrentUserStyle();
     const EqTextStyle* textStyle = getProjectGlobalsStorage()->getStyle(style);
@@ -775,6 +776,7 @@ Change EqEditor::Backspace()
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     if (HasSelection())
         return DeleteSelection();
     Row r = CaretRow();
@@ -949,6 +951,7 @@ Change EqEditor::Delete()
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     if (HasSelection())
         return DeleteSelection();
     Row r = CaretRow();
@@ -1074,6 +1077,7 @@ bool EqEditor::MoveCaret(Move move, bool extend, double)
 {
     if (!m_root)
         return false;
+    Refit(); // places stay within the tree whatever changed it
     Place p = m_caret;
     Row r = CaretRow();
     const long lines = m_root->GetChildCount();
@@ -1324,6 +1328,7 @@ Change EqEditor::InsertFragment(const std::wstring& mathml, bool wrap)
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     CRootNode scratch;
     scratch.InsertMathML_Force(L"fragment", mathml.c_str());
     std::vector<std::vector<std::unique_ptr<CNode>>> lines;

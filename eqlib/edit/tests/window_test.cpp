@@ -447,6 +447,21 @@ TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
     EXPECT_EQ(a.Body(), L"<mi>x</mi><mi>z</mi>");
 }
 
+TEST(Life, ATreeChangedBehindTheWindowsBackIsFollowedSafely)
+{
+    Area a;
+    // The caret deep inside a number in a denominator; then the tree is emptied without a word.
+    Type(L"1/234{Left}");
+    a.Root().ClearAll();
+    Type(L"{Back}{Del}{Left}{Up}x");
+    EXPECT_EQ(a.Body(), L"<mi>x</mi>");
+    a.Root().InsertMathML_Force(L"outside", L"<math><mn>5</mn></math>");
+    a.wnd.Invalidate();
+    PumpUntilIdle();
+    Type(L"{S-Left}{C-c}7");
+    EXPECT_EQ(a.Body(), L"<mn>7</mn>");
+}
+
 TEST(Life, TablesAreWalkedCellByCell)
 {
     Area a;
