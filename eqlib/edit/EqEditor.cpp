@@ -652,17 +652,58 @@ Change EqEditor::MakeFraction()
     return Change::Structure;
 }
 
+namespace {
+
+// A base whose scripts are limits, set below and above it: lim, max, min, ... and the large
+// operators with movable limits (sums, products, unions).
+bool TakesLimits(const CNode* base)
+{
+    if (const CTokenNode* t = AsToken(base)) {
+        if (t->Is(L"mi")) {
+            static const wchar_t* const names[] = {L"lim", L"max", L"min", L"sup", L"inf", L"det", L"gcd"};
+            for (const wchar_t* n : names)
+                if (t->GetText() == n)
+                    return true;
+            return false;
+        }
+        if (t->Is(L"mo")) {
+            const EqOperatorEntry* op = getOperatorEntryByName(t->GetText().c_str(), EQ_FORM_PREFIX);
+            return op && (op->flags & EQ_OP_MOVABLELIMITS);
+        }
+    }
+    return false;
+}
+
+// The element's kind of script: 1 for one below (msub, munder), 2 for one above (msup, mover), 3 for
+// both; and whether they are limits. 0 for any other element.
+int ScriptKind(const CElementNode* e, bool& limits)
+{
+    limits = e->Is(L"munder") || e->Is(L"mover") || e->Is(L"munderover");
+    if (e->Is(L"msub") || e->Is(L"munder"))
+        return 1;
+    if (e->Is(L"msup") || e->Is(L"mover"))
+        return 2;
+    if (e->Is(L"msubsup") || e->Is(L"munderover"))
+        return 3;
+    return 0;
+}
+
+} // namespace
+
 Change EqEditor::MakeScript(bool sup)
 {
     if (!DepthAllows(2))
         return Change::None;
-    const wchar_t* tag = sup ? L"msup" : L"msub";
+    auto tagFor = [sup](bool limits) {
+        return sup ? (limits ? L"mover" : L"msup") : (limits ? L"munder" : L"msub");
+    };
     if (HasSelection()) {
         if (!SelectionMayMove(2))
             return Change::None;
         Place at;
         auto items = TakeSelection(at);
-        auto e = MakeElement(tag, 2);
+        const bool limits = items.size() == 1 && TakesLimits(items[0].get());
+        auto e = MakeElement(tagFor(limits), 2);
         SetSlot(e.get(), 0, std::move(items));
         RowOf(*m_root, at).Insert(at.pos, std::move(e));
         Collapse(Inner(at, at.pos, 1, 0));
@@ -671,19 +712,27 @@ Change EqEditor::MakeScript(bool sup)
     SplitTokenAtCaret();
     Row r = CaretRow();
     const long pos = m_caret.pos;
+    // Turns a one-script element into the two-script one, the existing script kept, the caret in the
+    // new one.
+    auto addScript = [&](CElementNode* e, bool limits, Row& in, long at, const Place& where) {
+        const bool hadBelow = e->Is(L"msub") || e->Is(L"munder");
+        auto both = MakeElement(limits ? L"munderover" : L"msubsup", 3);
+        SetSlot(both.get(), 0, TakeSlot(e, 0));
+        SetSlot(both.get(), hadBelow ? 1 : 2, TakeSlot(e, 1));
+        in.Remove(at);
+        in.Insert(at, std::move(both));
+        Collapse(Inner(where, at, sup ? 2 : 1, 0));
+    };
     if (pos == r.End() && r.Slot() == 1 && m_caret.steps.size() >= 2) {
         // At the end of a subscript, ^ adds the superscript beside it (and _ the subscript beside a
         // superscript): x_1^2 is one element.
-        CElementNode* e = static_cast<CElementNode*>(r.Owner());
-        if ((sup && e->Is(L"msub")) || (!sup && e->Is(L"msup"))) {
+        auto* e = static_cast<CElementNode*>(r.Owner());
+        bool limits = false;
+        const int kind = ScriptKind(e, limits);
+        if ((sup && kind == 1) || (!sup && kind == 2)) {
             const Place o = Outer(m_caret);
             Row pr = RowOf(*m_root, o);
-            auto both = MakeElement(L"msubsup", 3);
-            SetSlot(both.get(), 0, TakeSlot(e, 0));
-            SetSlot(both.get(), sup ? 1 : 2, TakeSlot(e, 1));
-            pr.Remove(o.pos);
-            pr.Insert(o.pos, std::move(both));
-            Collapse(Inner(o, o.pos, sup ? 2 : 1, 0));
+            addScript(e, limits, pr, o.pos, o);
             return Change::Structure;
         }
     }
@@ -691,27 +740,22 @@ Change EqEditor::MakeScript(bool sup)
         CNode* prev = r.Item(pos - 1);
         CElementNode* e = AsElement(prev);
         Place here = m_caret;
-        if (e && FixedArity(e)) {
-            const bool isSup = e->Is(L"msup"), isSub = e->Is(L"msub"), isBoth = e->Is(L"msubsup");
-            if ((isSup && sup) || (isSub && !sup) || isBoth) {
-                // The script is there already: the caret goes into it.
-                const long j = isBoth ? (sup ? 2 : 1) : 1;
-                Collapse(Inner(here, pos - 1, j, ChildRow(prev, j).End()));
-                return Change::None;
-            }
-            if (isSup || isSub) {
-                auto both = MakeElement(L"msubsup", 3);
-                SetSlot(both.get(), 0, TakeSlot(e, 0));
-                SetSlot(both.get(), isSub ? 1 : 2, TakeSlot(e, 1));
-                r.Remove(pos - 1);
-                r.Insert(pos - 1, std::move(both));
-                Collapse(Inner(here, pos - 1, sup ? 2 : 1, 0));
-                return Change::Structure;
-            }
+        bool limits = false;
+        const int kind = e && FixedArity(e) ? ScriptKind(e, limits) : 0;
+        if ((kind == 2 && sup) || (kind == 1 && !sup) || kind == 3) {
+            // The script is there already: the caret goes into it.
+            const long j = kind == 3 ? (sup ? 2 : 1) : 1;
+            Collapse(Inner(here, pos - 1, j, ChildRow(prev, j).End()));
+            return Change::None;
+        }
+        if (kind == 1 || kind == 2) {
+            Place where = here;
+            addScript(e, limits, r, pos - 1, where);
+            return Change::Structure;
         }
         if (!DepthAllowsMoving(r, pos - 1, pos, 2))
             return Change::None;
-        auto script = MakeElement(tag, 2);
+        auto script = MakeElement(tagFor(TakesLimits(prev)), 2);
         std::vector<std::unique_ptr<CNode>> base;
         base.push_back(r.Remove(pos - 1));
         SetSlot(script.get(), 0, std::move(base));
@@ -719,7 +763,7 @@ Change EqEditor::MakeScript(bool sup)
         Collapse(Inner(here, pos - 1, 1, 0));
         return Change::Structure;
     }
-    r.Insert(pos, MakeElement(tag, 2));
+    r.Insert(pos, MakeElement(tagFor(false), 2));
     Collapse(Inner(m_caret, pos, 0, 0));
     return Change::Structure;
 }
