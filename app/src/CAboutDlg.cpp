@@ -4,6 +4,7 @@
 
 #include <afx/CBitmap.h>
 #include <afx/CBrush.h>
+#include <afx/CClientDC.h>
 #include <afx/CDC.h>
 #include <afx/CRect.h>
 
@@ -59,5 +60,5 @@ void CAboutDlg::OnPaint()
 HBRUSH CAboutDlg::OnCtlColor(CDC* pDC, CWnd*, UINT)
 {
     pDC->SetBkColor(kBackground);
-    return static_cast<HBRUSH>(BackgroundBrush().GetSafeHandle());
+    return reinterpret_cast<HBRUSH>(BackgroundBrush().GetSafeHandle());
 }

@@ -6,9 +6,6 @@
 #include <afx/afxdd.h>
 #include <qkernel/DRMessageManager.h>
 
-BEGIN_MESSAGE_MAP(CErrorDlg, CDialog)
-END_MESSAGE_MAP()
-
 CErrorDlg::CErrorDlg(CWnd* pParent) : CDialog(IDD_ERROR, pParent) {}
 
 void CErrorDlg::AddMessages(const DRMessageManager& messages)

@@ -21,5 +21,4 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    DECLARE_MESSAGE_MAP()
 };

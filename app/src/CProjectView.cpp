@@ -4,11 +4,9 @@
 
 #include <afx/CDC.h>
 #include <model/DOZ_ZevereDocumentCollection.h>
+#include <platform/sysmetrics.h>
 
 IMPLEMENT_DYNCREATE(CProjectView, CView)
-
-BEGIN_MESSAGE_MAP(CProjectView, CView)
-END_MESSAGE_MAP()
 
 CProjectView::CProjectView() = default;
 

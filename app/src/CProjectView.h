@@ -25,6 +25,4 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
 
-protected:
-    DECLARE_MESSAGE_MAP()
 };

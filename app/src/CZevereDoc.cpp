@@ -12,6 +12,7 @@
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereDocumentData.h>
 #include <model/DOZ_ZevereTemplateObject.h>
+#include <platform/commdlg.h>
 #include <platform/memory.h>
 #include <platform/system.h>
 #include <qkernel/DRMessageManager.h>
@@ -24,9 +25,6 @@ int CurrentFileType = 1;
 int OpenFilterIndex = 2;
 
 IMPLEMENT_DYNCREATE(CZevereDoc, CDocument)
-
-BEGIN_MESSAGE_MAP(CZevereDoc, CDocument)
-END_MESSAGE_MAP()
 
 const CZevereDoc::FileType CZevereDoc::kFileTypes[kFileTypeCount] = {
     {L".zare", L"Quiltra Files - Unicode (*.zare)"},

@@ -88,6 +88,4 @@ protected:
     int m_nPrinterOrientation = 1;
     CSize m_szPrinterPaper = CSize(0, 0);
     int m_nFileType;
-
-    DECLARE_MESSAGE_MAP()
 };
