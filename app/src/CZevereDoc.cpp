@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CErrorDlg.h"
 #include "CProjectView.h"
+#include "StartupLog.h"
 #include "resource.h"
 
 #include <afx/CException.h>
@@ -196,10 +197,12 @@ BOOL CZevereDoc::OnOpenDocument(LPCTSTR lpszPathName)
     DRMessageManager messages;
     if (m_pData->LoadXML(lpszPathName, &collection, messages, 0) == -1) {
         ShowErrors(messages, CString());
+        StartupLog::Mark("document-open-failed");
         return FALSE;
     }
     m_strTemplateID = m_pData->getTemplateID().c_str();
     SetModifiedFlag(FALSE);
+    StartupLog::Mark("document-opened");
     return TRUE;
 }
 
@@ -223,6 +226,7 @@ BOOL CZevereDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
     SetPathName(lpszPathName, TRUE);
     SetModifiedFlag(FALSE);
+    StartupLog::Mark("document-saved");
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The steps of start-up and shut-down as they happen, with the wall-clock time of each. The program
-// writes them to the file that QUILTRA_STARTUP_LOG names (one "step milliseconds-since-epoch" line
-// each), so that the start-up time can be measured from outside; tests read the list in memory.
+// The steps of start-up and shut-down, and the documents opened and saved, as they happen, with the
+// wall-clock time of each. The program writes them to the file that QUILTRA_STARTUP_LOG names (one
+// "step milliseconds-since-epoch" line each), so that start-up can be timed and followed from outside;
+// tests read the list in memory.
 
 #include <string>
 #include <vector>

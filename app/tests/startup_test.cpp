@@ -129,7 +129,9 @@ TEST_F(StartupTest, TheStepsAndDialogsComeInTheirOrderForEachCommandLine)
          With({"tip", "dialog Tip of the Day", "started"}), 0},
         {"the New dialog switched on", {}, Templates::Two, 1,
          With({"tip", "dialog Tip of the Day", "new-dialog", "new-dialog-open", "dialog New", "started"}), 0},
-        {"a file to open", {"<file>"}, Templates::Two, 1, With({"started"}), 1},
+        {"a file to open", {"<file>"}, Templates::Two, 1,
+         {"start", "collection", "formula-library", "recent-files", "document-template", "main-frame",
+          "document-opened", "shell-command", "main-frame-shown", "started"}, 1},
         {"no logo", {"-nologo"}, Templates::Two, 1,
          With({"new-dialog", "new-dialog-open", "dialog New", "started"}), 0},
         {"embedded", {"-embedding"}, Templates::Two, -1,
@@ -138,7 +140,7 @@ TEST_F(StartupTest, TheStepsAndDialogsComeInTheirOrderForEachCommandLine)
                                                        "started"}), 0},
         {"a damaged file", {"<damaged>"}, Templates::Two, 1,
          {"start", "collection", "formula-library", "recent-files", "document-template", "main-frame",
-          "dialog Error"}, 0, false},
+          "dialog Error", "document-open-failed"}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +168,7 @@ TEST_F(StartupTest, TheStepsAndDialogsComeInTheirOrderForEachCommandLine)
             }
         }
 
+        StartupLog::Clear();
         CZevereApp app;
         if (c.showNew >= 0) {
             app.SetRegInfo(L"Quiltra", L"Quiltra", L"3.9", L"Quiltra");
