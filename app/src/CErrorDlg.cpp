@@ -27,5 +27,7 @@ BOOL CErrorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_wndIcon.SetIcon(::LoadIcon(nullptr, IDI_HAND));
+    if (!m_strHeading.IsEmpty())
+        SetDlgItemText(IDC_ERROR_HEADING, m_strHeading);
     return TRUE;
 }

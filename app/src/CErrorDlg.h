@@ -17,6 +17,8 @@ public:
 
     CStatic m_wndIcon;
     CString m_strText;
+    // In place of the dialog's own words about a document that could not be opened, when not empty.
+    CString m_strHeading;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

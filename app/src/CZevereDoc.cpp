@@ -219,8 +219,6 @@ BOOL CZevereDoc::OnSaveDocument(LPCTSTR lpszPathName)
     if (m_pData->StoreXML(lpszPathName, &getDocumentCollection(), messages, 0, encoding) == -1) {
         CString heading;
         heading.LoadString(IDS_SAVE_FAILED);
-        heading += L" ";
-        heading += lpszPathName;
         ShowErrors(messages, heading);
         return FALSE;
     }
@@ -279,10 +277,7 @@ void CZevereDoc::Serialize(CArchive&) {}
 void CZevereDoc::ShowErrors(DRMessageManager& messages, const CString& heading)
 {
     CErrorDlg dialog(AfxGetMainWnd());
-    if (!heading.IsEmpty()) {
-        dialog.m_strText = heading;
-        dialog.m_strText += L"\r\n";
-    }
+    dialog.m_strHeading = heading;
     dialog.AddMessages(messages);
     dialog.DoModal();
 }

@@ -78,7 +78,7 @@ protected:
     // A fresh model on the template of "last-template-id", or on the first template when that names
     // none or the model cannot use it. FALSE when no template gives a model.
     BOOL CreateFromLastTemplate();
-    // The error dialog with the messages, and heading as its first line when given.
+    // The error dialog with the messages; heading, when given, in place of its words about opening.
     static void ShowErrors(DRMessageManager& messages, const CString& heading);
 
     CString m_strTemplateID;

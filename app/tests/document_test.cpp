@@ -224,18 +224,33 @@ TEST_F(DocumentTest, AFailedSaveShowsTheWritersDiagnosticsAndStaysModified)
     auto doc = NewDocument();
     doc->SetModifiedFlag(TRUE);
     const std::wstring path = folder.Path(L"no such folder/p.zare");
-    std::wstring shown;
+    std::wstring shown, heading;
     AnswerNextDialog([&](HWND dialog) {
         shown = ControlText(dialog, IDC_ERROR_TEXT);
-        ::EndDialog(dialog, IDOK);
+        heading = ControlText(dialog, IDC_ERROR_HEADING);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
     EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->GetPathName().IsEmpty());
-    // A heading with the path, then the writer's own lines.
-    EXPECT_EQ(shown.find(L"The document could not be saved as " + path + L"\r\n"), 0u) << platform::Utf8FromWide(shown);
-    EXPECT_GT(shown.size(), path.size() + 40);
+    EXPECT_EQ(heading, L"Failed to save the document.\nPlease correct the error and try again.");
+    // The writer's own lines, naming the file.
+    ASSERT_GT(shown.size(), 2u);
+    EXPECT_EQ(shown.substr(shown.size() - 2), L"\r\n");
+    EXPECT_NE(shown.find(path), std::wstring::npos) << platform::Utf8FromWide(shown);
     EXPECT_FALSE(FileExists(path));
+
+    // Opening keeps the dialog's own words.
+    const std::wstring broken = folder.Path(L"broken.zare");
+    WriteBytes(broken, "<eqnpairs");
+    AnswerNextDialog([&](HWND dialog) {
+        heading = ControlText(dialog, IDC_ERROR_HEADING);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    CZevereDoc other;
+    other.m_bAutoDelete = FALSE;
+    EXPECT_FALSE(other.OnOpenDocument(broken.c_str()));
+    EXPECT_EQ(heading, L"Failed to open the requested document.\nPlease correct the error and try again.");
 }
 
 TEST_F(DocumentTest, SaveAsOntoAFileThatCannotBeReplacedKeepsThatFile)
