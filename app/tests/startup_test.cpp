@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,11 +75,21 @@ protected:
     {
         EnsureLibrariesStarted();
         StartupLog::Clear();
+        // Start-up enables shell open, which installs a desktop entry in the user's data folder.
+        const char* data = std::getenv("XDG_DATA_HOME");
+        if (data)
+            savedDataHome = data;
+        hadDataHome = data != nullptr;
+        ::setenv("XDG_DATA_HOME", platform::Utf8FromWide(dataHome.Path(L"share")).c_str(), 1);
     }
     void TearDown() override
     {
         getDocumentCollection().Flush();
         AfxSetCommandLineArguments(0, nullptr);
+        if (hadDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
     }
 
     // Runs the start-up with the command line; every dialog the user would see is noted in the log and
@@ -118,6 +129,9 @@ protected:
 
     ScopedSettingsFolders settings;
     ScopedTempFolder folder;
+    ScopedTempFolder dataHome;
+    std::string savedDataHome;
+    bool hadDataHome = false;
 };
 
 TEST_F(StartupTest, TheStepsAndDialogsComeInTheirOrderForEachCommandLine)

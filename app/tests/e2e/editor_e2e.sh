@@ -228,11 +228,14 @@ wait_for "the failed open" logged document-open-failed
 wait_for "the error dialog to close" windows_are 1
 
 # ---- Move the window, quit ---------------------------------------------------------------------------------
+main_width_below() { [ "$(main_window | cut -d' ' -f4)" -lt "$1" ]; }
+main_moved_from() { [ "$(main_window | cut -d' ' -f2,3)" != "$1 $2" ]; }
 read -r _ mx my mw mh < <(main_window)
 if [ "$mw" -ge 1280 ]; then
   # Maximised: the caption's restore button first.
   xdotool mousemove $((mx + mw - 33)) $((my + 12)) click 1
-  sleep 0.8
+  wait_for "the window to be restored" main_width_below 1280
+  sleep 0.3
   read -r _ mx my mw mh < <(main_window)
 fi
 xdotool mousemove $((mx + 200)) $((my + 10)) mousedown 1
@@ -242,9 +245,9 @@ sleep 0.2
 xdotool mousemove $((mx + 340)) $((my + 150))
 sleep 0.2
 xdotool mouseup 1
-sleep 0.8
+wait_for "the window to move" main_moved_from "$mx" "$my"
+sleep 0.5
 read -r _ px py pw ph < <(main_window)
-[ "$px" -ne "$mx" ] || [ "$py" -ne "$my" ] || fail "the window did not move"
 shot "window-moved"
 echo "window at $px,$py, $pw x $ph"
 key alt+f x
@@ -284,9 +287,11 @@ start_ms=$(mark_ms start)
 splash_ms=$(mark_ms splash-shown)
 shown_ms=$(mark_ms main-frame-shown)
 idle_ms=$(mark_ms idle)
+{
 echo "timing: exec to splash window made $((splash_ms - launched)) ms (to the program's first step $((start_ms - launched)) ms)"
 echo "timing: exec to splash seen on the display $((third_splash - launched)) ms (polling every 50 ms)"
 echo "timing: splash closed to idle main window $((idle_ms - shown_ms)) ms"
+} | tee "$out/timings.txt"
 key alt+f x
 wait_for "the program to end" stopped
 app_pid=""
