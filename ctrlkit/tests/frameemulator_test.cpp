@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +344,29 @@ TEST_F(EmulatorTest, AcceleratorsReachTheClientWindow)
     EXPECT_FALSE(bare.TranslateAccel(&key));
 }
 
+TEST_F(EmulatorTest, OpeningAPopupUpdatesItsItemsThroughTheEmulator)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_FRAME));
+    CMenu* pEdit = menu.GetSubMenu(1);
+    ASSERT_NE(pEdit, nullptr);
+    m_emu.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pEdit->m_hMenu), MAKELPARAM(1, FALSE));
+    struct Case
+    {
+        UINT command;
+        bool grayed;
+    } cases[] = {
+        {ID_TEST_CUT, false},         // the emulator's handler
+        {ID_TEST_PASTE, true},        // the client greys it
+        {ID_TEST_CLIENT_ONLY, false}, // the client's handler
+        {ID_TEST_NOBODY, true},       // no handler anywhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ((pEdit->GetMenuState(c.command, MF_BYCOMMAND) & MF_GRAYED) != 0, c.grayed);
+    }
+}
+
 TEST_F(EmulatorTest, SettingTheFocusPassesItToTheClient)
 {
     m_emu.SetFocus();
@@ -454,6 +479,21 @@ TEST_F(EmulatorTest, ToolTipsAreThePartAfterTheLastLineBreak)
         // The way a tool tip asks: WM_NOTIFY to the emulator.
         m_emu.SendMessage(WM_NOTIFY, c.idFrom, reinterpret_cast<LPARAM>(&info));
         EXPECT_EQ(std::wstring(info.szText), c.tip);
+        if (c.answered) {
+            EXPECT_EQ(info.lpszText, info.szText);
+        }
+    }
+    // The 8-bit request gets the same tips in the code page.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idFrom);
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = m_top.m_hWnd;
+        info.hdr.idFrom = c.idFrom;
+        info.hdr.code = TTN_NEEDTEXTA;
+        info.uFlags = c.flags;
+        strcpy(info.szText, "untouched");
+        m_emu.SendMessage(WM_NOTIFY, c.idFrom, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(std::string(info.szText), std::string(c.tip.begin(), c.tip.end()));
         if (c.answered) {
             EXPECT_EQ(info.lpszText, info.szText);
         }
