@@ -58,7 +58,12 @@ const wchar_t kBarVisible[] = L"Bar Visible";
 
 CCLFrameEmulator::CCLFrameEmulator() = default;
 
-CCLFrameEmulator::~CCLFrameEmulator() = default;
+CCLFrameEmulator::~CCLFrameEmulator()
+{
+    // While this object is whole, so that the menu and the accelerators are released with the window.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 // ---- Creation and destruction --------------------------------------------------------------------------
 

@@ -410,6 +410,21 @@ TEST_F(EmulatorTest, MenuTextsFeedIndicatorsAndPrompts)
     EXPECT_FALSE(::IsMenu(hMenu));
 }
 
+TEST_F(EmulatorTest, AnEmulatorObjectThatGoesTakesItsMenuWithIt)
+{
+    HMENU hMenu = nullptr;
+    {
+        TestEmulator emu;
+        CRect rect(0, 0, 50, 50);
+        ASSERT_TRUE(emu.Create(WS_CHILD | WS_VISIBLE, rect, &m_top));
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_TEST_FRAME));
+        hMenu = menu.Detach();
+        emu.SetMainMenu(hMenu);
+    }
+    EXPECT_FALSE(::IsMenu(hMenu));
+}
+
 TEST_F(EmulatorTest, AMenuHeldByAMenuObjectOutlivesTheEmulator)
 {
     CMenu menu;
