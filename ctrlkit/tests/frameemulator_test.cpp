@@ -6,7 +6,10 @@
 #include "support/CtrlkitStarted.h"
 #include "support/ScopedSettingsFolders.h"
 
+#include <afx/CBitmap.h>
+#include <afx/CClientDC.h>
 #include <afx/CCmdUI.h>
+#include <afx/CDC.h>
 #include <afx/CMenu.h>
 #include <afx/CStatusBar.h>
 #include <afx/CToolBar.h>
@@ -626,12 +629,38 @@ TEST_F(EmulatorTest, DamagedOrForeignBarStateChangesNothing)
 
 TEST_F(EmulatorTest, TheBackgroundIsErasedOnlyWhereNothingCovers)
 {
-    m_emu.SetClientWindow(nullptr);
-    m_client.ShowWindow(SW_HIDE);
-    Plain(CSize(32767, 40), CBRS_ALIGN_TOP, 800);
+    // A bar with its default borders over the top 40 pixels, the client over the rest but a strip.
+    PlainBar* bar = Plain(CSize(32767, 40), CBRS_ALIGN_TOP, 800);
     m_emu.RecalcLayout();
-    PumpUntilIdle();
-    EXPECT_EQ(platform::testing::ReadClientPixel(m_emu.m_hWnd, 150, 120), ::GetSysColor(COLOR_BTNFACE));
+    m_client.MoveWindow(0, 40, kWidth, kHeight - 60);
+
+    // Erase into a red picture: what is erased turns button face, what is covered stays red.
+    CClientDC screen(&m_emu);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    const COLORREF red = RGB(255, 0, 0);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, red);
+    m_emu.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    struct Case
+    {
+        const char* where;
+        CPoint point;
+        COLORREF colour;
+    } cases[] = {
+        {"the bar's inside", CPoint(150, 20), red},
+        {"the bar's left border", CPoint(bar->m_cxLeftBorder - 1, 20), face},
+        {"the bar's top border", CPoint(150, bar->m_cyTopBorder - 1), face},
+        {"the bar's bottom border", CPoint(150, 40 - bar->m_cyBottomBorder), face},
+        {"the client window", CPoint(150, 100), red},
+        {"the uncovered strip", CPoint(150, kHeight - 10), face},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dc.GetPixel(c.point), c.colour) << c.where;
+    dc.SelectObject(pOld);
 }
 
 } // namespace
