@@ -42,9 +42,8 @@ CCLFlatButton::~CCLFlatButton() = default;
 
 BOOL CCLFlatButton::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    LPCTSTR lpszClass =
-        AfxRegisterWndClass(0, ctrlkitData.hcurArrow,
-                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr);
+    LPCTSTR lpszClass = AfxRegisterWndClass(
+        0, ctrlkitData.hcurArrow, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr);
     return CWnd::Create(lpszClass, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
