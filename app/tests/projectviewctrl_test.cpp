@@ -249,6 +249,25 @@ TEST_F(ProjectViewCtrlTest, ReleasingAScrollButtonStopsTheRepeatAndScrollingStop
     PumpUntilIdle();
 }
 
+TEST_F(ProjectViewCtrlTest, ADoubleClickOnAScrollButtonScrollsTwiceAndItsReleaseEndsTheRepeat)
+{
+    CProjectBar* bar = AddImageBar(kBottomImages, 40);
+    view->RecalcLayout();
+    const CPoint next = Centre(bar, 2);
+    MouseMove(View(), next.x, next.y);
+    MouseDown(View(), next.x, next.y);
+    MouseUp(View(), next.x, next.y);
+    MouseDown(View(), next.x, next.y); // at once: a double click
+    PumpUntilIdle();
+    EXPECT_EQ(bar->GetFirst(), 6);
+    EXPECT_EQ(CWnd::GetCapture(), view) << "the second press holds the mouse as the first did";
+    MouseUp(View(), next.x, next.y);
+    PumpUntilIdle();
+    EXPECT_FALSE(view->IsTimerRunning(CProjectViewCtrl::timerDelay));
+    EXPECT_FALSE(view->IsTimerRunning(CProjectViewCtrl::timerRepeat));
+    EXPECT_NE(CWnd::GetCapture(), view);
+}
+
 TEST_F(ProjectViewCtrlTest, TheHoverTimerClearsTheHotTabWhenTheMouseLeaves)
 {
     CProjectBar* bar = AddImageBar(kBottomImages, 4);
@@ -262,6 +281,12 @@ TEST_F(ProjectViewCtrlTest, TheHoverTimerClearsTheHotTabWhenTheMouseLeaves)
     MouseMove(other.GetSafeHwnd(), 50, 50);
     ASSERT_TRUE(WaitFor([&] { return bar->GetHot() == nullptr; }));
     EXPECT_FALSE(bar->GetItem(4)->Has(PROJECTITEM_HOT));
+    ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerHover); }));
+    // Over the strip but over no item: nothing to watch, the timer ends by itself.
+    const CRect& strip = bar->GetRect();
+    MouseMove(View(), strip.right - 5, strip.top + 1);
+    PumpUntilIdle();
+    EXPECT_EQ(bar->GetHot(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerHover); }));
 }
 
