@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(other.Make(100, 100));
         other.SetWindowPos(nullptr, 600, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         view = new CProjectViewCtrl;
-        ASSERT_TRUE(view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1, nullptr));
+        ASSERT_TRUE(
+            view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1, nullptr));
         PumpUntilIdle();
     }
     void TearDown() override
@@ -242,8 +243,10 @@ TEST_F(ProjectViewCtrlTest, ReleasingAScrollButtonStopsTheRepeatAndScrollingStop
     // Held to the end: once the last tab fits, Next is disabled and the repeat ends.
     MouseDown(View(), next.x, next.y);
     ASSERT_TRUE(WaitFor([&] { return bar->GetItem(2)->Has(PROJECTITEM_DISABLED); }));
-    ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerRepeat) &&
-                                     !view->IsTimerRunning(CProjectViewCtrl::timerDelay); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return !view->IsTimerRunning(CProjectViewCtrl::timerRepeat) &&
+               !view->IsTimerRunning(CProjectViewCtrl::timerDelay);
+    }));
     EXPECT_EQ(bar->GetEnd(), bar->GetItemCount());
     MouseUp(View(), next.x, next.y);
     PumpUntilIdle();
