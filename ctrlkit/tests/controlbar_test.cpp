@@ -324,6 +324,21 @@ TEST_F(ControlBarTest, CloseButtonCarriesItsTipAndPicture)
     EXPECT_EQ(pBar->Tips(), nullptr);
 }
 
+TEST_F(ControlBarTest, MouseMessagesPassedThroughTheBarShowTheCloseButtonsTip)
+{
+    CloseBar* pBar = MakeBar<CloseBar>(AFX_IDW_DOCKBAR_TOP);
+    const HWND hButton = pBar->Button()->m_hWnd;
+    const HWND hTips = pBar->Tips()->m_hWnd;
+    pBar->Tips()->SetDelayTime(TTDT_INITIAL, 10);
+    MouseMove(hButton, 5, 5);
+    PumpUntilIdle();
+    // The message loop hands each message to the bar before it is dispatched.
+    MSG msg{hButton, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), ::GetTickCount(), {}};
+    ::GetCursorPos(&msg.pt);
+    EXPECT_FALSE(pBar->PreTranslateMessage(&msg));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(hTips) != FALSE; }));
+}
+
 TEST_F(ControlBarTest, ClickOnTheCloseButtonHidesTheBarAndGivesItsRoomBack)
 {
     CloseBar* pBar = MakeBar<CloseBar>(AFX_IDW_DOCKBAR_LEFT);
