@@ -125,6 +125,10 @@ TEST_F(AdvBarTest, DockedBarSpansItsSideWithItsDepth)
         TestAdvBar* pBar = MakeBar(c.dockID, CSize(171, 150));
         EXPECT_EQ(pBar->GetParentID(), c.dockID);
         EXPECT_EQ(PaneRect(), c.pane);
+        // The layout's own moves of the bar ask for no layout without end.
+        m_app->OnIdle(0);
+        PumpUntilIdle();
+        EXPECT_EQ(m_frame->m_nIdleFlags & CFrameWnd::idleLayout, 0u);
         // It spans its side: the dock bar's whole length and two border widths more.
         CRect dock;
         pBar->GetParent()->GetClientRect(&dock);
