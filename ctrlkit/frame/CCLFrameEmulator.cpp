@@ -18,6 +18,7 @@
 #include <platform/input.h>
 #include <platform/resources.h>
 #include <platform/sysmetrics.h>
+#include <platform/textcodec.h>
 
 #include <string>
 
@@ -57,7 +58,12 @@ const wchar_t kBarVisible[] = L"Bar Visible";
 
 CCLFrameEmulator::CCLFrameEmulator() = default;
 
-CCLFrameEmulator::~CCLFrameEmulator() = default;
+CCLFrameEmulator::~CCLFrameEmulator()
+{
+    // While this object is whole, so that the menu and the accelerators are released with the window.
+    if (m_hWnd)
+        DestroyWindow();
+}
 
 // ---- Creation and destruction --------------------------------------------------------------------------
 
@@ -442,7 +448,7 @@ BOOL CCLFrameEmulator::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     // Not through the map: a tool known by its window has a handle, not a 16-bit id, in idFrom.
-    if (pNMHDR && pNMHDR->code == TTN_NEEDTEXTW) {
+    if (pNMHDR && (pNMHDR->code == TTN_NEEDTEXTW || pNMHDR->code == TTN_NEEDTEXTA)) {
         LRESULT result = 0;
         if (OnToolTipText(0, pNMHDR, &result)) {
             if (pResult)
@@ -455,9 +461,12 @@ BOOL CCLFrameEmulator::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 BOOL CCLFrameEmulator::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    const bool wide = pNMHDR->code == TTN_NEEDTEXTW;
+    // The two forms differ in the width of their text and so in where their flags lie.
+    auto* pW = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    auto* pA = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
     UINT_PTR nID = pNMHDR->idFrom;
-    if (pInfo->uFlags & TTF_IDISHWND)
+    if ((wide ? pW->uFlags : pA->uFlags) & TTF_IDISHWND)
         nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
     std::wstring tip;
     if (nID != 0) {
@@ -468,10 +477,18 @@ BOOL CCLFrameEmulator::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
         if (br != std::wstring::npos)
             tip = full.substr(br + 1);
     }
-    const size_t n = tip.copy(pInfo->szText, std::size(pInfo->szText) - 1);
-    pInfo->szText[n] = L'\0';
-    pInfo->lpszText = pInfo->szText;
-    pInfo->hinst = nullptr;
+    if (wide) {
+        const size_t n = tip.copy(pW->szText, std::size(pW->szText) - 1);
+        pW->szText[n] = L'\0';
+        pW->lpszText = pW->szText;
+        pW->hinst = nullptr;
+    } else {
+        const std::string bytes = platform::AnsiFromWide(tip);
+        const size_t n = bytes.copy(pA->szText, std::size(pA->szText) - 1);
+        pA->szText[n] = '\0';
+        pA->lpszText = pA->szText;
+        pA->hinst = nullptr;
+    }
     *pResult = 0;
     ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
     return TRUE;

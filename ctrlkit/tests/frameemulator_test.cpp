@@ -6,7 +6,10 @@
 #include "support/CtrlkitStarted.h"
 #include "support/ScopedSettingsFolders.h"
 
+#include <afx/CBitmap.h>
+#include <afx/CClientDC.h>
 #include <afx/CCmdUI.h>
+#include <afx/CDC.h>
 #include <afx/CMenu.h>
 #include <afx/CStatusBar.h>
 #include <afx/CToolBar.h>
@@ -22,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +347,29 @@ TEST_F(EmulatorTest, AcceleratorsReachTheClientWindow)
     EXPECT_FALSE(bare.TranslateAccel(&key));
 }
 
+TEST_F(EmulatorTest, OpeningAPopupUpdatesItsItemsThroughTheEmulator)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_TEST_FRAME));
+    CMenu* pEdit = menu.GetSubMenu(1);
+    ASSERT_NE(pEdit, nullptr);
+    m_emu.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pEdit->m_hMenu), MAKELPARAM(1, FALSE));
+    struct Case
+    {
+        UINT command;
+        bool grayed;
+    } cases[] = {
+        {ID_TEST_CUT, false},         // the emulator's handler
+        {ID_TEST_PASTE, true},        // the client greys it
+        {ID_TEST_CLIENT_ONLY, false}, // the client's handler
+        {ID_TEST_NOBODY, true},       // no handler anywhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ((pEdit->GetMenuState(c.command, MF_BYCOMMAND) & MF_GRAYED) != 0, c.grayed);
+    }
+}
+
 TEST_F(EmulatorTest, SettingTheFocusPassesItToTheClient)
 {
     m_emu.SetFocus();
@@ -382,6 +410,21 @@ TEST_F(EmulatorTest, MenuTextsFeedIndicatorsAndPrompts)
     // The emulator's own menu goes with its window.
     const HMENU hMenu = m_emu.GetMainMenu();
     m_emu.DestroyWindow();
+    EXPECT_FALSE(::IsMenu(hMenu));
+}
+
+TEST_F(EmulatorTest, AnEmulatorObjectThatGoesTakesItsMenuWithIt)
+{
+    HMENU hMenu = nullptr;
+    {
+        TestEmulator emu;
+        CRect rect(0, 0, 50, 50);
+        ASSERT_TRUE(emu.Create(WS_CHILD | WS_VISIBLE, rect, &m_top));
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_TEST_FRAME));
+        hMenu = menu.Detach();
+        emu.SetMainMenu(hMenu);
+    }
     EXPECT_FALSE(::IsMenu(hMenu));
 }
 
@@ -454,6 +497,21 @@ TEST_F(EmulatorTest, ToolTipsAreThePartAfterTheLastLineBreak)
         // The way a tool tip asks: WM_NOTIFY to the emulator.
         m_emu.SendMessage(WM_NOTIFY, c.idFrom, reinterpret_cast<LPARAM>(&info));
         EXPECT_EQ(std::wstring(info.szText), c.tip);
+        if (c.answered) {
+            EXPECT_EQ(info.lpszText, info.szText);
+        }
+    }
+    // The 8-bit request gets the same tips in the code page.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idFrom);
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = m_top.m_hWnd;
+        info.hdr.idFrom = c.idFrom;
+        info.hdr.code = TTN_NEEDTEXTA;
+        info.uFlags = c.flags;
+        strcpy(info.szText, "untouched");
+        m_emu.SendMessage(WM_NOTIFY, c.idFrom, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(std::string(info.szText), std::string(c.tip.begin(), c.tip.end()));
         if (c.answered) {
             EXPECT_EQ(info.lpszText, info.szText);
         }
@@ -571,12 +629,38 @@ TEST_F(EmulatorTest, DamagedOrForeignBarStateChangesNothing)
 
 TEST_F(EmulatorTest, TheBackgroundIsErasedOnlyWhereNothingCovers)
 {
-    m_emu.SetClientWindow(nullptr);
-    m_client.ShowWindow(SW_HIDE);
-    Plain(CSize(32767, 40), CBRS_ALIGN_TOP, 800);
+    // A bar with its default borders over the top 40 pixels, the client over the rest but a strip.
+    PlainBar* bar = Plain(CSize(32767, 40), CBRS_ALIGN_TOP, 800);
     m_emu.RecalcLayout();
-    PumpUntilIdle();
-    EXPECT_EQ(platform::testing::ReadClientPixel(m_emu.m_hWnd, 150, 120), ::GetSysColor(COLOR_BTNFACE));
+    m_client.MoveWindow(0, 40, kWidth, kHeight - 60);
+
+    // Erase into a red picture: what is erased turns button face, what is covered stays red.
+    CClientDC screen(&m_emu);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    const COLORREF red = RGB(255, 0, 0);
+    dc.FillSolidRect(0, 0, kWidth, kHeight, red);
+    m_emu.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    struct Case
+    {
+        const char* where;
+        CPoint point;
+        COLORREF colour;
+    } cases[] = {
+        {"the bar's inside", CPoint(150, 20), red},
+        {"the bar's left border", CPoint(bar->m_cxLeftBorder - 1, 20), face},
+        {"the bar's top border", CPoint(150, bar->m_cyTopBorder - 1), face},
+        {"the bar's bottom border", CPoint(150, 40 - bar->m_cyBottomBorder), face},
+        {"the client window", CPoint(150, 100), red},
+        {"the uncovered strip", CPoint(150, kHeight - 10), face},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dc.GetPixel(c.point), c.colour) << c.where;
+    dc.SelectObject(pOld);
 }
 
 } // namespace
