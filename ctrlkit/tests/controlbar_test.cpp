@@ -249,6 +249,11 @@ TEST_F(ControlBarTest, FlatGripperIsACaptionColouredStripUnlessHiddenOrFloating)
     for (const GripperLookCase& c : cases) {
         SCOPED_TRACE(c.name);
         GripBar* pBar = MakeBar<GripBar>(AFX_IDW_DOCKBAR_TOP);
+        // A flat strip shown first: what follows must not leave it behind.
+        pBar->SetGripper(TRUE, TRUE);
+        pBar->Invalidate();
+        PumpUntilIdle();
+        ASSERT_EQ(ReadClientPixel(pBar->m_hWnd, 9, Client(pBar).Height() / 2), ctrlkitData.clrActiveCaption);
         pBar->SetGripper(c.show, c.flat);
         EXPECT_EQ(pBar->IsGripper(), c.show);
         EXPECT_EQ(pBar->IsFlatGripper(), c.flat);
@@ -260,10 +265,8 @@ TEST_F(ControlBarTest, FlatGripperIsACaptionColouredStripUnlessHiddenOrFloating)
         // The middle of where a docked gripper (3..15) or a floating one (across the top) would be.
         const COLORREF centre = c.floating ? ReadClientPixel(pBar->m_hWnd, client.Width() / 2, 9)
                                            : ReadClientPixel(pBar->m_hWnd, 9, client.Height() / 2);
-        if (c.caption)
-            EXPECT_EQ(centre, ctrlkitData.clrActiveCaption);
-        else
-            EXPECT_NE(centre, ctrlkitData.clrActiveCaption);
+        // Otherwise the face: between the raised lines, or erased where no gripper is drawn.
+        EXPECT_EQ(centre, c.caption ? ctrlkitData.clrActiveCaption : ctrlkitData.clrBtnFace);
         pBar->DestroyWindow();
         PumpUntilIdle();
     }
