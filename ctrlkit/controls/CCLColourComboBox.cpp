@@ -167,12 +167,24 @@ CCLColourComboBox::CCLColourComboBox() = default;
 
 CCLColourComboBox::~CCLColourComboBox() = default;
 
+namespace {
+// The text of a colour; none for the marker of several colours, which has no text form (as "#0" it
+// would read back as black).
+void BoxText(const CCLColourPlace& place, COLORREF clr, CString& text)
+{
+    if (clr == CCLColourComboBox::kMixed)
+        text.Empty();
+    else
+        place.Colour2Text(clr, text);
+}
+} // namespace
+
 void CCLColourComboBox::SetColour(COLORREF clr)
 {
     m_clrCurrent = clr;
     if (m_hWnd) {
         CString text;
-        m_Place.Colour2Text(clr, text);
+        BoxText(m_Place, clr, text);
         SetWindowText(text);
         Invalidate(FALSE);
     }
@@ -183,6 +195,9 @@ void CCLColourComboBox::SetColour(CString& text)
     bool readable = false;
     const COLORREF a = m_Place.Text2Colour(text, readable);
     if (!readable)
+        return;
+    // An edit left empty over several colours changes none of them.
+    if (text.IsEmpty() && m_clrCurrent == kMixed)
         return;
     CString back;
     m_Place.Colour2Text(a, back);
@@ -298,7 +313,7 @@ void CCLColourComboBox::Draw(CDC* pDC, CRect& rect, LONG_PTR value, UINT_PTR ext
     if (value != 0) {
         colour = *reinterpret_cast<const COLORREF*>(value);
         if (textMode)
-            m_Place.Colour2Text(colour, text);
+            BoxText(m_Place, colour, text);
     } else if (extra != 0) {
         text = reinterpret_cast<const wchar_t*>(extra);
         colour = m_Place.Text2Colour(text);

@@ -11,10 +11,17 @@
 #include <filesystem>
 #include <vector>
 
+void PrintTo(const CString& text, std::ostream* os)
+{
+    *os << '"';
+    for (const wchar_t* p = text; *p; ++p)
+        *os << (*p < 128 ? static_cast<char>(*p) : '?');
+    *os << '"';
+}
+
 void PumpTranslated()
 {
     for (int guard = 0; guard < 100000; ++guard) {
-        platform::testing::PumpUntilIdle(); // lets the window system deliver input and paint
         MSG msg;
         if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
             break;
@@ -42,6 +49,7 @@ bool PumpUntil(const std::function<bool()>& done, unsigned deadlineMs)
 
 std::string SaveWindowShot(HWND hwnd, const std::string& name)
 {
+    platform::testing::PumpUntilIdle(); // what is waiting to be painted first
     const platform::testing::WindowPixels shot = platform::testing::ReadWindowPixels(::GetAncestor(hwnd, GA_ROOT));
     if (shot.width <= 0 || shot.height <= 0)
         return {};

@@ -3,10 +3,15 @@
 // application's loop does, waiting for a condition with a generous deadline, and screenshots of a
 // window saved as PNG under the build folder (controls-shots/) for a person to look at.
 
+#include <platform/CString.h>
 #include <platform/wintypes.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+
+// Failure messages show texts as texts.
+void PrintTo(const CString& text, std::ostream* os);
 
 // Dispatches what is queued now, each message offered to PreTranslateMessage first.
 void PumpTranslated();
