@@ -11,6 +11,7 @@
 #include <afx/afxres.h>
 #include <ctrlkit/CCLColourComboBox.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
+#include <platform/dialogtesting.h>
 #include <platform/input.h>
 #include <platform/windowtesting.h>
 
@@ -115,6 +116,7 @@ protected:
         return t;
     }
 
+    CtrlkitStartedFirst started;
     Recorder top;
     TestBox box, other;
 };
@@ -479,6 +481,37 @@ TEST_F(ColourBoxTest, EditCommandsReachTheOpenEdit)
     edit.GetWindowText(left);
     EXPECT_EQ(left, CString(L"Red"));
     SaveWindowShot(box, "colourbox-editing");
+}
+
+TEST_F(ColourBoxTest, EditCommandsAreEnabledAsTheEditAllows)
+{
+    Make(CCLColourComboBox::styleText);
+    box.SetColour(RGB(0xFF, 0, 0));
+    box.ShowHideEdit(TRUE, TRUE);
+    CCLColourEdit& edit = box.GetEdit();
+    auto enabled = [&](UINT id) {
+        CTestCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(box.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+        return ui.m_bEnabled != FALSE;
+    };
+    EXPECT_TRUE(enabled(ID_EDIT_COPY)) << "the text is selected when the edit opens";
+    EXPECT_TRUE(enabled(ID_EDIT_CUT));
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO)) << "the undo buffer starts empty";
+    EXPECT_TRUE(enabled(ID_EDIT_SELECT_ALL));
+    edit.SetSel(1, 1);
+    EXPECT_FALSE(enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(enabled(ID_EDIT_CUT));
+    edit.ReplaceSel(L"x", TRUE);
+    EXPECT_TRUE(enabled(ID_EDIT_UNDO));
+    platform::testing::SetSystemClipboard(L"teal");
+    PumpUntilIdle();
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE));
+    edit.SetSel(0, -1);
+    box.SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+    CString pasted;
+    edit.GetWindowText(pasted);
+    EXPECT_EQ(pasted, CString(L"teal"));
 }
 
 TEST_F(ColourBoxTest, HoverLightsTheFrameUntilTheCursorLeaves)

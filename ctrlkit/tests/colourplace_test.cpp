@@ -116,6 +116,7 @@ protected:
     }
     void Key(UINT vk) { place.SendMessage(WM_KEYDOWN, vk, 0); }
 
+    CtrlkitStartedFirst started;
     Recorder top;
     TestPlace place;
 };

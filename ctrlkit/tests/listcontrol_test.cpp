@@ -180,6 +180,7 @@ protected:
         PumpUntilIdle();
     }
 
+    CtrlkitStartedFirst started;
     Top top;
     TestList list;
 };
@@ -574,6 +575,22 @@ TEST_F(ListControlTest, AutoScrollRunsWhileTheButtonIsHeldAndStopsWithIt)
     platform::testing::PumpFor(400);
     EXPECT_EQ(list.Top(), stopped) << "released outside the window, the scrolling stops";
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // A press whose capture is taken away stops as well, though the button is still down.
+    list.GetItemRect(list.Top(), 0, cell);
+    MouseDown(list, cell.CenterPoint().x, cell.CenterPoint().y + 1);
+    PumpUntilIdle();
+    MouseMove(list, cell.CenterPoint().x, 140, MK_LBUTTON);
+    PumpUntilIdle();
+    const long before = list.Top();
+    ASSERT_TRUE(PumpUntil([&] { return list.Top() > before; }));
+    top.SetCapture();
+    const long taken = list.Top();
+    platform::testing::PumpFor(400);
+    EXPECT_EQ(list.Top(), taken);
+    ::ReleaseCapture();
+    MouseUp(top, 5, 5);
+    PumpUntilIdle();
 }
 
 TEST_F(ListControlTest, PopupIgnoresTheOpeningReleaseAndEndsWithEnterEscOrARelease)

@@ -148,6 +148,7 @@ protected:
         });
     }
 
+    CtrlkitStartedFirst started;
     Parent parent;
     CCLDropDownTree field;
     CRect dropped;
@@ -212,11 +213,9 @@ TEST_F(ListreeTest, ImageListsLoadAndReload)
     EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 16, 1, RGB(255, 0, 255))) << "an earlier failure does not stick";
     ASSERT_NE(list.GetImageList(), nullptr);
     EXPECT_EQ(list.GetImageList()->GetImageCount(), 2);
-    const HIMAGELIST first = list.GetImageList()->GetSafeHandle();
     EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 8, 1, RGB(255, 0, 255))) << "a reload replaces the list";
     EXPECT_EQ(list.GetImageList()->GetImageCount(), 4);
     EXPECT_NE(list.GetImageList()->GetSafeHandle(), nullptr);
-    (void)first;
     EXPECT_FALSE(list.SetImageList(9999, 16, 1, RGB(255, 0, 255)));
     EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 32, 1, RGB(255, 0, 255)));
     EXPECT_EQ(list.GetImageList()->GetImageCount(), 1);

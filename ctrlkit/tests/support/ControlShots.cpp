@@ -1,4 +1,5 @@
 #include "support/ControlShots.h"
+#include "support/CtrlkitStarted.h"
 
 #include <afx/CBitmap.h>
 #include <afx/CWnd.h>
@@ -10,6 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+CtrlkitStartedFirst::CtrlkitStartedFirst()
+{
+    EnsureCtrlkitStarted();
+}
 
 void PrintTo(const CString& text, std::ostream* os)
 {

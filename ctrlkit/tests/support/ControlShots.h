@@ -10,6 +10,13 @@
 #include <ostream>
 #include <string>
 
+// A fixture's first member: the library (and so the shared UI data the controls read when they are
+// constructed) is started before the fixture's controls are made.
+struct CtrlkitStartedFirst
+{
+    CtrlkitStartedFirst();
+};
+
 // Failure messages show texts as texts.
 void PrintTo(const CString& text, std::ostream* os);
 
