@@ -35,8 +35,8 @@ struct Lists
     Lists()
     {
         CtrlkitApp().InitInstance();
-        top.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr,
-                     0);
+        top.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600),
+                     nullptr, 0);
         tree.InsertCol(-1, L"", 1, 600);
         for (long r = 0; r < kRows; ++r) {
             tree.InsertRow(-1, L"", 4, 20);
@@ -59,7 +59,8 @@ Lists& TheLists()
 
 BOOL Open(CCLListControl& list)
 {
-    return list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 640, 480), &TheLists().top, 1);
+    return list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 640, 480),
+                       &TheLists().top, 1);
 }
 
 void PageDown(benchmark::State& state, CCLListControl& list)
@@ -103,12 +104,30 @@ void OpenWithFirstPaint(benchmark::State& state, CCLListControl& list)
     }
 }
 
-void TreePageDown(benchmark::State& s) { PageDown(s, TheLists().tree); }
-void TreePageAtTheEnd(benchmark::State& s) { PageAtTheEnd(s, TheLists().tree); }
-void TreeOpen(benchmark::State& s) { OpenWithFirstPaint(s, TheLists().tree); }
-void GridPageDown(benchmark::State& s) { PageDown(s, TheLists().grid); }
-void GridPageAtTheEnd(benchmark::State& s) { PageAtTheEnd(s, TheLists().grid); }
-void GridOpen(benchmark::State& s) { OpenWithFirstPaint(s, TheLists().grid); }
+void TreePageDown(benchmark::State& s)
+{
+    PageDown(s, TheLists().tree);
+}
+void TreePageAtTheEnd(benchmark::State& s)
+{
+    PageAtTheEnd(s, TheLists().tree);
+}
+void TreeOpen(benchmark::State& s)
+{
+    OpenWithFirstPaint(s, TheLists().tree);
+}
+void GridPageDown(benchmark::State& s)
+{
+    PageDown(s, TheLists().grid);
+}
+void GridPageAtTheEnd(benchmark::State& s)
+{
+    PageAtTheEnd(s, TheLists().grid);
+}
+void GridOpen(benchmark::State& s)
+{
+    OpenWithFirstPaint(s, TheLists().grid);
+}
 BENCHMARK(TreePageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreePageAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeOpen)->Unit(benchmark::kMillisecond);

@@ -260,8 +260,8 @@ void CCLColourComboBox::GetDropDownRect(CRect& rect) const
 {
     const CTRLKIT_DATA_VALUES& d = ctrlkitData;
     rect.DeflateRect(d.cxBorder2, d.cyBorder2);
-    const int w = (m_nStyle & styleNarrowButton) ? (3 * d.cxVScroll - 3 * d.cxBorder2) / 4
-                                                 : d.cxVScroll - d.cxBorder2;
+    const int w =
+        (m_nStyle & styleNarrowButton) ? (3 * d.cxVScroll - 3 * d.cxBorder2) / 4 : d.cxVScroll - d.cxBorder2;
     rect.left = rect.right - w;
 }
 

@@ -21,8 +21,8 @@ CCLDoubleBufferWnd::~CCLDoubleBufferWnd() = default;
 
 BOOL CCLDoubleBufferWnd::Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
 {
-    LPCTSTR cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ctrlkitData.hcurArrow, nullptr,
-                                      nullptr);
+    LPCTSTR cls =
+        AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ctrlkitData.hcurArrow, nullptr, nullptr);
     return CWnd::CreateEx(0, cls, nullptr, dwStyle, rect, pParentWnd, nID, nullptr);
 }
 

@@ -497,22 +497,26 @@ template <class Pick> long SelBound(const CDSRBaseVector<CTRLKIT_LCCI>& sel, Pic
 
 long CCLListControl::GetSelFirstRow() const
 {
-    return SelBound(m_Sel, [](const CTRLKIT_LCCI& c) { return c.row; }, true);
+    return SelBound(
+        m_Sel, [](const CTRLKIT_LCCI& c) { return c.row; }, true);
 }
 
 long CCLListControl::GetSelLastRow() const
 {
-    return SelBound(m_Sel, [](const CTRLKIT_LCCI& c) { return c.row; }, false);
+    return SelBound(
+        m_Sel, [](const CTRLKIT_LCCI& c) { return c.row; }, false);
 }
 
 long CCLListControl::GetSelFirstCol() const
 {
-    return SelBound(m_Sel, [](const CTRLKIT_LCCI& c) { return c.col; }, true);
+    return SelBound(
+        m_Sel, [](const CTRLKIT_LCCI& c) { return c.col; }, true);
 }
 
 long CCLListControl::GetSelLastCol() const
 {
-    return SelBound(m_Sel, [](const CTRLKIT_LCCI& c) { return c.col; }, false);
+    return SelBound(
+        m_Sel, [](const CTRLKIT_LCCI& c) { return c.col; }, false);
 }
 
 void CCLListControl::Sel(long row, long col, long flags)
@@ -572,7 +576,8 @@ void CCLListControl::GetItemRect(long row, long col, CRect& rect) const
         x += m_Cols[static_cast<size_t>(c)].size;
     for (long r = m_nTop; r < row; ++r)
         y += m_Rows[static_cast<size_t>(r)].size;
-    rect.SetRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + m_Cols[static_cast<size_t>(col)].size),
+    rect.SetRect(static_cast<int>(x), static_cast<int>(y),
+                 static_cast<int>(x + m_Cols[static_cast<size_t>(col)].size),
                  static_cast<int>(y + m_Rows[static_cast<size_t>(row)].size));
 }
 
@@ -624,8 +629,9 @@ void CCLListControl::Draw(CDC* pDC, CRect& rect, LONG_PTR value, UINT_PTR)
         long y = colH;
         for (long r = m_nTop; r < rowEnd; ++r) {
             const CTRLKIT_LCHI& item = m_Rows[static_cast<size_t>(r)];
-            DrawHeaderCell(pDC, CRect(0, static_cast<int>(y), static_cast<int>(rowW), static_cast<int>(y + item.size)),
-                           item, m_nMarginX, m_nMarginY);
+            DrawHeaderCell(
+                pDC, CRect(0, static_cast<int>(y), static_cast<int>(rowW), static_cast<int>(y + item.size)),
+                item, m_nMarginX, m_nMarginY);
             y += item.size;
         }
     }
@@ -634,8 +640,9 @@ void CCLListControl::Draw(CDC* pDC, CRect& rect, LONG_PTR value, UINT_PTR)
         long x = rowW;
         for (long c = m_nLeft; c < colEnd; ++c) {
             const CTRLKIT_LCHI& item = m_Cols[static_cast<size_t>(c)];
-            DrawHeaderCell(pDC, CRect(static_cast<int>(x), 0, static_cast<int>(x + item.size), static_cast<int>(colH)),
-                           item, m_nMarginX, m_nMarginY);
+            DrawHeaderCell(
+                pDC, CRect(static_cast<int>(x), 0, static_cast<int>(x + item.size), static_cast<int>(colH)),
+                item, m_nMarginX, m_nMarginY);
             x += item.size;
         }
     }
@@ -651,7 +658,8 @@ void CCLListControl::Draw(CDC* pDC, CRect& rect, LONG_PTR value, UINT_PTR)
             const int found = unseen.Find(CTRLKIT_LCCI{r, c});
             if (found >= 0)
                 unseen.RemoveAt(static_cast<unsigned>(found));
-            CRect cell(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h));
+            CRect cell(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w),
+                       static_cast<int>(y + h));
             OnDrawItem(pDC, cell, r, c, found >= 0, value, 0);
             x += w;
         }

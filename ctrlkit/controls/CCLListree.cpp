@@ -85,8 +85,8 @@ void CCLListree::OnDrawItem(CDC* pDC, CRect& rect, long row, long col, BOOL sele
             CBitmap* old = mem.SelectObject(&bitmap);
             mem.PatBlt(0, 0, cx, cy, PATCOPY);
             m_pImageList->Draw(&mem, static_cast<int>(item->image), CPoint(0, 0), ILD_TRANSPARENT);
-            pDC->StretchBlt(r.left + d.cxBorder, r.top + d.cyBorder, cx - d.cxBorder2, r.Height() - d.cyBorder2, &mem,
-                            0, 0, cx, cy, SRCCOPY);
+            pDC->StretchBlt(r.left + d.cxBorder, r.top + d.cyBorder, cx - d.cxBorder2,
+                            r.Height() - d.cyBorder2, &mem, 0, 0, cx, cy, SRCCOPY);
             mem.SelectObject(old);
         }
         r.left += cx + d.cxBorder2;

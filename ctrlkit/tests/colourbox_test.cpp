@@ -128,7 +128,8 @@ TEST_F(ColourBoxTest, AreasFollowTheStyle)
     CRect client;
     box.GetClientRect(&client);
     const int wide = D().cxVScroll - D().cxBorder2;
-    EXPECT_EQ(Area(&TestBox::GetDropDownRect), CRect(client.right - sx - wide, sy, client.right - sx, client.bottom - sy));
+    EXPECT_EQ(Area(&TestBox::GetDropDownRect),
+              CRect(client.right - sx - wide, sy, client.right - sx, client.bottom - sy));
     EXPECT_EQ(Area(&TestBox::GetColorRect),
               CRect(sx, sy, client.right - sx - wide - D().cxBorder, client.bottom - sy));
 
@@ -464,7 +465,8 @@ TEST_F(ColourBoxTest, EditCommandsReachTheOpenEdit)
 {
     Make(CCLColourComboBox::styleText);
     box.SetColour(RGB(0xFF, 0, 0));
-    EXPECT_FALSE(box.OnCmdMsg(ID_EDIT_SELECT_ALL, CN_COMMAND, nullptr, nullptr)) << "closed: nobody handles it";
+    EXPECT_FALSE(box.OnCmdMsg(ID_EDIT_SELECT_ALL, CN_COMMAND, nullptr, nullptr))
+        << "closed: nobody handles it";
     box.ShowHideEdit(TRUE, TRUE);
     CCLColourEdit& edit = box.GetEdit();
     edit.SetSel(1, 1);

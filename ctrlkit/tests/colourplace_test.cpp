@@ -129,8 +129,12 @@ TEST_F(ColourPlaceTest, ColoursBecomeTextAndBack)
         COLORREF colour;
         const wchar_t* text;
     } toText[] = {
-        {0x00FF0000, L"Blue"},        {RGB(1, 2, 3), L"#10203"},     {0, L"Black"},
-        {RGB(0, 1, 2), L"#102"},      {0x00CCFFCC, L"Pale green "}, {RGB(0xFF, 0xFF, 0xFF), L"White"},
+        {0x00FF0000, L"Blue"},
+        {RGB(1, 2, 3), L"#10203"},
+        {0, L"Black"},
+        {RGB(0, 1, 2), L"#102"},
+        {0x00CCFFCC, L"Pale green "},
+        {RGB(0xFF, 0xFF, 0xFF), L"White"},
         {RGB(0xAB, 0xCD, 0xEF), L"#abcdef"},
     };
     for (const auto& c : toText) {
@@ -177,8 +181,8 @@ TEST_F(ColourPlaceTest, ColoursBecomeTextAndBack)
 TEST_F(ColourPlaceTest, NamesComeFromTheTableInForce)
 {
     // A later row's match wins over an earlier row's; within a row the first cell does.
-    static const COLORREF colours[] = {RGB(1, 1, 1), RGB(9, 9, 9), RGB(1, 1, 1), RGB(2, 2, 2), RGB(2, 2, 2),
-                                       RGB(1, 1, 1)};
+    static const COLORREF colours[] = {RGB(1, 1, 1), RGB(9, 9, 9), RGB(1, 1, 1),
+                                       RGB(2, 2, 2), RGB(2, 2, 2), RGB(1, 1, 1)};
     static const wchar_t* const names[] = {L"one", L"nine", L"one again", L"two", L"two again", L"last one"};
     CCLColourPlace p;
     p.SetColourTable(2, 3, colours, names);
@@ -245,15 +249,32 @@ TEST_F(ColourPlaceTest, KeysWalkCellsAndButton)
         UINT key;
         int wantRow, wantCol;
     } cases[] = {
-        {kNone, kNone, VK_RIGHT, 0, 1}, {kNone, kNone, VK_LEFT, B, B}, {kNone, kNone, VK_END, 0, 7},
-        {0, 0, VK_LEFT, B, B},          {0, 3, VK_LEFT, 0, 2},         {1, 0, VK_LEFT, 0, 7},
-        {0, 7, VK_RIGHT, 1, 0},         {4, 7, VK_RIGHT, B, B},        {B, B, VK_RIGHT, 0, 0},
-        {B, B, VK_LEFT, 4, 7},          {0, 0, VK_UP, B, B},           {B, B, VK_UP, 4, 7},
-        {0, 1, VK_UP, 4, 0},            {3, 2, VK_UP, 2, 2},           {4, 0, VK_DOWN, 0, 1},
-        {4, 7, VK_DOWN, B, B},          {B, B, VK_DOWN, 0, 0},         {2, 3, VK_HOME, 2, 0},
-        {2, 3, VK_END, 2, 7},           {2, 3, VK_PRIOR, 0, 3},        {2, 3, VK_NEXT, 4, 3},
-        {B, B, VK_HOME, 0, 0},          {B, B, VK_END, 0, 7},          {B, B, VK_PRIOR, 0, 0},
-        {B, B, VK_NEXT, 4, 0},          {B, B, 'A', B, B},
+        {kNone, kNone, VK_RIGHT, 0, 1},
+        {kNone, kNone, VK_LEFT, B, B},
+        {kNone, kNone, VK_END, 0, 7},
+        {0, 0, VK_LEFT, B, B},
+        {0, 3, VK_LEFT, 0, 2},
+        {1, 0, VK_LEFT, 0, 7},
+        {0, 7, VK_RIGHT, 1, 0},
+        {4, 7, VK_RIGHT, B, B},
+        {B, B, VK_RIGHT, 0, 0},
+        {B, B, VK_LEFT, 4, 7},
+        {0, 0, VK_UP, B, B},
+        {B, B, VK_UP, 4, 7},
+        {0, 1, VK_UP, 4, 0},
+        {3, 2, VK_UP, 2, 2},
+        {4, 0, VK_DOWN, 0, 1},
+        {4, 7, VK_DOWN, B, B},
+        {B, B, VK_DOWN, 0, 0},
+        {2, 3, VK_HOME, 2, 0},
+        {2, 3, VK_END, 2, 7},
+        {2, 3, VK_PRIOR, 0, 3},
+        {2, 3, VK_NEXT, 4, 3},
+        {B, B, VK_HOME, 0, 0},
+        {B, B, VK_END, 0, 7},
+        {B, B, VK_PRIOR, 0, 0},
+        {B, B, VK_NEXT, 4, 0},
+        {B, B, 'A', B, B},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);

@@ -43,8 +43,8 @@ class Top : public CWnd
 public:
     BOOL Make()
     {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrWindow), L"top", WS_POPUP | WS_VISIBLE,
-                        CRect(0, 0, 200, 200), nullptr, 0);
+        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrWindow), L"top",
+                        WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0);
     }
 };
 
@@ -87,7 +87,8 @@ TEST_F(DoubleBufferTest, PaintsThroughDrawOnItsBackground)
     w.GetWindowText(text);
     EXPECT_TRUE(text.IsEmpty());
     const UINT classStyle = static_cast<UINT>(::GetClassLongPtr(w, GCL_STYLE));
-    EXPECT_EQ(classStyle & (CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS), UINT(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
+    EXPECT_EQ(classStyle & (CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS),
+              UINT(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
     EXPECT_EQ(::GetClassLongPtr(w, GCLP_HBRBACKGROUND), 0) << "nothing to erase with";
     EXPECT_EQ(reinterpret_cast<HCURSOR>(::GetClassLongPtr(w, GCLP_HCURSOR)), ctrlkitData.hcurArrow);
     SaveWindowShot(w, "doublebuffer");

@@ -219,9 +219,10 @@ TEST_F(ListControlTest, EveryScrollRequest)
         UINT code;
         long want;
     } cases[] = {
-        {10, SB_LINEUP, 9},   {0, SB_LINEUP, 0},      {10, SB_LINEDOWN, 11}, {last, SB_LINEDOWN, last},
-        {10, SB_PAGEUP, 5},   {3, SB_PAGEUP, 0},      {0, SB_PAGEUP, 0},     {10, SB_PAGEDOWN, 14},
-        {24, SB_PAGEDOWN, last}, {last, SB_PAGEDOWN, last}, {10, SB_TOP, 0}, {10, SB_BOTTOM, last},
+        {10, SB_LINEUP, 9},         {0, SB_LINEUP, 0},      {10, SB_LINEDOWN, 11},
+        {last, SB_LINEDOWN, last},  {10, SB_PAGEUP, 5},     {3, SB_PAGEUP, 0},
+        {0, SB_PAGEUP, 0},          {10, SB_PAGEDOWN, 14},  {24, SB_PAGEDOWN, last},
+        {last, SB_PAGEDOWN, last},  {10, SB_TOP, 0},        {10, SB_BOTTOM, last},
         {10, SB_THUMBPOSITION, 10}, {10, SB_ENDSCROLL, 10},
     };
     for (const auto& c : cases) {
@@ -333,7 +334,8 @@ TEST_F(ListControlTest, SelSingleExtendAndToggle)
     list.sels.clear();
     list.Sel(5, 0, CCLListControl::selToggle);
     list.Sel(2, 2, 0);
-    EXPECT_EQ(list.sels, (std::vector<TestList::SelEvent>{{5, 0, true}, {5, 4, false}, {5, 0, false}, {2, 2, true}}));
+    EXPECT_EQ(list.sels,
+              (std::vector<TestList::SelEvent>{{5, 0, true}, {5, 4, false}, {5, 0, false}, {2, 2, true}}));
 }
 
 TEST_F(ListControlTest, ArrowsWrapAndPagesFollowThePage)
@@ -446,7 +448,7 @@ TEST_F(ListControlTest, InsertionGoesWhereTheIndexSaysAndTellsWhereItWent)
         const wchar_t* text;
         const char* event;
     } rows[] = {
-        {0, L"a", "insert row 0"},  {-1, L"b", "insert row 1"}, {100, L"c", "insert row 2"},
+        {0, L"a", "insert row 0"}, {-1, L"b", "insert row 1"}, {100, L"c", "insert row 2"},
         {1, L"d", "insert row 1"}, {3, L"e", "insert row 3"},  {5, L"f", "insert row 5"},
     };
     for (const auto& r : rows)
@@ -482,7 +484,8 @@ TEST_F(ListControlTest, DeletionTellsTheSubclassFirst)
     list.InsertRow(-1, L"R3", 1, 20);
     list.events.clear();
     list.DeleteAllRows();
-    EXPECT_EQ(list.events, (std::vector<std::string>{"delete row 0 of 3", "delete row 1 of 3", "delete row 2 of 3"}));
+    EXPECT_EQ(list.events,
+              (std::vector<std::string>{"delete row 0 of 3", "delete row 1 of 3", "delete row 2 of 3"}));
     EXPECT_EQ(list.GetRowCount(), 0);
     EXPECT_EQ(list.Top(), 0);
     EXPECT_EQ(list.Bottom(), 0);
@@ -493,8 +496,9 @@ TEST_F(ListControlTest, DeletionTellsTheSubclassFirst)
 
 TEST_F(ListControlTest, HeaderDragsSizeRowsAndColumns)
 {
-    const long style = CCLListControl::lcRowHeader | CCLListControl::lcColHeader | CCLListControl::lcSizeRows |
-                       CCLListControl::lcSizeCols | CCLListControl::lcHorzGrid | CCLListControl::lcVertGrid;
+    const long style = CCLListControl::lcRowHeader | CCLListControl::lcColHeader |
+                       CCLListControl::lcSizeRows | CCLListControl::lcSizeCols | CCLListControl::lcHorzGrid |
+                       CCLListControl::lcVertGrid;
     MakeGrid(6, 4, 120, style, 400);
     const int rowW = list.GetRowWidth(), colH = list.GetColHeight();
     ASSERT_EQ(rowW, 63);
@@ -568,7 +572,8 @@ TEST_F(ListControlTest, AutoScrollRunsWhileTheButtonIsHeldAndStopsWithIt)
     MouseMove(list, cell.CenterPoint().x, 140, MK_LBUTTON); // below the window
     PumpUntilIdle();
     ASSERT_TRUE(PumpUntil([&] { return list.Top() >= 3; })) << "scrolls while the mouse rests below";
-    EXPECT_EQ(list.GetCurRow(), std::min(list.Bottom(), list.GetRowCount()) - 1) << "the row brought into view";
+    EXPECT_EQ(list.GetCurRow(), std::min(list.Bottom(), list.GetRowCount()) - 1)
+        << "the row brought into view";
     MouseUp(list, cell.CenterPoint().x, 140);
     PumpUntilIdle();
     const long stopped = list.Top();
@@ -601,21 +606,27 @@ TEST_F(ListControlTest, PopupIgnoresTheOpeningReleaseAndEndsWithEnterEscOrARelea
         std::function<void(TestList&)> input;
         int want;
     } cases[] = {
-        {"Esc after the opening release", [](TestList& l) {
+        {"Esc after the opening release",
+         [](TestList& l) {
              MouseUp(l, 10, 10);
              l.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-         }, 2},
+         },
+         2},
         {"Enter", [](TestList& l) { l.PostMessage(WM_KEYDOWN, VK_RETURN, 0); }, 1},
-        {"a second release inside", [](TestList& l) {
+        {"a second release inside",
+         [](TestList& l) {
              MouseUp(l, 10, 10);
              MouseDown(l, 12, 30);
              MouseUp(l, 12, 30);
-         }, 1},
-        {"a release outside", [](TestList& l) {
+         },
+         1},
+        {"a release outside",
+         [](TestList& l) {
              MouseUp(l, 10, 10);
              MouseDown(l, -40, -40);
              MouseUp(l, -40, -40);
-         }, 2},
+         },
+         2},
         {"the capture taken away", [](TestList& l) { l.GetParent()->SetCapture(); }, 2},
     };
     for (const auto& c : cases) {
@@ -643,8 +654,8 @@ TEST_F(ListControlTest, PopupIgnoresTheOpeningReleaseAndEndsWithEnterEscOrARelea
 
 TEST_F(ListControlTest, PaintsHeadersGridAndOnlyTheVisibleCells)
 {
-    const long style = CCLListControl::lcRowHeader | CCLListControl::lcColHeader | CCLListControl::lcHorzGrid |
-                       CCLListControl::lcVertGrid;
+    const long style = CCLListControl::lcRowHeader | CCLListControl::lcColHeader |
+                       CCLListControl::lcHorzGrid | CCLListControl::lcVertGrid;
     MakeGrid(100, 10, 100, style, 300);
     list.Sel(1, 1, 0);
     list.drawn = 0;
@@ -673,7 +684,8 @@ TEST_F(ListControlTest, PaintsHeadersGridAndOnlyTheVisibleCells)
     list.Invalidate(FALSE);
     PumpUntilIdle();
     SaveWindowShot(list, "listcontrol-disabled");
-    EXPECT_EQ(ReadClientPixel(list, rowW + 59, colH + 5), ctrlkitData.clrBtnShadow) << "grey grid when disabled";
+    EXPECT_EQ(ReadClientPixel(list, rowW + 59, colH + 5), ctrlkitData.clrBtnShadow)
+        << "grey grid when disabled";
 }
 
 } // namespace

@@ -43,7 +43,10 @@ public:
         return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
                         WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
     }
-    void DoDataExchange(CDataExchange* pDX) override { exchanges.push_back(pDX->m_bSaveAndValidate != FALSE); }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        exchanges.push_back(pDX->m_bSaveAndValidate != FALSE);
+    }
     std::vector<bool> exchanges;
 };
 
@@ -210,7 +213,8 @@ TEST_F(ListreeTest, ImageListsLoadAndReload)
 {
     CCLListree list;
     EXPECT_FALSE(list.SetImageList(9999, 16, 1, RGB(255, 0, 255))) << "no such bitmap";
-    EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 16, 1, RGB(255, 0, 255))) << "an earlier failure does not stick";
+    EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 16, 1, RGB(255, 0, 255)))
+        << "an earlier failure does not stick";
     ASSERT_NE(list.GetImageList(), nullptr);
     EXPECT_EQ(list.GetImageList()->GetImageCount(), 2);
     EXPECT_TRUE(list.SetImageList(IDB_TIP_LIGHTBULB, 8, 1, RGB(255, 0, 255))) << "a reload replaces the list";
@@ -392,8 +396,8 @@ TEST_F(ListreeTest, TheClosedFieldShowsTheChoiceOrMultipleSelection)
     // Painting a value for another control: the item given, in the format given.
     CTRLKIT_LISTREEITEM item;
     item.text = L"Multiple Selection";
-    const auto asCell = Render(
-        [&](CDC* dc, CRect& r) { field.Draw(dc, r, reinterpret_cast<LONG_PTR>(&item), 0); }, size);
+    const auto asCell =
+        Render([&](CDC* dc, CRect& r) { field.Draw(dc, r, reinterpret_cast<LONG_PTR>(&item), 0); }, size);
     EXPECT_EQ(asCell, render(reference));
 
     field.SetLevel(1, 2);

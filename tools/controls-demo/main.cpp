@@ -73,12 +73,14 @@ protected:
             m_list.InsertCol(-1, (L"Column " + std::to_wstring(c + 1)).c_str(), 4, 90);
         for (long r = 0; r < 200; ++r)
             m_list.InsertRow(-1, (L"Row " + std::to_wstring(r + 1)).c_str(), 1, 20);
-        if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(210, 10, 680, 300), this, 103))
+        if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, CRect(210, 10, 680, 300), this,
+                           103))
             return -1;
 
         m_tree.SetImageList(IDB_TIP_LIGHTBULB, 16, 1, RGB(255, 0, 255));
-        const wchar_t* names[] = {L"Shapes", L"Rectangle", L"Ellipse", L"Triangle", L"Slots", L"Top edge",
-                                  L"Bottom edge", L"Left edge", L"Right edge", L"Pages", L"Page 1", L"Page 2"};
+        const wchar_t* names[] = {L"Shapes",     L"Rectangle", L"Ellipse",     L"Triangle",
+                                  L"Slots",      L"Top edge",  L"Bottom edge", L"Left edge",
+                                  L"Right edge", L"Pages",     L"Page 1",      L"Page 2"};
         const long levels[] = {0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
         for (int i = 0; i < 12; ++i)
             m_tree.AddItem(names[i], levels[i], levels[i] == 0 ? 0 : 1, 4, 1);
@@ -93,7 +95,8 @@ protected:
         switch (LOWORD(wParam)) {
         case 1:
         case 2:
-            title.Format(L"Palette: %s (%06x)", LOWORD(wParam) == 1 ? L"chosen" : L"cancelled", m_place.GetColour());
+            title.Format(L"Palette: %s (%06x)", LOWORD(wParam) == 1 ? L"chosen" : L"cancelled",
+                         m_place.GetColour());
             break;
         case 201:
         case 202: {

@@ -13,9 +13,9 @@
 // One row or one column.
 struct CTRLKIT_LCHI
 {
-    long size = -1;  // height or width in pixels
-    long style = 1;  // header text: 1 left, 2 right, 4 centred, anything else none
-    CString text;    // header text
+    long size = -1; // height or width in pixels
+    long style = 1; // header text: 1 left, 2 right, 4 centred, anything else none
+    CString text;   // header text
 };
 
 // One selected cell.
@@ -34,8 +34,8 @@ public:
     {
         lcHorzGrid = 1,
         lcVertGrid = 2,
-        lcSizeRows = 4,  // row heights and the column header's height, dragged in the row header
-        lcSizeCols = 8,  // column widths and the row header's width, dragged in the column header
+        lcSizeRows = 4, // row heights and the column header's height, dragged in the row header
+        lcSizeCols = 8, // column widths and the row header's width, dragged in the column header
         lcMultiSel = 16,
         lcRowHeader = 32,
         lcColHeader = 64,

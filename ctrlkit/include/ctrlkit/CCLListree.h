@@ -25,7 +25,10 @@ public:
     void GetItem(long index, CTRLKIT_LISTREEITEM& item) const { item = m_Items[static_cast<size_t>(index)]; }
     void SetItem(long index, CTRLKIT_LISTREEITEM& item) { m_Items[static_cast<size_t>(index)] = item; }
     const wchar_t* GetString(long index) const { return m_Items[static_cast<size_t>(index)].text.c_str(); }
-    void SetString(long index, const wchar_t* text) { m_Items[static_cast<size_t>(index)].text = text ? text : L""; }
+    void SetString(long index, const wchar_t* text)
+    {
+        m_Items[static_cast<size_t>(index)].text = text ? text : L"";
+    }
     long GetLevel(long index) const { return m_Items[static_cast<size_t>(index)].level; }
     void SetLevel(long index, long level) { m_Items[static_cast<size_t>(index)].level = level; }
     long GetImage(long index) const { return m_Items[static_cast<size_t>(index)].image; }

@@ -56,7 +56,8 @@ bool PumpUntil(const std::function<bool()>& done, unsigned deadlineMs)
 std::string SaveWindowShot(HWND hwnd, const std::string& name)
 {
     platform::testing::PumpUntilIdle(); // what is waiting to be painted first
-    const platform::testing::WindowPixels shot = platform::testing::ReadWindowPixels(::GetAncestor(hwnd, GA_ROOT));
+    const platform::testing::WindowPixels shot =
+        platform::testing::ReadWindowPixels(::GetAncestor(hwnd, GA_ROOT));
     if (shot.width <= 0 || shot.height <= 0)
         return {};
     RECT window = {}, top = {};
