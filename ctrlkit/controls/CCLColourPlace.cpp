@@ -5,6 +5,7 @@
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 #include <platform/input.h>
 
+#include <array>
 #include <cwchar>
 #include <cwctype>
 
@@ -16,58 +17,35 @@ constexpr COLORREF Rgb(DWORD rrggbb)
     return ((rrggbb >> 16) & 0xFF) | (rrggbb & 0xFF00) | ((rrggbb & 0xFF) << 16);
 }
 
-const COLORREF kColours[5 * 8] = {
-    Rgb(0x000000), Rgb(0x993300), Rgb(0x333300), Rgb(0x003300), Rgb(0x003366), Rgb(0x000080), Rgb(0x333399),
-    Rgb(0x333333), Rgb(0x800000), Rgb(0xFF6600), Rgb(0x808000), Rgb(0x008000), Rgb(0x008080), Rgb(0x0000FF),
-    Rgb(0x666699), Rgb(0x808080), Rgb(0xFF0000), Rgb(0xFF9900), Rgb(0x99CC00), Rgb(0x339966), Rgb(0x33CCCC),
-    Rgb(0x3366FF), Rgb(0x800080), Rgb(0x969696), Rgb(0xFF00FF), Rgb(0xFFCC00), Rgb(0xFFFF00), Rgb(0x00FF00),
-    Rgb(0x00FFFF), Rgb(0x00CCFF), Rgb(0x993366), Rgb(0xC0C0C0), Rgb(0xFF99CC), Rgb(0xFFCC99), Rgb(0xFFFF99),
-    Rgb(0xCCFFCC), Rgb(0xCCFFFF), Rgb(0x99CCFF), Rgb(0xCC99FF), Rgb(0xFFFFFF),
+// clang-format off
+// Five rows of eight, row by row, written 0xRRGGBB.
+constexpr DWORD kRrggbb[5 * 8] = {
+    0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333399, 0x333333,
+    0x800000, 0xFF6600, 0x808000, 0x008000, 0x008080, 0x0000FF, 0x666699, 0x808080,
+    0xFF0000, 0xFF9900, 0x99CC00, 0x339966, 0x33CCCC, 0x3366FF, 0x800080, 0x969696,
+    0xFF00FF, 0xFFCC00, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x00CCFF, 0x993366, 0xC0C0C0,
+    0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF,
 };
+
+constexpr std::array<COLORREF, 5 * 8> MakeColours()
+{
+    std::array<COLORREF, 5 * 8> out{};
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = Rgb(kRrggbb[i]);
+    return out;
+}
+constexpr std::array<COLORREF, 5 * 8> kColours = MakeColours();
 
 // "Pale green " keeps its trailing blank: it is what the palette shows and what Colour2Text gives.
 const wchar_t* const kNames[5 * 8] = {
-    L"Black",
-    L"Brown",
-    L"Dark Olive Green",
-    L"Dark Green",
-    L"Dark Teal",
-    L"Dark blue",
-    L"Indigo",
-    L"Dark gray",
-    L"Dark red",
-    L"Orange",
-    L"Dark yellow",
-    L"Green",
-    L"Teal",
-    L"Blue",
-    L"Blue-gray",
-    L"Gray 50%",
-    L"Red",
-    L"Light orange",
-    L"Lime",
-    L"Sea green",
-    L"Aqua",
-    L"Light blue",
-    L"Violet",
-    L"Gray 40%",
-    L"Pink",
-    L"Gold",
-    L"Yellow",
-    L"Bright green",
-    L"Turquoise",
-    L"Skyblue",
-    L"Plum",
-    L"Light gray",
-    L"Rose",
-    L"Tan",
-    L"Light yellow",
-    L"Pale green ",
-    L"Pale turquoise",
-    L"Pale blue",
-    L"Lavender",
-    L"White",
+    L"Black", L"Brown", L"Dark Olive Green", L"Dark Green", L"Dark Teal", L"Dark blue", L"Indigo",
+        L"Dark gray",
+    L"Dark red", L"Orange", L"Dark yellow", L"Green", L"Teal", L"Blue", L"Blue-gray", L"Gray 50%",
+    L"Red", L"Light orange", L"Lime", L"Sea green", L"Aqua", L"Light blue", L"Violet", L"Gray 40%",
+    L"Pink", L"Gold", L"Yellow", L"Bright green", L"Turquoise", L"Skyblue", L"Plum", L"Light gray",
+    L"Rose", L"Tan", L"Light yellow", L"Pale green ", L"Pale turquoise", L"Pale blue", L"Lavender", L"White",
 };
+// clang-format on
 
 const wchar_t kCustom[] = L"Custom color";
 const UINT_PTR kHoverTimer = 1;
@@ -88,7 +66,7 @@ END_MESSAGE_MAP()
 
 const COLORREF* CCLColourPlace::DefaultColours()
 {
-    return kColours;
+    return kColours.data();
 }
 
 const wchar_t* const* CCLColourPlace::DefaultNames()
@@ -96,7 +74,7 @@ const wchar_t* const* CCLColourPlace::DefaultNames()
     return kNames;
 }
 
-CCLColourPlace::CCLColourPlace() : m_pColours(kColours), m_pNames(kNames) {}
+CCLColourPlace::CCLColourPlace() : m_pColours(kColours.data()), m_pNames(kNames) {}
 
 CCLColourPlace::~CCLColourPlace() = default;
 
