@@ -229,6 +229,12 @@ TEST_F(ColourBoxTest, PaintsAnotherControlsCellFromAColourOrAText)
     EXPECT_NE(mem.GetPixel(c.x, c.y), mem.GetPixel(c.x + 1, c.y)) << "the marker itself, half-toned";
     EXPECT_EQ(mem.GetPixel(button.CenterPoint().x, button.CenterPoint().y), RGB(7, 7, 7)) << "no button";
 
+    // The marker as a 32-bit parameter holds it, read through its address.
+    const LONG marker = LONG(-2147483647 - 1);
+    mem.FillSolidRect(&cell, RGB(7, 7, 7));
+    box.Draw(&mem, cell, reinterpret_cast<LONG_PTR>(&marker), 0);
+    EXPECT_NE(mem.GetPixel(c.x, c.y), mem.GetPixel(c.x + 1, c.y)) << "a LONG marker, half-toned";
+
     const COLORREF green = RGB(0, 0x80, 0);
     box.Draw(&mem, cell, reinterpret_cast<LONG_PTR>(&green), 0);
     EXPECT_EQ(mem.GetPixel(c.x, c.y), green);
@@ -392,16 +398,20 @@ TEST_F(ColourBoxTest, ALostFocusCancelsTheEditWithoutTakingTheFocusBack)
 {
     Make(CCLColourComboBox::styleText);
     box.SetColour(RGB(0, 0x80, 0));
-    other.SetColourBoxStyle(CCLColourComboBox::styleText);
-    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(20, 60, 220, 84), &top, 6));
+    CEdit elsewhere;
+    ASSERT_TRUE(elsewhere.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 60, 220, 84), &top, 6));
     box.ShowHideEdit(TRUE, TRUE);
     ASSERT_TRUE(box.IsEditVisible());
     box.GetEdit().SetWindowText(L"red");
-    other.SetFocus();
-    PumpUntilIdle();
+    // A click on another control takes the focus there.
+    Click(elsewhere, CPoint(30, 10));
+    EXPECT_EQ(CWnd::GetFocus(), &elsewhere) << "the focus stays where the click put it";
     EXPECT_FALSE(box.IsEditVisible());
     EXPECT_EQ(box.GetColour(), RGB(0, 0x80, 0)) << "not applied";
-    EXPECT_EQ(CWnd::GetFocus(), &other) << "the focus stays where it went";
+    CString text;
+    box.GetColour(text);
+    EXPECT_EQ(text, CString(L"Green"));
+    elsewhere.DestroyWindow();
 }
 
 TEST_F(ColourBoxTest, WithoutTextModeThereIsNoEdit)
