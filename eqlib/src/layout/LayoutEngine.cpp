@@ -31,6 +31,18 @@ bool Flag(const wchar_t* text, bool fallback)
 
 } // namespace
 
+int EqLayoutEngine::FormAttribute(const CTokenNode& mo)
+{
+    const wchar_t* formAttr = mo.GetAttribute(L"form");
+    if (Equals(formAttr, L"prefix"))
+        return EQ_FORM_PREFIX;
+    if (Equals(formAttr, L"infix"))
+        return EQ_FORM_INFIX;
+    if (Equals(formAttr, L"postfix"))
+        return EQ_FORM_POSTFIX;
+    return 0;
+}
+
 EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size(size > 0 ? size : 16.0)
 {
     QdeFontSpec spec;
@@ -261,22 +273,30 @@ EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int 
                                                       const EqStyle& style) const
 {
     OperatorInfo info;
-    const wchar_t* formAttr = mo.GetAttribute(L"form");
-    if (Equals(formAttr, L"prefix"))
-        form = EQ_FORM_PREFIX;
-    else if (Equals(formAttr, L"infix"))
-        form = EQ_FORM_INFIX;
-    else if (Equals(formAttr, L"postfix"))
-        form = EQ_FORM_POSTFIX;
+    const int explicitForm = FormAttribute(mo);
+    if (explicitForm > 0)
+        form = explicitForm;
     const EqOperatorEntry* e = getOperatorEntryByName(mo.GetText().c_str(), form > 0 ? form : -1);
-    info.form = form > 0 ? form : (e ? e->form : EQ_FORM_INFIX);
+    info.form = explicitForm > 0 ? explicitForm : e ? e->form : form > 0 ? form : EQ_FORM_INFIX;
     // Operators missing from the dictionary take the default spacing of a thick space.
     double l = e ? e->lspace : 5.0 / 18, r = e ? e->rspace : 5.0 / 18;
     // Punctuation is set close to what precedes it and followed by its space, as in print; the table
     // gives these the other way round.
     const std::wstring& t = mo.GetText();
-    if (e && e->form == EQ_FORM_INFIX && (t == L"," || t == L";" || t == L":") && r == 0)
+    if (e && e->form == EQ_FORM_INFIX && (t == L"," || t == L";") && r == 0)
         std::swap(l, r);
+    // A colon between two operands is a ratio, spaced alike on both sides as the ratio sign is; at the
+    // end of a row it is punctuation.
+    if (e && t == L":") {
+        const EqOperatorEntry* ratio =
+            form == EQ_FORM_INFIX ? getOperatorEntryByName(L"\x2236", EQ_FORM_INFIX) : nullptr;
+        if (ratio) {
+            l = ratio->lspace;
+            r = ratio->rspace;
+        } else if (r == 0) {
+            std::swap(l, r);
+        }
+    }
     // An operator that is itself a space character brings its own width.
     if (!e && !t.empty() && std::all_of(t.begin(), t.end(), [](wchar_t c) {
             return c == L' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x205F || c == 0x3000;

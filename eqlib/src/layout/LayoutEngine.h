@@ -79,7 +79,7 @@ public:
     // Operator properties of an mo at its form.
     struct OperatorInfo
     {
-        int form = 2;
+        int form = 2; // of the dictionary entry that applies
         double lspace = 0.0;
         double rspace = 0.0;
         bool stretchy = false;
@@ -90,10 +90,16 @@ public:
         bool fence = false;
     };
     OperatorInfo Operator(const CTokenNode& mo, int form, const EqStyle& style) const;
+    // The form an mo's own form attribute sets; 0 when it sets none.
+    static int FormAttribute(const CTokenNode& mo);
 
     // The row algorithm for any list of items (mrow, lines, inferred rows of msqrt, mstyle, ...).
     EqBox LayoutRow(const std::vector<CNode*>& items, EqNodeLayout& own, const EqStyle& style);
     std::vector<CNode*> ChildrenOf(CParentNode& parent) const;
+    // The operators of a row's items (their embellished cores, null for operands), the form each is
+    // given at its place, and the form of the dictionary entry that then applies.
+    void RowForms(const std::vector<CNode*>& items, std::vector<CTokenNode*>& ops, std::vector<int>& forms,
+                  std::vector<int>& entryForms) const;
 
 private:
     EqBox Dispatch(CNode& node, const EqStyle& style, int form, const EqStretchTarget* stretch);

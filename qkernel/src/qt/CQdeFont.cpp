@@ -159,6 +159,13 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
                         static_cast<int>(text.size()));
     hb_buffer_guess_segment_properties(buf);
     const std::vector<hb_feature_t> feats = ParseFeatures(features);
+    // Math fonts keep their script-size forms under the math script only.
+    if (m_impl->face->HasMath())
+        for (const hb_feature_t& f : feats)
+            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0) {
+                hb_buffer_set_script(buf, HB_SCRIPT_MATH);
+                break;
+            }
     hb_font_t* font = m_impl->face->Font();
     hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
     unsigned n = 0;
