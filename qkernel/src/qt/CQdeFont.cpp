@@ -154,33 +154,46 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     QdeGlyphRun run;
     if (!m_impl || text.empty())
         return run;
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buf);
-    const std::vector<hb_feature_t> feats = ParseFeatures(features);
-    // Math fonts keep their script-size forms under the math script only.
-    if (m_impl->face->HasMath())
-        for (const hb_feature_t& f : feats)
-            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0) {
-                hb_buffer_set_script(buf, HB_SCRIPT_MATH);
-                break;
-            }
-    hb_font_t* font = m_impl->face->Font();
-    hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    const qde::QdeFontFace& face = *m_impl->face;
+    std::wstring key;
+    key.reserve(features.size() + 1 + text.size());
+    key.append(features).push_back(L'\n');
+    key.append(text);
+    std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
+    if (!face.FindShape(key, shaped)) {
+        hb_buffer_t* buf = hb_buffer_create();
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                            0, static_cast<int>(text.size()));
+        hb_buffer_guess_segment_properties(buf);
+        const std::vector<hb_feature_t> feats = ParseFeatures(features);
+        // Math fonts keep their script-size forms under the math script only.
+        if (face.HasMath())
+            for (const hb_feature_t& f : feats)
+                if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0) {
+                    hb_buffer_set_script(buf, HB_SCRIPT_MATH);
+                    break;
+                }
+        hb_shape(face.Font(), buf, feats.data(), static_cast<unsigned>(feats.size()));
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        shaped.reserve(n);
+        for (unsigned i = 0; i < n; ++i)
+            shaped.push_back({info[i].codepoint, info[i].cluster, pos[i].x_offset, pos[i].y_offset,
+                              pos[i].x_advance});
+        hb_buffer_destroy(buf);
+        face.RememberShape(key, shaped);
+    }
     const double k = m_impl->Scale();
     double pen = 0;
-    run.glyphs.reserve(n);
-    for (unsigned i = 0; i < n; ++i) {
+    run.glyphs.reserve(shaped.size());
+    for (const qde::QdeFontFace::ShapedGlyph& s : shaped) {
         QdeGlyph g;
-        g.id = info[i].codepoint;
-        g.cluster = info[i].cluster;
-        g.x = pen + pos[i].x_offset * k;
-        g.y = -pos[i].y_offset * k;
-        g.advance = pos[i].x_advance * k;
+        g.id = s.id;
+        g.cluster = s.cluster;
+        g.x = pen + s.dx * k;
+        g.y = -s.dy * k;
+        g.advance = s.advance * k;
         const RectQde ink = GetGlyphInkBox(g.id);
         g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
         if (g.id == 0)
@@ -190,7 +203,6 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
         run.glyphs.push_back(g);
     }
     run.advance = pen;
-    hb_buffer_destroy(buf);
     return run;
 }
 
@@ -210,7 +222,7 @@ double CQdeFont::GetGlyphAdvance(unsigned glyph) const
 RectQde CQdeFont::GetGlyphInkBox(unsigned glyph) const
 {
     hb_glyph_extents_t e{};
-    if (!m_impl || !hb_font_get_glyph_extents(m_impl->face->Font(), glyph, &e))
+    if (!m_impl || !m_impl->face->Extents(glyph, e))
         return RectQde();
     const double k = m_impl->Scale();
     // Font extents grow upwards from the top bearing; the engine's y grows downwards.

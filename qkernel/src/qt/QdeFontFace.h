@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace qde {
 
@@ -36,6 +38,22 @@ public:
     // Outline of a glyph in font units with y downwards, ready to be scaled onto the page.
     QPainterPath Outline(unsigned glyph) const;
 
+    // A shaped glyph in font units. Shaping results and glyph extents are remembered: formulas shape
+    // the same short texts over and over, and the extents of an outline font's glyph are worked out
+    // from its outline.
+    struct ShapedGlyph
+    {
+        unsigned id;
+        unsigned cluster;
+        int dx; // offset from the pen, y up
+        int dy;
+        int advance;
+    };
+    // False when the text with these features has not been shaped yet.
+    bool FindShape(const std::wstring& key, std::vector<ShapedGlyph>& out) const;
+    void RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const;
+    bool Extents(unsigned glyph, hb_glyph_extents_t& extents) const;
+
 private:
     QdeFontFace() = default;
     static hb_blob_t* ReferenceTable(hb_face_t* face, hb_tag_t tag, void* user);
@@ -48,6 +66,9 @@ private:
     bool m_hasMath = false;
     mutable std::mutex m_outlineMutex;
     mutable std::unordered_map<unsigned, QPainterPath> m_outlines;
+    mutable std::mutex m_shapeMutex;
+    mutable std::unordered_map<std::wstring, std::vector<ShapedGlyph>> m_shapes;
+    mutable std::unordered_map<unsigned, std::pair<bool, hb_glyph_extents_t>> m_extents;
 };
 
 } // namespace qde
