@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
 
 namespace {
 
@@ -43,24 +44,33 @@ int EqLayoutEngine::FormAttribute(const CTokenNode& mo)
     return 0;
 }
 
-EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size(size > 0 ? size : 16.0)
+// The math font of a family with its constants at size 1, and its sizes in use: the same for every
+// formula, so made once.
+struct EqLayoutEngine::FamilyData
 {
-    QdeFontSpec spec;
-    spec.family = family;
-    spec.size = 1000.0;
-    m_base = CQdeFont(spec);
-    const bool math = m_base.HasMathTable();
-    for (size_t i = 0; i < m_unit.size(); ++i) {
+    CQdeFont base;
+    std::array<double, static_cast<size_t>(QdeMathConstant::Count)> unit{};
+    std::map<long long, CQdeFont> fonts;
+};
+
+namespace {
+
+std::mutex g_familiesMutex;
+
+void ReadConstants(const CQdeFont& base, std::array<double, static_cast<size_t>(QdeMathConstant::Count)>& unit)
+{
+    const bool math = base.HasMathTable();
+    for (size_t i = 0; i < unit.size(); ++i) {
         const auto c = static_cast<QdeMathConstant>(i);
-        m_unit[i] = math ? m_base.GetMathConstant(c) : 0.0;
+        unit[i] = math ? base.GetMathConstant(c) : 0.0;
         if (c != QdeMathConstant::ScriptPercentScaleDown &&
             c != QdeMathConstant::ScriptScriptPercentScaleDown &&
             c != QdeMathConstant::RadicalDegreeBottomRaisePercent)
-            m_unit[i] /= 1000.0;
+            unit[i] /= 1000.0;
     }
     if (!math) {
         // A font without a MATH table: the usual proportions of a Times-like math font.
-        auto set = [&](QdeMathConstant c, double v) { m_unit[static_cast<size_t>(c)] = v; };
+        auto set = [&](QdeMathConstant c, double v) { unit[static_cast<size_t>(c)] = v; };
         set(QdeMathConstant::ScriptPercentScaleDown, 70);
         set(QdeMathConstant::ScriptScriptPercentScaleDown, 50);
         set(QdeMathConstant::DisplayOperatorMinHeight, 1.3);
@@ -109,6 +119,27 @@ EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size
         set(QdeMathConstant::RadicalKernAfterDegree, -0.56);
         set(QdeMathConstant::RadicalDegreeBottomRaisePercent, 60);
     }
+}
+
+} // namespace
+
+EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size(size > 0 ? size : 16.0)
+{
+    static std::map<std::wstring, FamilyData> families;
+    std::lock_guard<std::mutex> lock(g_familiesMutex);
+    auto it = families.find(family);
+    if (it == families.end() || !it->second.base.IsValid()) {
+        FamilyData data;
+        QdeFontSpec spec;
+        spec.family = family;
+        spec.size = 1000.0;
+        data.base = CQdeFont(spec);
+        ReadConstants(data.base, data.unit);
+        it = families.insert_or_assign(family, std::move(data)).first;
+    }
+    m_family = &it->second;
+    m_base = m_family->base;
+    m_unit = m_family->unit;
 }
 
 EqStyle EqLayoutEngine::RootStyle(bool display) const
@@ -168,11 +199,14 @@ EqStyle EqLayoutEngine::ScriptStyle(const EqStyle& style, bool cramped) const
 CQdeFont EqLayoutEngine::Font(const EqStyle& style)
 {
     const long long key = std::llround(style.size * 1000.0);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    std::lock_guard<std::mutex> lock(g_familiesMutex);
+    auto it = m_family->fonts.find(key);
+    if (it != m_family->fonts.end())
         return it->second;
     CQdeFont f = m_base.WithSize(style.size);
-    m_fonts.emplace(key, f);
+    if (m_family->fonts.size() > 256)
+        m_family->fonts.clear();
+    m_family->fonts.emplace(key, f);
     return f;
 }
 
@@ -257,14 +291,16 @@ CTokenNode* EqLayoutEngine::EmbellishedCore(CNode& node)
         if (n->GetKind() != EqNodeKind::Element)
             return nullptr;
         auto* e = static_cast<CElementNode*>(n);
-        const std::wstring& tag = e->GetTag();
-        if (tag == L"msub" || tag == L"msup" || tag == L"msubsup" || tag == L"munder" || tag == L"mover" ||
-            tag == L"munderover" || tag == L"mmultiscripts" || tag == L"mfrac" || tag == L"semantics")
+        switch (eqmml::TagInfo(e->GetTag()).embellish) {
+        case eqmml::EqEmbellish::First:
             n = e->GetFirstChild();
-        else if (tag == L"mrow" || tag == L"mstyle" || tag == L"mphantom" || tag == L"mpadded")
+            break;
+        case eqmml::EqEmbellish::Only:
             n = e->GetChildCount() == 1 ? e->GetFirstChild() : nullptr;
-        else
+            break;
+        default:
             return nullptr;
+        }
     }
     return nullptr;
 }
@@ -431,39 +467,45 @@ EqBox EqLayoutEngine::Dispatch(CNode& node, const EqStyle& style, int form, cons
         break;
     }
     auto& e = static_cast<CElementNode&>(node);
-    const std::wstring& tag = e.GetTag();
-    if (!eqmml::IsKnownTag(tag) || !eqmml::HasValidArity(tag, e.GetChildCount()) || eqmml::IsTokenTag(tag))
+    const eqmml::EqTagInfo& info = eqmml::TagInfo(e.GetTag());
+    if (info.family == eqmml::EqFamily::Unknown || info.family == eqmml::EqFamily::Token ||
+        !eqmml::ArityFits(info, e.GetChildCount()))
         return eqlayout::LayoutError(e, *this, style);
-    if (tag == L"mrow" || tag == L"mstyle" || tag == L"mtd" || tag == L"mtr" || tag == L"mlabeledtr")
+    using F = eqmml::EqFamily;
+    switch (info.family) {
+    case F::Row:
         return eqlayout::LayoutStyle(e, *this, style, form, stretch);
-    if (tag == L"mphantom")
+    case F::Phantom:
         return eqlayout::LayoutPhantom(e, *this, style);
-    if (tag == L"merror")
+    case F::Error:
         return eqlayout::LayoutError(e, *this, style);
-    if (tag == L"mfrac")
+    case F::Fraction:
         return eqlayout::LayoutFraction(e, *this, style);
-    if (tag == L"msqrt" || tag == L"mroot")
+    case F::Radical:
         return eqlayout::LayoutRadical(e, *this, style);
-    if (tag == L"msub" || tag == L"msup" || tag == L"msubsup")
+    case F::Scripts:
         return eqlayout::LayoutScripts(e, *this, style);
-    if (tag == L"munder" || tag == L"mover" || tag == L"munderover")
+    case F::UnderOver:
         return eqlayout::LayoutUnderOver(e, *this, style);
-    if (tag == L"mmultiscripts")
+    case F::Multiscripts:
         return eqlayout::LayoutMultiscripts(e, *this, style);
-    if (tag == L"mfenced")
+    case F::Fenced:
         return eqlayout::LayoutFenced(e, *this, style);
-    if (tag == L"menclose")
+    case F::Enclose:
         return eqlayout::LayoutEnclose(e, *this, style);
-    if (tag == L"mtable")
+    case F::Table:
         return eqlayout::LayoutTable(e, *this, style);
-    if (tag == L"mpadded")
+    case F::Padded:
         return eqlayout::LayoutPadded(e, *this, style);
-    if (tag == L"mspace")
+    case F::Space:
         return eqlayout::LayoutSpace(e, *this, style);
-    if (tag == L"semantics" || tag == L"maction")
+    case F::Semantics:
         return eqlayout::LayoutSemantics(e, *this, style, form, stretch);
+    default:
+        break;
+    }
     // none, mprescripts, annotation-xml: nothing to show.
-    if (tag == L"annotation-xml")
+    if (e.Is(L"annotation-xml"))
         own.hidden = true;
     return EqBox();
 }

@@ -96,19 +96,16 @@ public:
     // The row algorithm for any list of items (mrow, lines, inferred rows of msqrt, mstyle, ...).
     EqBox LayoutRow(const std::vector<CNode*>& items, EqNodeLayout& own, const EqStyle& style);
     std::vector<CNode*> ChildrenOf(CParentNode& parent) const;
-    // The operators of a row's items (their embellished cores, null for operands), the form each is
-    // given at its place, and the form of the dictionary entry that then applies.
-    void RowForms(const std::vector<CNode*>& items, std::vector<CTokenNode*>& ops, std::vector<int>& forms,
-                  std::vector<int>& entryForms) const;
 
 private:
     EqBox Dispatch(CNode& node, const EqStyle& style, int form, const EqStretchTarget* stretch);
     EqStyle Inherit(const CNode& node, const EqStyle& style) const;
 
+    struct FamilyData;
+    FamilyData* m_family = nullptr;
     CQdeFont m_base;
     double m_size;
     std::array<double, static_cast<size_t>(QdeMathConstant::Count)> m_unit{}; // constants at size 1
-    std::map<long long, CQdeFont> m_fonts;
 };
 
 // The family algorithms. Each lays out the element's children through the engine, places them and

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 
 bool EqLayoutEngine::IsFunctionName(CNode& node)
 {
@@ -61,114 +62,131 @@ bool IsTable(CNode& node)
 
 } // namespace
 
-void EqLayoutEngine::RowForms(const std::vector<CNode*>& items, std::vector<CTokenNode*>& ops,
-                              std::vector<int>& forms, std::vector<int>& entryForms) const
+namespace {
+
+// What a row knows of each of its items while it lays them out.
+struct RowSlot
 {
-    const size_t n = items.size();
-    ops.assign(n, nullptr);
-    forms.assign(n, EQ_FORM_INFIX);
-    entryForms.assign(n, 0);
+    CNode* node = nullptr;
+    CTokenNode* op = nullptr; // the embellished operator, null for an operand
+    int form = EQ_FORM_INFIX; // given at its place
+    int entryForm = 0;        // of the dictionary entry that then applies
+    bool deferred = false;    // stretches, so waits for the others
+    bool fence = false;
+    size_t partner = 0;       // the other fence of a pair; the slot count when none
+    double after = 0.0;       // extra space after it
+};
+
+// The forms of the operators of a row: first prefix, last postfix, infix between, and beyond that the
+// rules of print: an operator that follows an opening fence, a separator or another operator starts
+// an operand and is a prefix one (a unary minus); a percent sign after an operand is postfix; bars pair
+// up as fences, a bar that opens an operand with the one after the operand that closes it.
+void RowForms(std::vector<RowSlot>& slots)
+{
+    const size_t n = slots.size();
     if (n > 1) {
-        forms.front() = EQ_FORM_PREFIX;
-        forms.back() = EQ_FORM_POSTFIX;
+        slots.front().form = EQ_FORM_PREFIX;
+        slots.back().form = EQ_FORM_POSTFIX;
     }
-    for (size_t i = 0; i < n; ++i)
-        ops[i] = EmbellishedCore(*items[i]);
-    // Beyond first and last, the rules of print: an operator that follows an opening fence, a separator
-    // or another operator starts an operand and is a prefix one (a unary minus); a percent sign after
-    // an operand is postfix; bars pair up as fences, a bar that opens an operand with the one after the
-    // operand that closes it.
-    std::vector<const std::wstring*> openBars;
+    const std::wstring* openBars[16];
+    size_t nOpen = 0;
     size_t prev = n; // the last item before this one that is not room or text
-    for (size_t i = 0; i < n; prev = IsSpaceLike(*items[i]) ? prev : i, ++i) {
-        CTokenNode* op = ops[i];
-        if (!op)
+    for (size_t i = 0; i < n; prev = IsSpaceLike(*slots[i].node) ? prev : i, ++i) {
+        RowSlot& slot = slots[i];
+        slot.partner = n;
+        slot.op = EqLayoutEngine::EmbellishedCore(*slot.node);
+        if (!slot.op)
             continue;
-        const int explicitForm = FormAttribute(*op);
-        const std::wstring& t = op->GetText();
+        const int explicitForm = EqLayoutEngine::FormAttribute(*slot.op);
+        const std::wstring& t = slot.op->GetText();
         if (explicitForm == 0) {
             const bool first = prev == n;
-            const bool startsOperand = !first && ops[prev] && entryForms[prev] != EQ_FORM_POSTFIX;
-            const bool afterOperand = !first && !ops[prev];
+            const bool startsOperand = !first && slots[prev].op && slots[prev].entryForm != EQ_FORM_POSTFIX;
+            const bool afterOperand = !first && !slots[prev].op;
             if (IsVerticalBar(t)) {
                 if ((first || startsOperand) && i + 1 < n) {
-                    forms[i] = EQ_FORM_PREFIX;
-                    openBars.push_back(&t);
-                } else if (!openBars.empty() && *openBars.back() == t) {
-                    forms[i] = EQ_FORM_POSTFIX;
-                    openBars.pop_back();
+                    slot.form = EQ_FORM_PREFIX;
+                    if (nOpen < std::size(openBars))
+                        openBars[nOpen++] = &t;
+                } else if (nOpen > 0 && *openBars[nOpen - 1] == t) {
+                    slot.form = EQ_FORM_POSTFIX;
+                    --nOpen;
                 }
             } else if (i + 1 < n) {
                 if ((first || startsOperand) && HasEntry(t, EQ_FORM_PREFIX))
-                    forms[i] = EQ_FORM_PREFIX;
+                    slot.form = EQ_FORM_PREFIX;
                 else if (afterOperand && t == L"%")
-                    forms[i] = EQ_FORM_POSTFIX;
+                    slot.form = EQ_FORM_POSTFIX;
             }
         }
-        const EqOperatorEntry* e = getOperatorEntryByName(t.c_str(), explicitForm ? explicitForm : forms[i]);
-        entryForms[i] = explicitForm ? explicitForm : e ? e->form : forms[i];
+        const EqOperatorEntry* e = getOperatorEntryByName(t.c_str(), explicitForm ? explicitForm : slot.form);
+        slot.entryForm = explicitForm ? explicitForm : e ? e->form : slot.form;
     }
 }
+
+} // namespace
 
 EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&, const EqStyle& style)
 {
     const size_t n = items.size();
-    std::vector<CTokenNode*> ops;
-    std::vector<int> forms, entryForms;
-    RowForms(items, ops, forms, entryForms);
-    std::vector<bool> deferred(n, false);
-    std::vector<bool> fence(n, false);
+    std::vector<RowSlot> slots(n);
+    for (size_t i = 0; i < n; ++i)
+        slots[i].node = items[i];
+    RowForms(slots);
     double ascent = 0, descent = 0;
     bool measured = false;
-    for (size_t i = 0; i < n; ++i) {
-        CNode* item = items[i];
+    for (RowSlot& slot : slots) {
+        CNode* item = slot.node;
         // An operator, or a row or style of one operator, that stretches waits for the others.
-        CNode* core = item;
-        EqStyle coreStyle = Inherit(*item, style);
-        while (core->GetKind() == EqNodeKind::Element) {
-            auto* e = static_cast<CElementNode*>(core);
-            if (!(e->Is(L"mrow") || e->Is(L"mstyle")) || e->GetChildCount() != 1)
-                break;
-            core = e->GetFirstChild();
-            coreStyle = Inherit(*core, coreStyle);
-        }
-        if (core->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(core)->Is(L"mo")) {
-            const OperatorInfo info = Operator(*static_cast<CTokenNode*>(core), forms[i], coreStyle);
-            if (info.stretchy && !info.largeop) {
-                deferred[i] = true;
-                fence[i] = info.fence;
-                continue;
+        if (slot.op) {
+            CNode* core = item;
+            EqStyle coreStyle = Inherit(*item, style);
+            while (core->GetKind() == EqNodeKind::Element) {
+                auto* e = static_cast<CElementNode*>(core);
+                if (!(e->Is(L"mrow") || e->Is(L"mstyle")) || e->GetChildCount() != 1)
+                    break;
+                core = e->GetFirstChild();
+                coreStyle = Inherit(*core, coreStyle);
+            }
+            if (core == slot.op) {
+                const OperatorInfo info = Operator(*slot.op, slot.form, coreStyle);
+                if (info.stretchy && !info.largeop) {
+                    slot.deferred = true;
+                    slot.fence = info.fence;
+                    continue;
+                }
             }
         }
-        const EqBox b = Layout(*item, style, forms[i]);
+        const EqBox b = Layout(*item, style, slot.form);
         ascent = std::max(ascent, b.ascent);
         descent = std::max(descent, b.descent);
         measured = true;
     }
     // A pair of fences covers what lies between them, as print sets them; any other stretchy operator
     // covers the whole row.
-    std::vector<size_t> partner(n, n);
-    std::vector<size_t> open;
+    size_t open[16];
+    size_t nOpen = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (!deferred[i] || !fence[i])
+        if (!slots[i].deferred || !slots[i].fence)
             continue;
-        if (entryForms[i] == EQ_FORM_PREFIX) {
-            open.push_back(i);
-        } else if (entryForms[i] == EQ_FORM_POSTFIX && !open.empty()) {
-            partner[i] = open.back();
-            partner[open.back()] = i;
-            open.pop_back();
+        if (slots[i].entryForm == EQ_FORM_PREFIX) {
+            if (nOpen < std::size(open))
+                open[nOpen++] = i;
+        } else if (slots[i].entryForm == EQ_FORM_POSTFIX && nOpen > 0) {
+            const size_t j = open[--nOpen];
+            slots[i].partner = j;
+            slots[j].partner = i;
         }
     }
     for (size_t i = 0; i < n; ++i) {
-        if (!deferred[i])
+        if (!slots[i].deferred)
             continue;
         EqStretchTarget target;
         target.vertical = true;
-        if (partner[i] < n) {
-            for (size_t k = std::min(i, partner[i]) + 1; k < std::max(i, partner[i]); ++k)
-                if (!deferred[k]) {
-                    const EqBox& b = items[k]->GetLayout()->box;
+        if (const size_t p = slots[i].partner; p < n) {
+            for (size_t k = std::min(i, p) + 1; k < std::max(i, p); ++k)
+                if (!slots[k].deferred) {
+                    const EqBox& b = slots[k].node->GetLayout()->box;
                     target.ascent = std::max(target.ascent, b.ascent);
                     target.descent = std::max(target.descent, b.descent);
                 }
@@ -177,11 +195,10 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
             target.ascent = ascent;
             target.descent = descent;
         }
-        Layout(*items[i], style, forms[i], &target);
+        Layout(*slots[i].node, style, slots[i].form, &target);
     }
     // A function name (sin, log, lim with its limits) is followed by a thin space before its argument,
     // after the invisible function application when there is one.
-    std::vector<double> after(n, 0.0);
     for (size_t i = 0; i + 1 < n; ++i) {
         if (!IsFunctionName(*items[i]))
             continue;
@@ -189,32 +206,32 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
         const bool nextIsOp =
             next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
         if (!nextIsOp)
-            after[i] = style.size / 6;
+            slots[i].after = style.size / 6;
         else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n &&
                  !(items[i + 2]->GetKind() == EqNodeKind::Token &&
                    static_cast<CTokenNode*>(items[i + 2])->Is(L"mo")))
-            after[i + 1] = style.size / 6;
+            slots[i + 1].after = style.size / 6;
     }
     // Bars keep a thin space from a table between them, as the columns of a determinant stand in print.
     for (size_t i = 0; i + 1 < n; ++i) {
-        if (ops[i] && IsVerticalBar(ops[i]->GetText()) && entryForms[i] == EQ_FORM_PREFIX && IsTable(*items[i + 1]))
-            after[i] += style.size / 6;
-        if (ops[i + 1] && IsVerticalBar(ops[i + 1]->GetText()) && entryForms[i + 1] == EQ_FORM_POSTFIX &&
-            IsTable(*items[i]))
-            after[i] += style.size / 6;
+        const RowSlot &a = slots[i], &b = slots[i + 1];
+        if (a.op && a.entryForm == EQ_FORM_PREFIX && IsVerticalBar(a.op->GetText()) && IsTable(*b.node))
+            slots[i].after += style.size / 6;
+        if (b.op && b.entryForm == EQ_FORM_POSTFIX && IsVerticalBar(b.op->GetText()) && IsTable(*a.node))
+            slots[i].after += style.size / 6;
     }
     double x = 0;
     EqBox box;
-    for (size_t i = 0; i < n; ++i) {
-        CNode* item = items[i];
+    for (const RowSlot& slot : slots) {
+        CNode* item = slot.node;
         const EqNodeLayout& l = *item->GetLayout();
         double ls = l.lspace, rs = l.rspace;
         if (item->GetKind() == EqNodeKind::Element)
-            if (CTokenNode* core = ops[i]; core && core->GetLayout()) {
+            if (CTokenNode* core = slot.op; core && core->GetLayout()) {
                 ls = core->GetLayout()->lspace;
                 rs = core->GetLayout()->rspace;
             }
-        rs += after[i];
+        rs += slot.after;
         x += ls;
         Place(*item, x, 0);
         x += l.box.width + rs;

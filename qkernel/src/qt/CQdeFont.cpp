@@ -178,9 +178,12 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
         shaped.reserve(n);
-        for (unsigned i = 0; i < n; ++i)
-            shaped.push_back({info[i].codepoint, info[i].cluster, pos[i].x_offset, pos[i].y_offset,
-                              pos[i].x_advance});
+        for (unsigned i = 0; i < n; ++i) {
+            qde::QdeFontFace::ShapedGlyph g{info[i].codepoint, info[i].cluster, pos[i].x_offset,
+                                            pos[i].y_offset, pos[i].x_advance, false, {}};
+            g.inked = face.Extents(g.id, g.extents);
+            shaped.push_back(g);
+        }
         hb_buffer_destroy(buf);
         face.RememberShape(key, shaped);
     }
@@ -194,8 +197,14 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
         g.x = pen + s.dx * k;
         g.y = -s.dy * k;
         g.advance = s.advance * k;
-        const RectQde ink = GetGlyphInkBox(g.id);
-        g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
+        if (s.inked) {
+            // Font extents grow upwards from the top bearing; the engine's y grows downwards.
+            const hb_glyph_extents_t& e = s.extents;
+            g.ink = RectQde(e.x_bearing * k + g.x, -e.y_bearing * k + g.y, (e.x_bearing + e.width) * k + g.x,
+                            -(e.y_bearing + e.height) * k + g.y);
+        } else {
+            g.ink = RectQde(g.x, g.y, g.x, g.y);
+        }
         if (g.id == 0)
             run.missing = true;
         run.ink = Unite(run.ink, g.ink);

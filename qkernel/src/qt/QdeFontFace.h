@@ -48,6 +48,8 @@ public:
         int dx; // offset from the pen, y up
         int dy;
         int advance;
+        bool inked; // false for a blank glyph
+        hb_glyph_extents_t extents;
     };
     // False when the text with these features has not been shaped yet.
     bool FindShape(const std::wstring& key, std::vector<ShapedGlyph>& out) const;
