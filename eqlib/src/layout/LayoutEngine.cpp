@@ -462,7 +462,7 @@ EqBox EqLayoutEngine::Dispatch(CNode& node, const EqStyle& style, int form, cons
     }
     case EqNodeKind::Root:
     case EqNodeKind::Line:
-        return LayoutRow(ChildrenOf(static_cast<CParentNode&>(node)), own, style);
+        return LayoutRow(static_cast<CParentNode&>(node), own, style);
     case EqNodeKind::Element:
         break;
     }

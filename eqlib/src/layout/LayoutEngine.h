@@ -95,9 +95,12 @@ public:
 
     // The row algorithm for any list of items (mrow, lines, inferred rows of msqrt, mstyle, ...).
     EqBox LayoutRow(const std::vector<CNode*>& items, EqNodeLayout& own, const EqStyle& style);
+    EqBox LayoutRow(CParentNode& parent, EqNodeLayout& own, const EqStyle& style);
+    struct RowSlot;
     std::vector<CNode*> ChildrenOf(CParentNode& parent) const;
 
 private:
+    EqBox LayoutSlots(std::vector<RowSlot>& slots, const EqStyle& style);
     EqBox Dispatch(CNode& node, const EqStyle& style, int form, const EqStretchTarget* stretch);
     EqStyle Inherit(const CNode& node, const EqStyle& style) const;
 

@@ -62,10 +62,8 @@ bool IsTable(CNode& node)
 
 } // namespace
 
-namespace {
-
 // What a row knows of each of its items while it lays them out.
-struct RowSlot
+struct EqLayoutEngine::RowSlot
 {
     CNode* node = nullptr;
     CTokenNode* op = nullptr; // the embellished operator, null for an operand
@@ -76,6 +74,10 @@ struct RowSlot
     size_t partner = 0;       // the other fence of a pair; the slot count when none
     double after = 0.0;       // extra space after it
 };
+
+namespace {
+
+using RowSlot = EqLayoutEngine::RowSlot;
 
 // The forms of the operators of a row: first prefix, last postfix, infix between, and beyond that the
 // rules of print: an operator that follows an opening fence, a separator or another operator starts
@@ -128,10 +130,23 @@ void RowForms(std::vector<RowSlot>& slots)
 
 EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&, const EqStyle& style)
 {
-    const size_t n = items.size();
-    std::vector<RowSlot> slots(n);
-    for (size_t i = 0; i < n; ++i)
+    std::vector<RowSlot> slots(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
         slots[i].node = items[i];
+    return LayoutSlots(slots, style);
+}
+
+EqBox EqLayoutEngine::LayoutRow(CParentNode& parent, EqNodeLayout&, const EqStyle& style)
+{
+    std::vector<RowSlot> slots(static_cast<size_t>(parent.GetChildCount()));
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].node = parent.GetChild(static_cast<long>(i));
+    return LayoutSlots(slots, style);
+}
+
+EqBox EqLayoutEngine::LayoutSlots(std::vector<RowSlot>& slots, const EqStyle& style)
+{
+    const size_t n = slots.size();
     RowForms(slots);
     double ascent = 0, descent = 0;
     bool measured = false;
@@ -200,16 +215,16 @@ EqBox EqLayoutEngine::LayoutRow(const std::vector<CNode*>& items, EqNodeLayout&,
     // A function name (sin, log, lim with its limits) is followed by a thin space before its argument,
     // after the invisible function application when there is one.
     for (size_t i = 0; i + 1 < n; ++i) {
-        if (!IsFunctionName(*items[i]))
+        if (!IsFunctionName(*slots[i].node))
             continue;
-        CNode* next = items[i + 1];
+        CNode* next = slots[i + 1].node;
         const bool nextIsOp =
             next->GetKind() == EqNodeKind::Token && static_cast<CTokenNode*>(next)->Is(L"mo");
         if (!nextIsOp)
             slots[i].after = style.size / 6;
         else if (static_cast<CTokenNode*>(next)->GetText() == L"\x2061" && i + 2 < n &&
-                 !(items[i + 2]->GetKind() == EqNodeKind::Token &&
-                   static_cast<CTokenNode*>(items[i + 2])->Is(L"mo")))
+                 !(slots[i + 2].node->GetKind() == EqNodeKind::Token &&
+                   static_cast<CTokenNode*>(slots[i + 2].node)->Is(L"mo")))
             slots[i + 1].after = style.size / 6;
     }
     // Bars keep a thin space from a table between them, as the columns of a determinant stand in print.

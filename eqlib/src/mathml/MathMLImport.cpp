@@ -8,6 +8,7 @@
 
 #include <qkernel/LS_CompileXML.h>
 
+#include <cwchar>
 #include <cwctype>
 #include <string>
 
@@ -204,14 +205,17 @@ ImportResult ImportMathML(const wchar_t* text)
     result.lines.emplace_back();
     if (!text)
         return result;
-    std::wstring source(text);
-    if (Collapse(source.data(), source.size()).empty())
+    const wchar_t* p = text;
+    while (IsXmlSpace(*p))
+        ++p;
+    if (!*p)
         return result;
 
     DRMessageManager messages;
     AST_TXML_Node* tree = nullptr;
-    int rc = LS_CompileXML(L"mathml", source.c_str(), tree, messages, 0);
+    int rc = LS_CompileXML(L"mathml", text, tree, messages, 0);
     if (rc != 0 || !tree) {
+        const std::wstring source(text);
         // A fragment of several elements (as a palette gives) reads as the content of one math element.
         delete tree;
         tree = nullptr;
@@ -229,7 +233,7 @@ ImportResult ImportMathML(const wchar_t* text)
     if (!root) {
         delete tree;
         result.status = EQ_MATHML_BAD;
-        result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
+        result.lines.back().push_back(ErrorBox(Collapse(text, std::wcslen(text))));
         return result;
     }
     result = ImportMathML(*root);

@@ -200,16 +200,6 @@ constexpr size_t kMaxExtents = 20000;
 
 } // namespace
 
-bool QdeFontFace::FindShape(const std::wstring& key, std::vector<ShapedGlyph>& out) const
-{
-    std::lock_guard<std::mutex> lock(m_shapeMutex);
-    const auto it = m_shapes.find(key);
-    if (it == m_shapes.end())
-        return false;
-    out = it->second;
-    return true;
-}
-
 void QdeFontFace::RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const
 {
     std::lock_guard<std::mutex> lock(m_shapeMutex);

@@ -51,8 +51,18 @@ public:
         bool inked; // false for a blank glyph
         hb_glyph_extents_t extents;
     };
-    // False when the text with these features has not been shaped yet.
-    bool FindShape(const std::wstring& key, std::vector<ShapedGlyph>& out) const;
+    // Hands the glyphs remembered for the key to use (under the cache's lock); false when the text
+    // with these features has not been shaped yet.
+    template <class Use>
+    bool FindShape(const std::wstring& key, Use&& use) const
+    {
+        std::lock_guard<std::mutex> lock(m_shapeMutex);
+        const auto it = m_shapes.find(key);
+        if (it == m_shapes.end())
+            return false;
+        use(it->second);
+        return true;
+    }
     void RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const;
     bool Extents(unsigned glyph, hb_glyph_extents_t& extents) const;
 
