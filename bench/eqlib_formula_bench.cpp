@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>

@@ -128,7 +128,8 @@ TEST(PrintLayout, DisplayLargeOperatorsTakeTheirDisplaySize)
         {L"&#x220F;", 1.3, 1.6},
     };
     for (const auto& c : cases) {
-        const std::wstring limits = std::wstring(L"<msubsup><mo>") + c.op + L"</mo><mn>0</mn><mn>1</mn></msubsup>";
+        const std::wstring limits =
+            std::wstring(L"<msubsup><mo>") + c.op + L"</mo><mn>0</mn><mn>1</mn></msubsup>";
         auto display = Formula(L"<math display=\"block\">" + limits + L"<mi>x</mi></math>");
         auto text = Formula(L"<math display=\"inline\">" + limits + L"<mi>x</mi></math>");
         display->GetSize();
@@ -145,7 +146,8 @@ TEST(PrintLayout, BarsPairUpAsFences)
 {
     // |x - 5| < 2 and |x| + |y|: each bar hugs its operand, the pairs are fences of equal height, and
     // the operators between take their own spacing.
-    auto f = Formula(L"<math><mo>|</mo><mi>x</mi><mo>-</mo><mn>5</mn><mo>|</mo><mo>&lt;</mo><mn>2</mn></math>");
+    auto f =
+        Formula(L"<math><mo>|</mo><mi>x</mi><mo>-</mo><mn>5</mn><mo>|</mo><mo>&lt;</mo><mn>2</mn></math>");
     f->GetSize();
     EXPECT_NEAR(Gap(Item(*f, 0), Item(*f, 1)), 0, 1e-9);
     EXPECT_NEAR(Gap(Item(*f, 3), Item(*f, 4)), 0, 1e-9);

@@ -57,7 +57,8 @@ namespace {
 
 std::mutex g_familiesMutex;
 
-void ReadConstants(const CQdeFont& base, std::array<double, static_cast<size_t>(QdeMathConstant::Count)>& unit)
+void ReadConstants(const CQdeFont& base,
+                   std::array<double, static_cast<size_t>(QdeMathConstant::Count)>& unit)
 {
     const bool math = base.HasMathTable();
     for (size_t i = 0; i < unit.size(); ++i) {
@@ -309,7 +310,10 @@ EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int 
                                                       const EqStyle& style) const
 {
     OperatorInfo info;
-    const int explicitForm = FormAttribute(mo);
+    // Most operators carry no attributes at all.
+    const bool plain = mo.Attributes().Empty();
+    auto attribute = [&](const wchar_t* name) { return plain ? nullptr : mo.GetAttribute(name); };
+    const int explicitForm = plain ? 0 : FormAttribute(mo);
     if (explicitForm > 0)
         form = explicitForm;
     const EqOperatorEntry* e = getOperatorEntryByName(mo.GetText().c_str(), form > 0 ? form : -1);
@@ -339,17 +343,17 @@ EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int 
         }))
         l = r = 0;
     const unsigned flags = e ? e->flags : 0;
-    info.stretchy = Flag(mo.GetAttribute(L"stretchy"), (flags & EQ_OP_STRETCHY) != 0);
-    info.symmetric = Flag(mo.GetAttribute(L"symmetric"), (flags & EQ_OP_SYMMETRIC) != 0);
-    info.largeop = Flag(mo.GetAttribute(L"largeop"), (flags & EQ_OP_LARGEOP) != 0);
-    info.movablelimits = Flag(mo.GetAttribute(L"movablelimits"), (flags & EQ_OP_MOVABLELIMITS) != 0);
-    info.accent = Flag(mo.GetAttribute(L"accent"), (flags & EQ_OP_ACCENT) != 0);
-    info.fence = Flag(mo.GetAttribute(L"fence"), (flags & EQ_OP_FENCE) != 0);
+    info.stretchy = Flag(attribute(L"stretchy"), (flags & EQ_OP_STRETCHY) != 0);
+    info.symmetric = Flag(attribute(L"symmetric"), (flags & EQ_OP_SYMMETRIC) != 0);
+    info.largeop = Flag(attribute(L"largeop"), (flags & EQ_OP_LARGEOP) != 0);
+    info.movablelimits = Flag(attribute(L"movablelimits"), (flags & EQ_OP_MOVABLELIMITS) != 0);
+    info.accent = Flag(attribute(L"accent"), (flags & EQ_OP_ACCENT) != 0);
+    info.fence = Flag(attribute(L"fence"), (flags & EQ_OP_FENCE) != 0);
     // In scripts the spacing of operators goes, as in printed mathematics.
     if (style.scriptLevel > 0)
         l = r = 0;
-    info.lspace = Length(mo.GetAttribute(L"lspace"), style, l * style.size, style.size);
-    info.rspace = Length(mo.GetAttribute(L"rspace"), style, r * style.size, style.size);
+    info.lspace = Length(attribute(L"lspace"), style, l * style.size, style.size);
+    info.rspace = Length(attribute(L"rspace"), style, r * style.size, style.size);
     return info;
 }
 
@@ -428,10 +432,13 @@ EqBox EqLayoutEngine::Layout(CNode& node, const EqStyle& parentStyle, int form,
     EqNodeLayout& after = node.Layout();
     after.box = box;
     const wchar_t* bg = nullptr;
-    if (node.GetKind() == EqNodeKind::Element)
-        bg = static_cast<CElementNode&>(node).GetAttribute(L"mathbackground");
-    else if (node.GetKind() == EqNodeKind::Token)
-        bg = static_cast<CTokenNode&>(node).GetAttribute(L"mathbackground");
+    if (node.GetKind() == EqNodeKind::Element) {
+        const auto& e = static_cast<CElementNode&>(node);
+        bg = e.Attributes().Empty() ? nullptr : e.GetAttribute(L"mathbackground");
+    } else if (node.GetKind() == EqNodeKind::Token) {
+        const auto& t = static_cast<CTokenNode&>(node);
+        bg = t.Attributes().Empty() ? nullptr : t.GetAttribute(L"mathbackground");
+    }
     COLORREF c;
     if (bg && eqlayout::ParseColor(bg, c)) {
         EqPaintItem item;

@@ -71,8 +71,8 @@ struct EqLayoutEngine::RowSlot
     int entryForm = 0;        // of the dictionary entry that then applies
     bool deferred = false;    // stretches, so waits for the others
     bool fence = false;
-    size_t partner = 0;       // the other fence of a pair; the slot count when none
-    double after = 0.0;       // extra space after it
+    size_t partner = 0; // the other fence of a pair; the slot count when none
+    double after = 0.0; // extra space after it
 };
 
 namespace {
@@ -99,7 +99,7 @@ void RowForms(std::vector<RowSlot>& slots)
         slot.op = EqLayoutEngine::EmbellishedCore(*slot.node);
         if (!slot.op)
             continue;
-        const int explicitForm = EqLayoutEngine::FormAttribute(*slot.op);
+        const int explicitForm = slot.op->Attributes().Empty() ? 0 : EqLayoutEngine::FormAttribute(*slot.op);
         const std::wstring& t = slot.op->GetText();
         if (explicitForm == 0) {
             const bool first = prev == n;

@@ -207,8 +207,13 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
     shaped.reserve(n);
     for (unsigned i = 0; i < n; ++i) {
-        qde::QdeFontFace::ShapedGlyph g{info[i].codepoint, info[i].cluster, pos[i].x_offset, pos[i].y_offset,
-                                        pos[i].x_advance, false, {}};
+        qde::QdeFontFace::ShapedGlyph g{info[i].codepoint,
+                                        info[i].cluster,
+                                        pos[i].x_offset,
+                                        pos[i].y_offset,
+                                        pos[i].x_advance,
+                                        false,
+                                        {}};
         g.inked = face.Extents(g.id, g.extents);
         shaped.push_back(g);
     }

@@ -337,13 +337,15 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
     const double k = impl->Scale();
     const QTransform toDevice = m_painter->worldTransform();
     const double emPixels = std::max(std::abs(toDevice.m11()), std::abs(toDevice.m22())) * impl->size;
-    // Where the painter rasterises and the page is neither turned nor slanted, glyphs are rasterised
-    // once and copied; elsewhere (a printer keeps outlines) each outline is filled on its own. Never
-    // one path for the whole run: the rasteriser's time for it grows with the square of its length.
+    // Where the painter rasterises pixel for pixel and the page is neither turned nor slanted, glyphs
+    // are rasterised once and copied; elsewhere (a printer keeps outlines) each outline is filled on
+    // its own. Never one path for the whole run: the rasteriser's time for it grows with the square of
+    // its length.
     const QPaintEngine* engine = m_painter->paintEngine();
-    const bool copies = engine && engine->type() == QPaintEngine::Raster &&
-                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
-                        emPixels < 1000;
+    const QPaintDevice* device = m_painter->device();
+    const bool copies = engine && engine->type() == QPaintEngine::Raster && device &&
+                        device->devicePixelRatio() == 1.0 && toDevice.type() <= QTransform::TxScale &&
+                        toDevice.m11() > 0 && toDevice.m22() > 0 && emPixels < 1000;
     if (copies) {
         if (!m_masks)
             m_masks = std::make_unique<qde::QdeGlyphMasks>();
@@ -371,9 +373,9 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
             const qde::QdeGlyphMasks::Mask& mask =
                 m_masks->Get(impl->face.get(), g.id, outline, sx, sy, qx, qy, color);
             if (!mask.image.isNull())
-                m_painter->drawImage(QPoint(static_cast<int>(px) + mask.offset.x(),
-                                            static_cast<int>(py) + mask.offset.y()),
-                                     mask.image);
+                m_painter->drawImage(
+                    QPoint(static_cast<int>(px) + mask.offset.x(), static_cast<int>(py) + mask.offset.y()),
+                    mask.image);
         }
         m_painter->setWorldTransform(toDevice);
         return;

@@ -53,8 +53,7 @@ public:
     };
     // Hands the glyphs remembered for the key to use (under the cache's lock); false when the text
     // with these features has not been shaped yet.
-    template <class Use>
-    bool FindShape(const std::wstring& key, Use&& use) const
+    template <class Use> bool FindShape(const std::wstring& key, Use&& use) const
     {
         std::lock_guard<std::mutex> lock(m_shapeMutex);
         const auto it = m_shapes.find(key);
