@@ -80,8 +80,9 @@ void BM_ShortLinesRecorded(benchmark::State& state)
 }
 BENCHMARK(BM_ShortLinesRecorded)->Unit(benchmark::kMillisecond);
 
-// A run of ordinary text of n characters at 12 pt on a 300 dpi strip, wrapped as lines of 100
-// characters folded back onto the strip, so that all of it lands on the picture.
+// A run of ordinary text of n characters at 12 pt on a 300 dpi page, folded into lines of 100
+// characters (40 lines at most, then over the first again), so that all of it lands on the page; it
+// is still drawn as one run.
 void BM_LongGlyphRun(benchmark::State& state)
 {
     StartUpQDE(2);
@@ -96,18 +97,17 @@ void BM_LongGlyphRun(benchmark::State& state)
     spec.size = 50.0; // 12 pt at 300 dpi
     const CQdeFont font(spec);
     QdeGlyphRun run = font.Shape(text);
-    // Fold the one run into lines so that it stays on the image; it is still drawn as one run.
     double lineStart = 0;
     int line = 0;
     for (size_t i = 0; i < run.glyphs.size(); ++i) {
         if (i % 100 == 0) {
             lineStart = run.glyphs[i].x;
-            line = static_cast<int>(i / 100);
+            line = static_cast<int>(i / 100) % 40;
         }
         run.glyphs[i].x -= lineStart;
         run.glyphs[i].y += line * 60.0;
     }
-    CQdeImage image(2600, 60 * (n / 100 + 2), 300.0);
+    CQdeImage image(2480, 2520, 300.0);
     for (auto _ : state) {
         state.PauseTiming();
         image.Fill(0xFFFFFF);

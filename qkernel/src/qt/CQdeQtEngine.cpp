@@ -5,7 +5,6 @@
 #include "../draw/QdeMatrix.h"
 #include "../draw/QdeMetafileReader.h"
 #include "QdeFontImpl.h"
-#include "QdeGlyphMasks.h"
 #include "QdeMetafilePainter.h"
 #include "QdeQtPath.h"
 
@@ -347,8 +346,6 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
                         device->devicePixelRatio() == 1.0 && toDevice.type() <= QTransform::TxScale &&
                         toDevice.m11() > 0 && toDevice.m22() > 0 && emPixels < 1000;
     if (copies) {
-        if (!m_masks)
-            m_masks = std::make_unique<qde::QdeGlyphMasks>();
         const double sx = k * toDevice.m11(), sy = k * toDevice.m22();
         m_painter->setWorldTransform(QTransform());
         for (const QdeGlyph& g : run.glyphs) {
@@ -367,11 +364,7 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
                 py += 1;
                 qy = 0;
             }
-            const QPainterPath outline = impl->face->Outline(g.id);
-            if (outline.isEmpty())
-                continue;
-            const qde::QdeGlyphMasks::Mask& mask =
-                m_masks->Get(impl->face.get(), g.id, outline, sx, sy, qx, qy, color);
+            const qde::QdeGlyphMasks::Mask mask = impl->face->GlyphMask(g.id, sx, sy, qx, qy, color);
             if (!mask.image.isNull())
                 m_painter->drawImage(
                     QPoint(static_cast<int>(px) + mask.offset.x(), static_cast<int>(py) + mask.offset.y()),

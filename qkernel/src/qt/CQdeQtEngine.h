@@ -11,13 +11,8 @@
 #include <QPainter>
 
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
-
-namespace qde {
-class QdeGlyphMasks;
-}
 
 class CQdeQtEngine final : public CQfmDrawEngine
 {
@@ -81,5 +76,4 @@ private:
     bool m_printing = false;
     bool m_backgroundOpen = false;
     QdeMetafile m_background;
-    std::unique_ptr<qde::QdeGlyphMasks> m_masks; // glyphs rasterised by this engine, made on first use
 };

@@ -223,4 +223,11 @@ bool QdeFontFace::Extents(unsigned glyph, hb_glyph_extents_t& extents) const
     return ok;
 }
 
+QdeGlyphMasks::Mask QdeFontFace::GlyphMask(unsigned glyph, double sx, double sy, int qx, int qy,
+                                           COLORREF color) const
+{
+    std::lock_guard<std::mutex> lock(m_maskMutex);
+    return m_masks.Get(glyph, sx, sy, qx, qy, color, [&] { return Outline(glyph); });
+}
+
 } // namespace qde

@@ -4,6 +4,8 @@
 // and gives the outlines. The tables are copied at once, so a face keeps no Qt font object and may
 // outlive the GUI application. All numbers here are in font units (y up, as the font has them).
 
+#include "QdeGlyphMasks.h"
+
 #include <QByteArray>
 #include <QPainterPath>
 
@@ -64,6 +66,8 @@ public:
     }
     void RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const;
     bool Extents(unsigned glyph, hb_glyph_extents_t& extents) const;
+    // The glyph rasterised at a device size and quarter-pixel position (see QdeGlyphMasks).
+    QdeGlyphMasks::Mask GlyphMask(unsigned glyph, double sx, double sy, int qx, int qy, COLORREF color) const;
 
 private:
     QdeFontFace() = default;
@@ -80,6 +84,8 @@ private:
     mutable std::mutex m_shapeMutex;
     mutable std::unordered_map<std::wstring, std::vector<ShapedGlyph>> m_shapes;
     mutable std::unordered_map<unsigned, std::pair<bool, hb_glyph_extents_t>> m_extents;
+    mutable std::mutex m_maskMutex;
+    mutable QdeGlyphMasks m_masks;
 };
 
 } // namespace qde

@@ -11,8 +11,8 @@ namespace qde {
 
 namespace {
 
-// A cache that grows past this is emptied: a run of text uses a few hundred glyphs at most.
-constexpr size_t kMaxMasks = 4096;
+// A cache that grows past this is emptied: a page of text uses a few hundred masks of a face.
+constexpr size_t kMaxMasks = 2048;
 
 size_t Mix(size_t h, size_t v)
 {
@@ -30,24 +30,23 @@ size_t Bits(double d)
 
 size_t QdeGlyphMasks::Hash::operator()(const Key& k) const
 {
-    size_t h = std::hash<const void*>()(k.face);
-    h = Mix(h, k.id);
+    size_t h = std::hash<unsigned>()(k.id);
     h = Mix(h, Bits(k.sx));
     h = Mix(h, Bits(k.sy));
     h = Mix(h, static_cast<size_t>(k.qx * 4 + k.qy));
     return Mix(h, k.color);
 }
 
-const QdeGlyphMasks::Mask& QdeGlyphMasks::Get(const void* face, unsigned id, const QPainterPath& outline,
-                                              double sx, double sy, int qx, int qy, COLORREF color)
+const QdeGlyphMasks::Mask& QdeGlyphMasks::Get(unsigned id, double sx, double sy, int qx, int qy,
+                                              COLORREF color, const std::function<QPainterPath()>& outline)
 {
-    const Key key{face, id, sx, sy, qx, qy, color};
+    const Key key{id, sx, sy, qx, qy, color};
     if (auto it = m_masks.find(key); it != m_masks.end())
         return it->second;
     if (m_masks.size() >= kMaxMasks)
         m_masks.clear();
     Mask mask;
-    const QPainterPath path = QTransform(sx, 0, 0, sy, qx / 4.0, qy / 4.0).map(outline);
+    const QPainterPath path = QTransform(sx, 0, 0, sy, qx / 4.0, qy / 4.0).map(outline());
     const QRectF box = path.boundingRect();
     if (!path.isEmpty() && box.width() > 0 && box.height() > 0) {
         // A pixel of room round the ink for the antialiased edge.

@@ -1,7 +1,8 @@
 #pragma once
 // Glyphs rasterised once and then copied: a long run of text repeats few glyphs, and filling each
 // outline anew costs far more than copying its pixels. A glyph is kept per device size, colour and
-// quarter-pixel position, so that the copies look as the filled outlines would.
+// quarter-pixel position, so that the copies look as the filled outlines would. Each font face keeps
+// the masks of its glyphs.
 
 #include <QImage>
 #include <QPainterPath>
@@ -10,6 +11,7 @@
 #include <platform/wintypes.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 namespace qde {
@@ -23,15 +25,15 @@ public:
         QPoint offset; // of the image's top left from the whole pixel the glyph's origin falls in
     };
 
-    // The glyph `id` of the face `face` whose outline (font units, y down) is scaled by sx and sy
-    // device pixels per unit, its origin qx and qy quarters of a pixel into its pixel.
-    const Mask& Get(const void* face, unsigned id, const QPainterPath& outline, double sx, double sy, int qx,
-                    int qy, COLORREF color);
+    // The glyph `id` scaled by sx and sy device pixels per font unit, its origin qx and qy quarters of
+    // a pixel into its pixel; outline gives the glyph's outline (font units, y down) when the mask
+    // has to be made.
+    const Mask& Get(unsigned id, double sx, double sy, int qx, int qy, COLORREF color,
+                    const std::function<QPainterPath()>& outline);
 
 private:
     struct Key
     {
-        const void* face;
         unsigned id;
         double sx, sy;
         int qx, qy;
