@@ -12,8 +12,8 @@
 #include <platform/winuser.h>
 
 #include <algorithm>
-#include <vector>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -402,8 +402,8 @@ int CProjectBar::Scroll(CProjectItem* button)
     const int count = GetItemCount();
     switch (k) {
     case prev10:
-        m_nFirst = (m_nFirst < 10 || m_nFirst - 10 < PROJECTBAR_FIRST_TAB) ? PROJECTBAR_FIRST_TAB
-                                                                           : m_nFirst - 10;
+        m_nFirst =
+            (m_nFirst < 10 || m_nFirst - 10 < PROJECTBAR_FIRST_TAB) ? PROJECTBAR_FIRST_TAB : m_nFirst - 10;
         break;
     case prev:
         if (m_nFirst > PROJECTBAR_FIRST_TAB)

@@ -174,7 +174,8 @@ TEST_F(EditorDataTest, ImageListsAreTrueColourWithCleanMagentaMasks)
                             continue;
                         ++opaque;
                         // No pink fringe: a pixel is the mask colour exactly or far from it.
-                        const int d = std::abs(GetRValue(v) - 255) + GetGValue(v) + std::abs(GetBValue(v) - 255);
+                        const int d =
+                            std::abs(GetRValue(v) - 255) + GetGValue(v) + std::abs(GetBValue(v) - 255);
                         EXPECT_GT(d, 60) << file << " image " << i << " at " << x << "," << y;
                         if (std::string(kind) == "disabled") {
                             EXPECT_TRUE(GetRValue(v) == GetGValue(v) && GetGValue(v) == GetBValue(v))
@@ -216,8 +217,8 @@ TEST_F(EditorDataTest, IconsHoldThreeSizesInTwoDepths)
             ASSERT_LT(offset + 16, bytes.size());
             entries.insert({size, Le16(bytes, offset + 14)});
         }
-        const std::set<std::pair<unsigned, unsigned>> wanted = {{48, 8}, {48, 32}, {32, 8},
-                                                                {32, 32}, {16, 8}, {16, 32}};
+        const std::set<std::pair<unsigned, unsigned>> wanted = {{48, 8},  {48, 32}, {32, 8},
+                                                                {32, 32}, {16, 8},  {16, 32}};
         EXPECT_EQ(entries, wanted) << file;
         for (int size : {16, 32, 48}) {
             HICON icon = static_cast<HICON>(LoadImage(nullptr, platform::WidePath(Res(file).string()).c_str(),
@@ -328,8 +329,8 @@ protected:
         std::vector<std::wstring> lines;
         for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
             std::wstring text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-            text.resize(static_cast<size_t>(
-                SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            text.resize(
+                static_cast<size_t>(SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
             text.erase(0, text.find_first_not_of(L' '));
             lines.push_back(text);
         }
@@ -357,9 +358,9 @@ TEST_F(HelpFileTest, TheContentsListEveryTopicAndOpenIt)
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(Page(Url(help)), L"welcome.htm") << "the help opens on its first page";
     const std::vector<std::wstring> titles = {
-        L"Welcome to Quiltra", L"Starting Quiltra",   L"Choosing a template",   L"Typing expressions",
-        L"The output views",   L"Printing a puzzle",  L"Puzzle files",          L"Expression libraries",
-        L"Keyboard shortcuts"};
+        L"Welcome to Quiltra", L"Starting Quiltra",     L"Choosing a template",
+        L"Typing expressions", L"The output views",     L"Printing a puzzle",
+        L"Puzzle files",       L"Expression libraries", L"Keyboard shortcuts"};
     ASSERT_EQ(Lines(help, IDC_HELP_CONTENTS), titles);
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {
         Choose(help, IDC_HELP_CONTENTS, i);
@@ -389,7 +390,8 @@ TEST_F(HelpFileTest, EveryIndexKeywordOpensAPageThatTalksAboutIt)
             ch = static_cast<wchar_t>(std::towlower(ch));
         if (word.size() > 4 && word.back() == L's')
             word.pop_back(); // "templates" is on a page that says "template"
-        EXPECT_NE(lower.find(word), std::wstring::npos) << keywords[static_cast<size_t>(i)] << " on " << Url(help);
+        EXPECT_NE(lower.find(word), std::wstring::npos)
+            << keywords[static_cast<size_t>(i)] << " on " << Url(help);
     }
 }
 
@@ -441,9 +443,9 @@ TEST_F(EditorDataTest, TheRunnableTreeCarriesADesktopEntryForBothFileTypes)
         ASSERT_GT(icon.size(), 24u) << folder;
         EXPECT_EQ(icon.substr(0, 4), "\x89PNG");
         // The width in the header (big-endian at 16).
-        const unsigned width = (static_cast<unsigned char>(icon[16]) << 24) |
-                               (static_cast<unsigned char>(icon[17]) << 16) |
-                               (static_cast<unsigned char>(icon[18]) << 8) | static_cast<unsigned char>(icon[19]);
+        const unsigned width =
+            (static_cast<unsigned char>(icon[16]) << 24) | (static_cast<unsigned char>(icon[17]) << 16) |
+            (static_cast<unsigned char>(icon[18]) << 8) | static_cast<unsigned char>(icon[19]);
         EXPECT_EQ(width, static_cast<unsigned>(size)) << folder;
         EXPECT_TRUE(std::filesystem::exists(share / "icons" / "hicolor" / folder / "mimetypes" /
                                             "application-x-quiltra-quiltradocument.png"));

@@ -120,7 +120,8 @@ TEST_F(ProjectBarTest, StripsOnEachSideTakeTheirEdgeOfTheArea)
         {PROJECTBAR_RIGHT, CRect(274, 0, 300, 200), CRect(277, 3, 297, 23), CRect(277, 87, 297, 107)},
         {0, CRect(0, 0, 26, 200), CRect(3, 3, 23, 23), CRect(3, 87, 23, 107)},
         // Top before bottom, bottom before right.
-        {PROJECTBAR_TOP | PROJECTBAR_BOTTOM, CRect(0, 0, 300, 26), CRect(3, 3, 23, 23), CRect(87, 3, 107, 23)},
+        {PROJECTBAR_TOP | PROJECTBAR_BOTTOM, CRect(0, 0, 300, 26), CRect(3, 3, 23, 23),
+         CRect(87, 3, 107, 23)},
         {PROJECTBAR_BOTTOM | PROJECTBAR_RIGHT, CRect(0, 174, 300, 200), CRect(3, 177, 23, 197),
          CRect(87, 177, 107, 197)},
     };
@@ -157,7 +158,8 @@ TEST_F(ProjectBarTest, TabSizesFollowImagesTextAndTheirPlaces)
          CSize(text.cy + 4, text.cx + 4)},
         {PROJECTBAR_ACTIVE | PROJECTBAR_RIGHT | PROJECTBAR_TEXT | PROJECTBAR_TEXT_TURN3,
          CSize(text.cy + 4, text.cx + 4)},
-        {PROJECTBAR_ACTIVE | PROJECTBAR_TOP | PROJECTBAR_TEXT | PROJECTBAR_TEXT_TURN2, CSize(text.cx + 4, text.cy + 4)},
+        {PROJECTBAR_ACTIVE | PROJECTBAR_TOP | PROJECTBAR_TEXT | PROJECTBAR_TEXT_TURN2,
+         CSize(text.cx + 4, text.cy + 4)},
     };
     for (const Case& c : cases) {
         bar = std::make_unique<CProjectBar>(L"Options Bar", c.style, owner.GetSafeHwnd());
@@ -270,13 +272,12 @@ TEST_F(ProjectBarTest, HoverFollowsTheMouseOverShownItems)
         int result;
     };
     const Step steps[] = {
-        {CPoint(97, 87), L"t0", 1},
-        {CPoint(100, 90), L"t0", 0},         // the same tab: no change
-        {CPoint(55, 87), L"Next", 1},        // a scroll button is an item too
-        {CPoint(107, 87), nullptr, 1},       // the gap between two tabs
-        {CPoint(50, 10), nullptr, 0},        // outside the strip
-        {CPoint(195, 87), L"t5", 1},         // the clipped tab at the end is shown
-        {CPoint(1, 87), nullptr, 1},         // the padding
+        {CPoint(97, 87), L"t0", 1},    {CPoint(100, 90), L"t0", 0}, // the same tab: no change
+        {CPoint(55, 87), L"Next", 1},                               // a scroll button is an item too
+        {CPoint(107, 87), nullptr, 1},                              // the gap between two tabs
+        {CPoint(50, 10), nullptr, 0},                               // outside the strip
+        {CPoint(195, 87), L"t5", 1},                                // the clipped tab at the end is shown
+        {CPoint(1, 87), nullptr, 1},                                // the padding
     };
     for (const Step& s : steps) {
         EXPECT_EQ(bar->OnMouseMove(s.at), s.result) << s.at.x << "," << s.at.y;
@@ -325,7 +326,10 @@ TEST_F(ProjectBarTest, PressAndReleaseOnOneTabSelectsIt)
         {up, tab(4), 1, 4, {ID_PROJECTBAR_ITEM_ACTIVATED, ID_PROJECTBAR_ITEM_CHANGED}},
         {move, tab(5), 1, 4, {}},
         {down, tab(5), 1, 4, {}},
-        {up, tab(5), 1, 5,
+        {up,
+         tab(5),
+         1,
+         5,
          {ID_PROJECTBAR_ITEM_DEACTIVATED, ID_PROJECTBAR_ITEM_ACTIVATED, ID_PROJECTBAR_ITEM_CHANGED}},
         // Pressed on one tab, released on another: nothing happens...
         {move, tab(4), 1, 5, {}},
@@ -344,20 +348,24 @@ TEST_F(ProjectBarTest, PressAndReleaseOnOneTabSelectsIt)
         // Pressing the current tab again notifies again.
         {move, tab(5), 1, 5, {}},
         {down, tab(5), 1, 5, {}},
-        {up, tab(5), 1, 5,
+        {up,
+         tab(5),
+         1,
+         5,
          {ID_PROJECTBAR_ITEM_DEACTIVATED, ID_PROJECTBAR_ITEM_ACTIVATED, ID_PROJECTBAR_ITEM_CHANGED}},
     };
     int n = 0;
     for (const Step& s : steps) {
         owner.commands.clear();
-        int result = s.action == move ? bar->OnMouseMove(s.at)
+        int result = s.action == move   ? bar->OnMouseMove(s.at)
                      : s.action == down ? bar->OnLButtonDown(s.at)
                                         : bar->OnLButtonUp(s.at);
         EXPECT_EQ(result, s.result) << "step " << n;
         EXPECT_EQ(bar->GetCurrentIndex(), s.current) << "step " << n;
         EXPECT_EQ(owner.commands, s.commands) << "step " << n;
         for (int i = 0; i < bar->GetItemCount(); ++i)
-            EXPECT_EQ(bar->GetItem(i)->Has(PROJECTITEM_CURRENT), i == s.current) << "step " << n << " item " << i;
+            EXPECT_EQ(bar->GetItem(i)->Has(PROJECTITEM_CURRENT), i == s.current)
+                << "step " << n << " item " << i;
         ++n;
     }
 }
@@ -377,13 +385,13 @@ TEST_F(ProjectBarTest, TheSelectionWalkGoesOverTabsOnly)
         {6, {5, 6}, 5, 0, -1},
         {6, {5, 6}, 5, 1, 7},
         {6, {5, 6}, 6, -1, 4},
-        {6, {9}, 9, 1, 4},         // forward from the last tab wraps to the first tab, not to "Prev10"
-        {6, {4, 5}, 5, -1, 9},     // back from the first tab wraps to the last
+        {6, {9}, 9, 1, 4},     // forward from the last tab wraps to the first tab, not to "Prev10"
+        {6, {4, 5}, 5, -1, 9}, // back from the first tab wraps to the last
         {6, {4, 5, 6, 7, 8, 9}, 6, 1, -1},
         {6, {4, 5, 6, 7, 8, 9}, 6, -1, -1},
-        {6, {}, 2, 1, -1},         // a scroll button's index selects nothing
+        {6, {}, 2, 1, -1}, // a scroll button's index selects nothing
         {6, {}, 0, -1, -1},
-        {6, {}, 10, 1, -1},        // past the items
+        {6, {}, 10, 1, -1}, // past the items
         {6, {}, -1, 1, -1},
         {0, {}, 4, 1, -1},
     };
@@ -417,7 +425,7 @@ TEST_F(ProjectBarTest, SelectingATabOutOfViewScrollsItIntoView)
     const Case cases[] = {
         {{}, 25, 0, 25},
         {{}, 33, 0, 33},
-        {{30, 31, 32, 33}, 30, 1, 4},    // wrapping back to the start scrolls back
+        {{30, 31, 32, 33}, 30, 1, 4}, // wrapping back to the start scrolls back
         {{20, 21}, 21, -1, 19},
         {{}, 12, 1, 12},
     };
@@ -458,12 +466,9 @@ TEST_F(ProjectBarTest, SelectByIdTakesTheTabOrTheFirstThatCanBeSelected)
         int current;
     };
     const Case cases[] = {
-        {L"t3", {}, 7},
-        {L"t3", {7}, 8},      // a disabled tab passes on to the next one
-        {L"nothing", {}, 4},
-        {L"", {}, 4},
-        {nullptr, {4}, 5},
-        {L"Next", {}, 4},      // scroll buttons are not tabs
+        {L"t3", {}, 7},      {L"t3", {7}, 8}, // a disabled tab passes on to the next one
+        {L"nothing", {}, 4}, {L"", {}, 4},
+        {nullptr, {4}, 5},   {L"Next", {}, 4}, // scroll buttons are not tabs
     };
     for (const Case& c : cases) {
         Make(6);

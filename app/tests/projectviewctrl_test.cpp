@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(other.Make(100, 100));
         other.SetWindowPos(nullptr, 600, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         view = new CProjectViewCtrl;
-        ASSERT_TRUE(view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1, nullptr));
+        ASSERT_TRUE(
+            view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1, nullptr));
         PumpUntilIdle();
     }
     void TearDown() override
@@ -242,11 +243,32 @@ TEST_F(ProjectViewCtrlTest, ReleasingAScrollButtonStopsTheRepeatAndScrollingStop
     // Held to the end: once the last tab fits, Next is disabled and the repeat ends.
     MouseDown(View(), next.x, next.y);
     ASSERT_TRUE(WaitFor([&] { return bar->GetItem(2)->Has(PROJECTITEM_DISABLED); }));
-    ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerRepeat) &&
-                                     !view->IsTimerRunning(CProjectViewCtrl::timerDelay); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return !view->IsTimerRunning(CProjectViewCtrl::timerRepeat) &&
+               !view->IsTimerRunning(CProjectViewCtrl::timerDelay);
+    }));
     EXPECT_EQ(bar->GetEnd(), bar->GetItemCount());
     MouseUp(View(), next.x, next.y);
     PumpUntilIdle();
+}
+
+TEST_F(ProjectViewCtrlTest, ADoubleClickOnAScrollButtonScrollsTwiceAndItsReleaseEndsTheRepeat)
+{
+    CProjectBar* bar = AddImageBar(kBottomImages, 40);
+    view->RecalcLayout();
+    const CPoint next = Centre(bar, 2);
+    MouseMove(View(), next.x, next.y);
+    MouseDown(View(), next.x, next.y);
+    MouseUp(View(), next.x, next.y);
+    MouseDown(View(), next.x, next.y); // at once: a double click
+    PumpUntilIdle();
+    EXPECT_EQ(bar->GetFirst(), 6);
+    EXPECT_EQ(CWnd::GetCapture(), view) << "the second press holds the mouse as the first did";
+    MouseUp(View(), next.x, next.y);
+    PumpUntilIdle();
+    EXPECT_FALSE(view->IsTimerRunning(CProjectViewCtrl::timerDelay));
+    EXPECT_FALSE(view->IsTimerRunning(CProjectViewCtrl::timerRepeat));
+    EXPECT_NE(CWnd::GetCapture(), view);
 }
 
 TEST_F(ProjectViewCtrlTest, TheHoverTimerClearsTheHotTabWhenTheMouseLeaves)
@@ -262,6 +284,12 @@ TEST_F(ProjectViewCtrlTest, TheHoverTimerClearsTheHotTabWhenTheMouseLeaves)
     MouseMove(other.GetSafeHwnd(), 50, 50);
     ASSERT_TRUE(WaitFor([&] { return bar->GetHot() == nullptr; }));
     EXPECT_FALSE(bar->GetItem(4)->Has(PROJECTITEM_HOT));
+    ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerHover); }));
+    // Over the strip but over no item: nothing to watch, the timer ends by itself.
+    const CRect& strip = bar->GetRect();
+    MouseMove(View(), strip.right - 5, strip.top + 1);
+    PumpUntilIdle();
+    EXPECT_EQ(bar->GetHot(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !view->IsTimerRunning(CProjectViewCtrl::timerHover); }));
 }
 

@@ -86,10 +86,11 @@ TEST(ShellOpen, ARunnableTreeThatShipsItsEntryTypesAndIconsHasThemInstalled)
     for (const auto& f : {entryFile, typesFile, iconFile})
         std::filesystem::create_directories(f.parent_path());
     std::ofstream(entryFile) << "[Desktop Entry]\nType=Application\nName=Tree Shell\n"
-                                "Exec=\"/somewhere/else\" %f\nIcon=" << slug
-                             << "\nMimeType=application/x-tree-both;\n";
-    const std::string types = "<?xml version=\"1.0\"?>\n<mime-info><mime-type type=\"application/x-tree-both\">"
-                              "<glob pattern=\"*.zare\"/><glob pattern=\"*.qjsw\"/></mime-type></mime-info>\n";
+                                "Exec=\"/somewhere/else\" %f\nIcon="
+                             << slug << "\nMimeType=application/x-tree-both;\n";
+    const std::string types =
+        "<?xml version=\"1.0\"?>\n<mime-info><mime-type type=\"application/x-tree-both\">"
+        "<glob pattern=\"*.zare\"/><glob pattern=\"*.qjsw\"/></mime-type></mime-info>\n";
     std::ofstream(typesFile) << types;
     std::ofstream(iconFile, std::ios::binary) << std::string("\x89PNG picture", 12);
 

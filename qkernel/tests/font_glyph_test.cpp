@@ -265,4 +265,60 @@ TEST_F(FontGlyph, GlyphRunFollowsRotationAndScale)
     EXPECT_EQ(outside, 0);
 }
 
+// The image of a run drawn with the page straight (glyphs rasterised once and copied) and with it
+// slanted by a hair too little to see (each outline filled).
+void DrawRunBothWays(const CQdeFont& font, const QdeGlyphRun& run, CQdeImage& straight, CQdeImage& slanted)
+{
+    for (CQdeImage* img : {&straight, &slanted}) {
+        img->Fill(0xFFFFFF);
+        CQfmDrawEngine* qde = CreateQDE(img);
+        ASSERT_NE(qde, nullptr);
+        if (img == &slanted)
+            qde->Transform(MatrixQde(1, 1e-9, 0, 1, 0, 0));
+        qde->Scale(1.5, 1.5);
+        qde->DrawGlyphRun(font, run, 10.3, 40.6, 0x000000);
+        DeleteQDE(qde);
+    }
+}
+
+TEST_F(FontGlyph, CopiedGlyphsLookAsTheFilledOutlines)
+{
+    const CQdeFont font(QdeFontSpec{L"TeX Gyre Termes Math", 24.0, 400, false});
+    // Letters repeat at many positions between pixels.
+    const QdeGlyphRun run = font.Shape(L"aaaa xxxx (a + b) = c; Hgfi Hgfi 0123456789");
+    CQdeImage straight(800, 80), slanted(800, 80);
+    DrawRunBothWays(font, run, straight, slanted);
+    long darkStraight = 0, darkSlanted = 0, far = 0;
+    for (int y = 0; y < straight.GetHeight(); ++y)
+        for (int x = 0; x < straight.GetWidth(); ++x) {
+            const int a = 255 - static_cast<int>(straight.GetPixel(x, y) & 0xFF);
+            const int b = 255 - static_cast<int>(slanted.GetPixel(x, y) & 0xFF);
+            darkStraight += a;
+            darkSlanted += b;
+            // A glyph lands within a quarter of a pixel of where its outline would.
+            far += std::abs(a - b) > 96;
+        }
+    ASSERT_GT(darkSlanted, 255 * 1000);
+    EXPECT_NEAR(static_cast<double>(darkStraight), static_cast<double>(darkSlanted), 0.02 * darkSlanted);
+    EXPECT_LT(far, 20);
+}
+
+TEST_F(FontGlyph, ScriptFormsOfAMathFont)
+{
+    const CQdeFont font(QdeFontSpec{L"TeX Gyre Termes Math", 20.0, 400, false});
+    ASSERT_TRUE(font.HasMathTable());
+    // The prime and the digits have forms of their own for scripts, the prime a larger one that the
+    // script size brings back to the size of the text prime.
+    for (const wchar_t* text : {L"\u2032", L"2"}) {
+        const QdeGlyphRun plain = font.Shape(text);
+        const QdeGlyphRun script = font.Shape(text, L"ssty=1");
+        ASSERT_EQ(plain.glyphs.size(), 1u);
+        ASSERT_EQ(script.glyphs.size(), 1u);
+        EXPECT_NE(script.glyphs[0].id, plain.glyphs[0].id) << static_cast<unsigned>(text[0]);
+    }
+    const QdeGlyphRun prime = font.Shape(L"\u2032");
+    const QdeGlyphRun scriptPrime = font.Shape(L"\u2032", L"ssty=1");
+    EXPECT_GT(scriptPrime.ink.Height(), 1.2 * prime.ink.Height());
+}
+
 } // namespace

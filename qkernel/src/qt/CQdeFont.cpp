@@ -154,36 +154,72 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     QdeGlyphRun run;
     if (!m_impl || text.empty())
         return run;
+    const qde::QdeFontFace& face = *m_impl->face;
+    const double k = m_impl->Scale();
+    auto build = [&](const std::vector<qde::QdeFontFace::ShapedGlyph>& shaped) {
+        double pen = 0;
+        run.glyphs.reserve(shaped.size());
+        for (const qde::QdeFontFace::ShapedGlyph& s : shaped) {
+            QdeGlyph g;
+            g.id = s.id;
+            g.cluster = s.cluster;
+            g.x = pen + s.dx * k;
+            g.y = -s.dy * k;
+            g.advance = s.advance * k;
+            if (s.inked) {
+                // Font extents grow upwards from the top bearing; the engine's y grows downwards.
+                const hb_glyph_extents_t& e = s.extents;
+                g.ink = RectQde(e.x_bearing * k + g.x, -e.y_bearing * k + g.y,
+                                (e.x_bearing + e.width) * k + g.x, -(e.y_bearing + e.height) * k + g.y);
+            } else {
+                g.ink = RectQde(g.x, g.y, g.x, g.y);
+            }
+            if (g.id == 0)
+                run.missing = true;
+            run.ink = Unite(run.ink, g.ink);
+            pen += g.advance;
+            run.glyphs.push_back(g);
+        }
+        run.advance = pen;
+    };
+    // The key of the text among the shaped ones; its buffer is kept, as shaping is asked for often.
+    thread_local std::wstring key;
+    key.assign(features).push_back(L'\n');
+    key.append(text);
+    if (face.FindShape(key, build))
+        return run;
     hb_buffer_t* buf = hb_buffer_create();
     hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
                         static_cast<int>(text.size()));
     hb_buffer_guess_segment_properties(buf);
     const std::vector<hb_feature_t> feats = ParseFeatures(features);
-    hb_font_t* font = m_impl->face->Font();
-    hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
+    // Math fonts keep their script-size forms under the math script only.
+    if (face.HasMath())
+        for (const hb_feature_t& f : feats)
+            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0) {
+                hb_buffer_set_script(buf, HB_SCRIPT_MATH);
+                break;
+            }
+    hb_shape(face.Font(), buf, feats.data(), static_cast<unsigned>(feats.size()));
     unsigned n = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
     const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-    const double k = m_impl->Scale();
-    double pen = 0;
-    run.glyphs.reserve(n);
+    std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
+    shaped.reserve(n);
     for (unsigned i = 0; i < n; ++i) {
-        QdeGlyph g;
-        g.id = info[i].codepoint;
-        g.cluster = info[i].cluster;
-        g.x = pen + pos[i].x_offset * k;
-        g.y = -pos[i].y_offset * k;
-        g.advance = pos[i].x_advance * k;
-        const RectQde ink = GetGlyphInkBox(g.id);
-        g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
-        if (g.id == 0)
-            run.missing = true;
-        run.ink = Unite(run.ink, g.ink);
-        pen += g.advance;
-        run.glyphs.push_back(g);
+        qde::QdeFontFace::ShapedGlyph g{info[i].codepoint,
+                                        info[i].cluster,
+                                        pos[i].x_offset,
+                                        pos[i].y_offset,
+                                        pos[i].x_advance,
+                                        false,
+                                        {}};
+        g.inked = face.Extents(g.id, g.extents);
+        shaped.push_back(g);
     }
-    run.advance = pen;
     hb_buffer_destroy(buf);
+    face.RememberShape(key, shaped);
+    build(shaped);
     return run;
 }
 
@@ -203,7 +239,7 @@ double CQdeFont::GetGlyphAdvance(unsigned glyph) const
 RectQde CQdeFont::GetGlyphInkBox(unsigned glyph) const
 {
     hb_glyph_extents_t e{};
-    if (!m_impl || !hb_font_get_glyph_extents(m_impl->face->Font(), glyph, &e))
+    if (!m_impl || !m_impl->face->Extents(glyph, e))
         return RectQde();
     const double k = m_impl->Scale();
     // Font extents grow upwards from the top bearing; the engine's y grows downwards.

@@ -196,7 +196,8 @@ BOOL CWinApp::EnableShellOpen()
     std::string programPath = platform::Utf8FromWide(program);
     std::string name = Slug(platform::Utf8FromWide(m_pszAppName ? m_pszAppName : L"program"));
 
-    const std::filesystem::path tree = std::filesystem::path(programPath).parent_path().parent_path() / "share";
+    const std::filesystem::path tree =
+        std::filesystem::path(programPath).parent_path().parent_path() / "share";
     const std::string treeEntry = ReadText(tree / "applications" / (name + ".desktop"));
     if (!treeEntry.empty()) {
         const std::string treeTypes = ReadText(tree / "mime" / "packages" / (name + ".xml"));
