@@ -4,8 +4,10 @@
 
 #include <hb-ot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 static_assert(sizeof(wchar_t) == 4, "text is UTF-32 in memory");
 
@@ -154,33 +156,75 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     QdeGlyphRun run;
     if (!m_impl || text.empty())
         return run;
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buf);
     const std::vector<hb_feature_t> feats = ParseFeatures(features);
     hb_font_t* font = m_impl->face->Font();
-    hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
     const double k = m_impl->Scale();
+    const auto* codes = reinterpret_cast<const uint32_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    // A long left-to-right text is shaped a piece at a time and cut only where the shaper says a cut
+    // changes nothing, so the glyphs are those of the whole text while the shaper's own buffers stay
+    // small. A piece without such a place grows until it has one.
+    constexpr int kPiece = 4096;
+    constexpr int kContext = 16; // characters around a piece that the shaper may look at
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf32(buf, codes, length, 0, std::min(length, kPiece));
+    hb_buffer_guess_segment_properties(buf);
+    const bool inPieces = hb_buffer_get_direction(buf) == HB_DIRECTION_LTR;
     double pen = 0;
-    run.glyphs.reserve(n);
-    for (unsigned i = 0; i < n; ++i) {
-        QdeGlyph g;
-        g.id = info[i].codepoint;
-        g.cluster = info[i].cluster;
-        g.x = pen + pos[i].x_offset * k;
-        g.y = -pos[i].y_offset * k;
-        g.advance = pos[i].x_advance * k;
-        const RectQde ink = GetGlyphInkBox(g.id);
-        g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
-        if (g.id == 0)
-            run.missing = true;
-        run.ink = Unite(run.ink, g.ink);
-        pen += g.advance;
-        run.glyphs.push_back(g);
+    run.glyphs.reserve(text.size());
+    // A long text repeats few glyphs: each glyph's box is asked of the font once, not once a character.
+    std::unordered_map<unsigned, RectQde> inkOf;
+    int piece = kPiece;
+    for (int from = 0; from < length;) {
+        const bool last = !inPieces || length - from <= piece;
+        const int count = last ? length - from : piece;
+        const int base = last ? 0 : std::max(0, from - kContext); // clusters count from here
+        const int window = last ? length : std::min(length, from + count + kContext) - base;
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf32(buf, codes + base, window, static_cast<unsigned>(from - base), count);
+        hb_buffer_guess_segment_properties(buf);
+        hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        unsigned take = n;
+        int next = length;
+        if (!last) {
+            // The last glyph that starts a cluster where the text may be cut begins the next piece.
+            take = 0;
+            for (unsigned i = n; i-- > 1;) {
+                if (info[i].cluster != info[i - 1].cluster &&
+                    !(hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)) {
+                    take = i;
+                    next = base + static_cast<int>(info[i].cluster);
+                    break;
+                }
+            }
+            if (take == 0 || next <= from) {
+                piece *= 2;
+                continue;
+            }
+        }
+        for (unsigned i = 0; i < take; ++i) {
+            QdeGlyph g;
+            g.id = info[i].codepoint;
+            g.cluster = static_cast<unsigned>(base) + info[i].cluster;
+            g.x = pen + pos[i].x_offset * k;
+            g.y = -pos[i].y_offset * k;
+            g.advance = pos[i].x_advance * k;
+            auto known = inkOf.find(g.id);
+            if (known == inkOf.end())
+                known = inkOf.emplace(g.id, GetGlyphInkBox(g.id)).first;
+            const RectQde& ink = known->second;
+            g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
+            if (g.id == 0)
+                run.missing = true;
+            run.ink = Unite(run.ink, g.ink);
+            pen += g.advance;
+            run.glyphs.push_back(g);
+        }
+        from = next;
+        piece = kPiece;
     }
     run.advance = pen;
     hb_buffer_destroy(buf);
