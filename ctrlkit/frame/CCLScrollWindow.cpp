@@ -1,13 +1,17 @@
 #include <ctrlkit/CCLScrollWindow.h>
 
 #include <afx/CClientDC.h>
+#include <afx/CRgn.h>
 #include <afx/CScrollBar.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
+#include <platform/input.h>
 #include <platform/sysmetrics.h>
 #include <platform/system.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <utility>
 
 // ---- CCLOleDropTarget ------------------------------------------------------------------------------
 
@@ -145,7 +149,8 @@ END_MESSAGE_MAP()
 CCLScrollWindow::CCLScrollWindow()
     : m_nScrollMapMode(MM_TEXT), m_sizeTotal(0, 0), m_sizeScaled(0, 0), m_sizePage(0, 0), m_sizeLine(0, 0),
       m_dScale(1.0), m_bUpdatingBars(FALSE), m_clrBk(ctrlkitData.clrWindow), m_pMemDC(nullptr),
-      m_pMemBitmap(nullptr), m_pDropTarget(nullptr), m_nPageMode(0), m_nWheelRest(0)
+      m_pMemBitmap(nullptr), m_pDropTarget(nullptr), m_nPageMode(0), m_nWheelRest(0), m_bBufferValid(FALSE),
+      m_ptBuffer(0, 0), m_sizeBuffer(0, 0), m_clrBuffer(0), m_pScrollBitmap(nullptr)
 {
 }
 
@@ -154,11 +159,14 @@ CCLScrollWindow::~CCLScrollWindow()
     delete m_pMemDC;
     delete m_pMemBitmap;
     delete m_pDropTarget;
+    delete m_pScrollBitmap;
 }
 
 void CCLScrollWindow::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE&, const SIZE&)
 {
     const int oldMapMode = m_nScrollMapMode;
+    // New sizes may come with new content: the next scroll draws everything.
+    m_bBufferValid = FALSE;
     m_nScrollMapMode = nMapMode;
     m_sizeTotal = sizeTotal;
     m_sizeScaled.cx = static_cast<int>(static_cast<double>(m_sizeTotal.cx) * m_dScale);
@@ -257,7 +265,7 @@ BOOL CCLScrollWindow::DoMouseWheel(UINT nFlags, short zDelta, CPoint)
         return FALSE;
     const BOOL scrolled = OnScrollBy(vert ? CSize(0, move) : CSize(move, 0), TRUE);
     if (scrolled)
-        Invalidate(TRUE);
+        RepaintAfterScroll();
     return scrolled;
 }
 
@@ -343,7 +351,7 @@ BOOL CCLScrollWindow::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll)
         static_cast<int>(std::clamp<long long>(static_cast<long long>(newY) - y, INT_MIN, INT_MAX));
     const BOOL result = OnScrollBy(CSize(dx, dy), bDoScroll);
     if (result && bDoScroll)
-        Invalidate(TRUE);
+        RepaintAfterScroll();
     return result;
 }
 
@@ -608,7 +616,107 @@ LRESULT CCLScrollWindow::OnPaintMessage(WPARAM wParam, LPARAM)
     OnDraw(m_pMemDC, rect);
     paint.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), m_pMemDC, rect.left, rect.top, SRCCOPY);
     m_pMemDC->SelectObject(old);
+    // The whole client area is in the buffer, whatever part of it this paint had to show.
+    m_bBufferValid = TRUE;
+    m_ptBuffer = GetScrollPosition();
+    m_sizeBuffer = client.Size();
+    m_clrBuffer = m_clrBk;
     return 0;
+}
+
+void CCLScrollWindow::RepaintAfterScroll()
+{
+    if (!RepaintScrolled())
+        Invalidate(TRUE);
+}
+
+namespace {
+
+BOOL RestoreCaret(HWND hWnd, BOOL bHidden)
+{
+    if (bHidden)
+        ::ShowCaret(hWnd);
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CCLScrollWindow::RepaintScrolled()
+{
+    if (!m_bBufferValid || !m_pMemDC || !m_pMemDC->GetSafeHdc() || !m_pMemBitmap ||
+        !m_pMemBitmap->GetSafeHandle() || !IsWindowVisible())
+        return FALSE;
+    // Anything else waiting to be painted (new content, an uncovered part) needs the full drawing.
+    if (::GetUpdateRect(m_hWnd, nullptr, FALSE))
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    if (client.Size() != m_sizeBuffer || m_clrBuffer != m_clrBk)
+        return FALSE;
+    const CPoint pos = GetScrollPosition();
+    const CSize shift = pos - m_ptBuffer;
+    if (std::abs(shift.cx) >= client.Width() || std::abs(shift.cy) >= client.Height())
+        return FALSE;
+
+    BITMAP bm = {};
+    m_pMemBitmap->GetBitmap(&bm);
+    CClientDC dcWnd(this);
+    // A caret drawn over the window would be copied with the pixels; it goes while they move, as it
+    // does for a paint.
+    const BOOL bCaretHidden = ::HideCaret(m_hWnd);
+    if (m_pScrollBitmap && m_pScrollBitmap->GetSafeHandle()) {
+        BITMAP other = {};
+        m_pScrollBitmap->GetBitmap(&other);
+        if (other.bmWidth != bm.bmWidth || other.bmHeight != bm.bmHeight)
+            m_pScrollBitmap->DeleteObject();
+    }
+    if (!m_pScrollBitmap)
+        m_pScrollBitmap = new CBitmap;
+    if (!m_pScrollBitmap->GetSafeHandle() &&
+        !m_pScrollBitmap->CreateCompatibleBitmap(&dcWnd, bm.bmWidth, bm.bmHeight))
+        return RestoreCaret(m_hWnd, bCaretHidden);
+
+    // The pixels that stay in view move by the scroll, from one bitmap into the other (in device
+    // pixels: two plain DCs).
+    CRect moved = client;
+    moved.OffsetRect(-shift.cx, -shift.cy);
+    CRect kept;
+    kept.IntersectRect(&client, &moved);
+    {
+        CDC from, to;
+        if (!from.CreateCompatibleDC(&dcWnd) || !to.CreateCompatibleDC(&dcWnd))
+            return RestoreCaret(m_hWnd, bCaretHidden);
+        CBitmap* oldFrom = from.SelectObject(m_pMemBitmap);
+        CBitmap* oldTo = to.SelectObject(m_pScrollBitmap);
+        to.BitBlt(kept.left, kept.top, kept.Width(), kept.Height(), &from, kept.left + shift.cx,
+                  kept.top + shift.cy, SRCCOPY);
+        from.SelectObject(oldFrom);
+        to.SelectObject(oldTo);
+    }
+    std::swap(m_pMemBitmap, m_pScrollBitmap);
+
+    // Only the strips the scroll uncovered are drawn; the drawing is clipped to them.
+    CRgn uncovered, stays;
+    uncovered.CreateRectRgnIndirect(&client);
+    stays.CreateRectRgnIndirect(&kept);
+    uncovered.CombineRgn(&uncovered, &stays, RGN_DIFF);
+    CBitmap* old = m_pMemDC->SelectObject(m_pMemBitmap);
+    OnPrepareDC(&dcWnd, nullptr);
+    OnPrepareDC(m_pMemDC, nullptr);
+    m_pMemDC->SelectClipRgn(&uncovered);
+    CRect rect = client;
+    m_pMemDC->DPtoLP(&rect);
+    CBrush brush;
+    brush.CreateSolidBrush(m_clrBk);
+    m_pMemDC->FillRect(&rect, &brush);
+    OnDraw(m_pMemDC, rect);
+    m_pMemDC->SelectClipRgn(nullptr);
+    dcWnd.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), m_pMemDC, rect.left, rect.top, SRCCOPY);
+    m_pMemDC->SelectObject(old);
+    if (bCaretHidden)
+        ::ShowCaret(m_hWnd);
+    m_ptBuffer = pos;
+    return TRUE;
 }
 
 BOOL CCLScrollWindow::OnEraseBkgnd(CDC* pDC)
@@ -662,5 +770,8 @@ void CCLScrollWindow::OnDestroy()
     m_pMemDC = nullptr;
     delete m_pMemBitmap;
     m_pMemBitmap = nullptr;
+    delete m_pScrollBitmap;
+    m_pScrollBitmap = nullptr;
+    m_bBufferValid = FALSE;
     CWnd::OnDestroy();
 }

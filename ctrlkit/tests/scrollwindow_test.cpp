@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,181 @@ TEST_F(ScrollWindowTest, APaintThatBringsADCDrawsStraightIntoIt)
     EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 255, 0)) << "no background fill";
     EXPECT_EQ(dc.GetPixel(25, 25), kInk);
     dc.SelectObject(old);
+}
+
+// Bands 7 pixels high and stripes 11 wide in colours that differ from band to band and stripe to
+// stripe, moved by the scroll position: a misplaced pixel shows. Records the clip box of each drawing.
+class BandedScrollWindow : public CCLScrollWindow
+{
+public:
+    BOOL Make(CWnd* parent, const CRect& rect)
+    {
+        return CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, rect,
+                        parent, 0);
+    }
+    void OnDraw(CDC* pDC, CRect& rcClient) override
+    {
+        CRect clip;
+        pDC->GetClipBox(&clip);
+        clips.push_back(clip);
+        const CPoint pos = GetScrollPosition();
+        const int s = static_cast<int>(GetScale());
+        for (int y = 0; y < 1200; y += 7)
+            pDC->FillSolidRect(-pos.x, y * s - pos.y, 900 * s, 7 * s, RGB(40 + (y * 3) % 200, 90, tint));
+        for (int x = 0; x < 900; x += 22)
+            pDC->FillSolidRect(x * s - pos.x, -pos.y, 11 * s, 1200 * s, RGB(200, (x * 5) % 250, tint));
+    }
+    int tint = 10;
+    std::vector<CRect> clips;
+};
+
+class ScrollRepaintTest : public ScrollWindowTest
+{
+protected:
+    static bool Covers(const CRect& clip, const CRect& client)
+    {
+        return clip.left <= client.left && clip.top <= client.top && clip.right >= client.right &&
+               clip.bottom >= client.bottom;
+    }
+    // The window's client pixels, row by row.
+    std::vector<COLORREF> ClientPixels(CWnd& w)
+    {
+        const auto all = platform::testing::ReadWindowPixels(top.GetSafeHwnd());
+        CRect r;
+        w.GetClientRect(&r);
+        w.ClientToScreen(&r);
+        top.ScreenToClient(&r);
+        std::vector<COLORREF> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(all.At(x, y));
+        return out;
+    }
+    // The same position drawn from nothing.
+    std::vector<COLORREF> RedrawnPixels(BandedScrollWindow& w)
+    {
+        w.Invalidate(TRUE);
+        w.UpdateWindow();
+        PumpUntilIdle();
+        return ClientPixels(w);
+    }
+};
+
+TEST_F(ScrollRepaintTest, AScrollByLessThanTheWindowDrawsOnlyWhatItUncovers)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(BandedScrollWindow&)> scroll;
+        CSize strip; // the uncovered strip's width and height in pixels (0: the client's)
+    };
+    const Case cases[] = {
+        {"line down", [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0); }, {0, 24}},
+        {"line up", [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(0xFF, SB_LINEUP), 0); }, {0, 24}},
+        {"line right", [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(SB_LINEDOWN, 0xFF), 0); }, {18, 0}},
+        {"line left", [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(SB_LINEUP, 0xFF), 0); }, {18, 0}},
+        {"page down", [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(0xFF, SB_PAGEDOWN), 0); }, {0, 240}},
+        {"wheel",
+         [](BandedScrollWindow& w) { w.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); },
+         {0, 72}},
+    };
+    ::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BandedScrollWindow w;
+        ASSERT_TRUE(w.Make(&top, CRect(0, 0, 400, 300)));
+        w.SetScale(2.0);
+        w.SetScrollSizes(MM_TEXT, CSize(900, 1200), CSize(), CSize()); // page 180 x 240, line 18 x 24
+        w.ScrollToPosition(CPoint(400, 1000));
+        w.UpdateWindow();
+        PumpUntilIdle();
+        w.clips.clear();
+        c.scroll(w);
+        // Painted at once, nothing left to paint.
+        EXPECT_FALSE(::GetUpdateRect(w.GetSafeHwnd(), nullptr, FALSE));
+        ASSERT_EQ(w.clips.size(), 1u);
+        CRect client;
+        w.GetClientRect(&client);
+        const CSize drawn = w.clips[0].Size();
+        EXPECT_EQ(drawn.cx, c.strip.cx ? c.strip.cx : client.Width());
+        EXPECT_EQ(drawn.cy, c.strip.cy ? c.strip.cy : client.Height());
+        PumpUntilIdle();
+        const auto scrolled = ClientPixels(w);
+        EXPECT_TRUE(scrolled == RedrawnPixels(w)) << "the moved pixels and the new strip make the picture";
+        w.DestroyWindow();
+    }
+}
+
+TEST_F(ScrollRepaintTest, NewContentWaitingToBePaintedIsDrawnWholeOnAScroll)
+{
+    BandedScrollWindow w;
+    ASSERT_TRUE(w.Make(&top, CRect(0, 0, 400, 300)));
+    w.SetScrollSizes(MM_TEXT, CSize(900, 1200), CSize(), CSize());
+    w.ScrollToPosition(CPoint(0, 300));
+    w.UpdateWindow();
+    PumpUntilIdle();
+    // The content changes and asks for a paint; before the paint comes, the user scrolls.
+    w.tint = 200;
+    w.Invalidate(FALSE);
+    w.clips.clear();
+    w.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0);
+    PumpUntilIdle();
+    ASSERT_FALSE(w.clips.empty());
+    CRect client;
+    w.GetClientRect(&client);
+    EXPECT_TRUE(Covers(w.clips.front(), client)) << "drawn whole, no strip of old pixels shown first";
+    const auto scrolled = ClientPixels(w);
+    EXPECT_TRUE(scrolled == RedrawnPixels(w));
+    EXPECT_EQ(GetBValue(ReadClientPixel(w.GetSafeHwnd(), 5, 150)), 200) << "no old pixels kept";
+}
+
+struct FullCase
+{
+    const char* what;
+    std::function<void(BandedScrollWindow&)> change;
+};
+
+TEST_F(ScrollRepaintTest, ScrollsTheBufferCannotServeRedrawEverything)
+{
+    const FullCase cases[] = {
+        {"to the top, further than the window is high",
+         [](BandedScrollWindow& w) { w.OnScroll(MAKEWORD(0xFF, SB_TOP), 0); }},
+        {"new background",
+         [](BandedScrollWindow& w) {
+             w.SetBkColor(RGB(1, 2, 3));
+             w.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0);
+         }},
+        {"new sizes",
+         [](BandedScrollWindow& w) {
+             w.SetScrollSizes(MM_TEXT, CSize(900, 1300), CSize(), CSize());
+             w.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0);
+         }},
+        {"hidden",
+         [](BandedScrollWindow& w) {
+             w.ShowWindow(SW_HIDE);
+             w.OnScroll(MAKEWORD(0xFF, SB_LINEDOWN), 0);
+             w.ShowWindow(SW_SHOW);
+         }},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BandedScrollWindow w;
+        ASSERT_TRUE(w.Make(&top, CRect(0, 0, 400, 300)));
+        w.SetScrollSizes(MM_TEXT, CSize(900, 1200), CSize(), CSize());
+        w.ScrollToPosition(CPoint(0, 600));
+        w.UpdateWindow();
+        PumpUntilIdle();
+        w.clips.clear();
+        c.change(w);
+        PumpUntilIdle();
+        ASSERT_FALSE(w.clips.empty());
+        CRect client;
+        w.GetClientRect(&client);
+        EXPECT_TRUE(Covers(w.clips.front(), client)) << "drawn whole";
+        const auto scrolled = ClientPixels(w);
+        EXPECT_TRUE(scrolled == RedrawnPixels(w));
+        w.DestroyWindow();
+    }
 }
 
 TEST_F(ScrollWindowTest, ADropOfTextReachesTheDropHooks)

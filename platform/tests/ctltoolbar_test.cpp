@@ -801,6 +801,37 @@ TEST_F(ToolbarTest, SeparatorsDividerAndPrintClientDraw)
     ReleaseDC(nullptr, screen);
 }
 
+TEST_F(ToolbarTest, EraseBackgroundFillsTheFaceUnlessTransparent)
+{
+    // Bars that paint over the control themselves still leave the erasing to it.
+    struct Case
+    {
+        DWORD style;
+        COLORREF expected;
+    };
+    const COLORREF marker = RGB(10, 200, 30);
+    const Case cases[] = {{TBSTYLE_FLAT | CCS_NODIVIDER, GetSysColor(COLOR_BTNFACE)},
+                          {TBSTYLE_FLAT | TBSTYLE_TRANSPARENT | CCS_NODIVIDER, marker}};
+    for (const Case& c : cases) {
+        HWND tb = MakeBar(c.style);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 20);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        HBRUSH brush = CreateSolidBrush(marker);
+        RECT all{0, 0, 40, 20};
+        FillRect(memory, &all, brush);
+        EXPECT_TRUE(SendMessage(tb, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0));
+        EXPECT_EQ(GetPixel(memory, 5, 5), c.expected) << std::hex << c.style;
+        DeleteObject(brush);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        DestroyWindow(tb);
+    }
+}
+
 TEST_F(ToolbarTest, SetRowsArrangesTheButtons)
 {
     HWND tb = MakeBar(TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE);

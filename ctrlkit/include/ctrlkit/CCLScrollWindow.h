@@ -112,5 +112,17 @@ protected:
 private:
     // Wheel movement not yet worth a whole line, so small wheel steps add up.
     int m_nWheelRest;
+    // What the back buffer holds after a paint: the whole client area drawn at this position, size and
+    // background. A scroll by less than the client area moves those pixels and draws only the strips it
+    // uncovers; the second bitmap takes the moved pixels.
+    BOOL m_bBufferValid;
+    CPoint m_ptBuffer;
+    CSize m_sizeBuffer;
+    COLORREF m_clrBuffer;
+    CBitmap* m_pScrollBitmap;
     BOOL IsBarUsable(int nBar) const;
+    // Paints a scroll at once from the back buffer; FALSE when the whole area has to be drawn again.
+    BOOL RepaintScrolled();
+    // After a scroll: from the back buffer when it can, else through a full repaint.
+    void RepaintAfterScroll();
 };

@@ -120,6 +120,21 @@ struct NMTTDISPINFOW
     UINT uFlags;
     LPARAM lParam;
 };
+// The 8-bit form of the same request (code-page text). The control itself always asks in the wide form;
+// windows that answer for tools of other controls may still be asked this way.
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+struct NMTTDISPINFOA
+{
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef NMTTDISPINFOA TOOLTIPTEXTA;
+
 typedef NMTTDISPINFOW NMTTDISPINFO;
 typedef NMTTDISPINFOW TOOLTIPTEXTW;
 typedef NMTTDISPINFOW TOOLTIPTEXT;

@@ -937,7 +937,17 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s->font);
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
+        // The face behind the buttons, for windows that paint over the bar but leave the erasing to it.
+        if (!(StyleOf(hwnd) & TBSTYLE_TRANSPARENT)) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            RECT clip;
+            if (GetClipBox(dc, &clip) == ERROR)
+                GetClientRect(hwnd, &clip);
+            FillRect(dc, &clip, GetSysColorBrush(COLOR_BTNFACE));
+        }
+        return 1;
+    }
     case WM_PAINT:
     case WM_PRINTCLIENT:
         return PaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, s, dc); });

@@ -1,5 +1,7 @@
 // Shell open on a Linux desktop: a desktop entry that starts the program with a file, and the file
-// types of the document templates as shared MIME types with their patterns.
+// types of the document templates as shared MIME types with their patterns. A runnable tree that ships
+// its own entry, types and icons beside the program (<tree>/bin/program, <tree>/share/...) has those
+// installed instead, with the entry's Exec line pointing at the running program.
 #include <afx/CDocTemplate.h>
 #include <afx/CWinApp.h>
 
@@ -7,6 +9,7 @@
 #include <platform/textcodec.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,6 +132,50 @@ std::string Slug(const std::string& s)
     return out.empty() ? std::string("program") : out;
 }
 
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::string();
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The tree's desktop entry with its Exec lines replaced by this program's.
+std::string TreeEntry(const std::string& text, const std::string& exec)
+{
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Exec=", 0) == 0)
+            out << "Exec=" << exec << " %f\n";
+        else
+            out << line << "\n";
+    }
+    return out.str();
+}
+
+// The tree's icons (icons/<theme>/<size>/<context>/*.png and .svg) into the user's icon folders.
+bool InstallTreeIcons(const std::filesystem::path& treeIcons, const std::string& data)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(treeIcons, error))
+        return true;
+    for (auto it = std::filesystem::recursive_directory_iterator(treeIcons, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        const std::filesystem::path relative = std::filesystem::relative(it->path(), treeIcons, error);
+        const std::string target = data + "/icons/" + relative.generic_string();
+        if (!MakeFolders(std::filesystem::path(target).parent_path().string()) ||
+            !WriteIfChanged(target, ReadText(it->path())))
+            return false;
+    }
+    return !error;
+}
+
 struct FileType
 {
     std::string mime;
@@ -148,6 +195,21 @@ BOOL CWinApp::EnableShellOpen()
         return FALSE;
     std::string programPath = platform::Utf8FromWide(program);
     std::string name = Slug(platform::Utf8FromWide(m_pszAppName ? m_pszAppName : L"program"));
+
+    const std::filesystem::path tree =
+        std::filesystem::path(programPath).parent_path().parent_path() / "share";
+    const std::string treeEntry = ReadText(tree / "applications" / (name + ".desktop"));
+    if (!treeEntry.empty()) {
+        const std::string treeTypes = ReadText(tree / "mime" / "packages" / (name + ".xml"));
+        if (!MakeFolders(data + "/applications") ||
+            !WriteIfChanged(data + "/applications/" + name + ".desktop",
+                            TreeEntry(treeEntry, ExecArgument(programPath))))
+            return FALSE;
+        if (!treeTypes.empty() && (!MakeFolders(data + "/mime/packages") ||
+                                   !WriteIfChanged(data + "/mime/packages/" + name + ".xml", treeTypes)))
+            return FALSE;
+        return InstallTreeIcons(tree / "icons", data) ? TRUE : FALSE;
+    }
 
     std::vector<FileType> types;
     POSITION pos = GetFirstDocTemplatePosition();
