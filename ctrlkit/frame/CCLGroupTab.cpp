@@ -167,6 +167,7 @@ BOOL CCLGroupTab::AddBar(CCLToolBarCarrier* pCarrier)
         delete pCopy;
         return FALSE;
     }
+    m_carrierCopies.push_back({pCopy, pCarrier, pCarrier->m_hWnd});
     CString text;
     pCarrier->GetWindowText(text);
     AddItem(text, text, pCopy);
@@ -182,6 +183,13 @@ void CCLGroupTab::DelAllBars()
     for (DWORD i = 0; i < GetItemCount(); ++i)
         windows.push_back(GetItemWnd(i));
     DelItems();
+    for (const CarrierCopy& c : m_carrierCopies) {
+        // A carrier that is still there stops showing its buttons on the copy.
+        if (::IsWindow(c.hCarrier) && CWnd::FromHandlePermanent(c.hCarrier) == c.pCarrier &&
+            c.pCarrier->GetToolBarEmulator() == c.pCopy)
+            c.pCarrier->SetToolBarEmulator(nullptr);
+    }
+    m_carrierCopies.clear();
     for (CWnd* pWnd : windows) {
         if (!pWnd)
             continue;

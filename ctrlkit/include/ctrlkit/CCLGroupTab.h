@@ -6,6 +6,8 @@
 
 #include <ctrlkit/CCLSimpleTab.h>
 
+#include <vector>
+
 class CCLToolBarIE;
 class CCLToolBarCarrier;
 class CFrameWnd;
@@ -39,4 +41,15 @@ protected:
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Each carrier copy with the window of its carrier, so that the carrier forgets the copy before the
+    // copy goes.
+    struct CarrierCopy
+    {
+        CCLToolBarCarrier* pCopy;
+        CCLToolBarCarrier* pCarrier;
+        HWND hCarrier;
+    };
+    std::vector<CarrierCopy> m_carrierCopies;
 };
