@@ -376,6 +376,25 @@ TEST_F(PaletteOpenTest, PromptsOfCarrierButtonsPaletteButtonsAndCarriers)
     EXPECT_EQ(text, CString(L"<unchanged>"));
 }
 
+TEST_F(PaletteTest, TheOpenPaletteIsPaintedWithItsPictures)
+{
+    QKToolBar bar = MakeToolBar(1, L"colours", L"g", {L"red", L"@b@Empty@", L"green"});
+    bar.setStripFile(QKToolBar::lookNormal, L"strip.bmp");
+    m_set.addToolBar(bar);
+    WriteBmp(m_images.File(L"strip.bmp"), 32, 16,
+             [](int x, int) { return x < 16 ? RGB(220, 20, 20) : RGB(20, 180, 20); });
+    Build();
+    ClickCarrierButton(Manager().GetToolBar(0), 0xE900);
+    CCLToolBarIEPopup& palette = Manager().GetPopup()->GetToolBar();
+    ASSERT_TRUE(Manager().GetPopup()->IsWindowVisible());
+    // Button 2 shows the second picture: the empty place took none.
+    for (const auto& [index, colour] : {std::make_pair(0, RGB(220, 20, 20)), std::make_pair(2, RGB(20, 180, 20))}) {
+        CRect r;
+        palette.GetItemRect(index, &r);
+        EXPECT_EQ(ReadClientPixel(palette.m_hWnd, r.CenterPoint().x, r.CenterPoint().y), colour) << index;
+    }
+}
+
 TEST_F(PaletteTest, DeletingAGroupLeavesTheOthersTheirNumbers)
 {
     long id = 1;
