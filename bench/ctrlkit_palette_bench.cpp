@@ -121,8 +121,8 @@ void OpenAPaletteOf40Buttons(benchmark::State& state)
     static const bool started = CtrlkitApp().InitInstance() != FALSE;
     (void)started;
     BenchApp app;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quiltra-palette-bench-" + std::to_string(::GetCurrentProcessId()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quiltra-palette-bench-" + std::to_string(::GetCurrentProcessId()));
     std::filesystem::create_directories(folder);
     WriteStrip(folder / "strip.bmp", kButtons * kImage, kImage, kImage);
     WriteStrip(folder / "icon.bmp", kImage, kImage, kImage);

@@ -204,7 +204,8 @@ void CCLGroupBar::SetToolBarLayout(DWORD dwLayout)
     if (dwLayout & layoutTabbed) {
         for (DWORD i = 0; i < GetItemCount(); ++i) {
             CWnd* pPage = GetItemWnd(i);
-            CControlBar* pBar = pPage && pPage->m_hWnd ? barOf(static_cast<UINT>(pPage->GetDlgCtrlID())) : nullptr;
+            CControlBar* pBar =
+                pPage && pPage->m_hWnd ? barOf(static_cast<UINT>(pPage->GetDlgCtrlID())) : nullptr;
             if (!pBar || pBar == this)
                 continue;
             SetItemVisible(i, pBar->IsVisible());
@@ -221,7 +222,8 @@ void CCLGroupBar::SetToolBarLayout(DWORD dwLayout)
             show(this, FALSE);
         for (DWORD i = 0; i < GetItemCount(); ++i) {
             CWnd* pPage = GetItemWnd(i);
-            CControlBar* pBar = pPage && pPage->m_hWnd ? barOf(static_cast<UINT>(pPage->GetDlgCtrlID())) : nullptr;
+            CControlBar* pBar =
+                pPage && pPage->m_hWnd ? barOf(static_cast<UINT>(pPage->GetDlgCtrlID())) : nullptr;
             if (pBar && pBar != this)
                 show(pBar, GetItemVisible(i));
         }

@@ -96,7 +96,8 @@ BOOL CCLGroupTab::CopyToolBar(CCLToolBarIE* pSource, CCLToolBarIE* pCopy, DWORD 
     // Clicks on the copy reach whom the source's reach: its owner, or the frame it docks in.
     CWnd* pOwner = pSource->m_pDockSite ? pSource->m_pDockSite : pSource->GetOwner();
     pCopy->SetOwner(pOwner);
-    if (!pCopy->CreateEx(this, dwCtrlStyle, dwStyle, CRect(0, 0, 0, 0), static_cast<UINT>(pSource->GetDlgCtrlID())))
+    if (!pCopy->CreateEx(this, dwCtrlStyle, dwStyle, CRect(0, 0, 0, 0),
+                         static_cast<UINT>(pSource->GetDlgCtrlID())))
         return FALSE;
     if (pOwner)
         pCopy->SendMessage(TB_SETPARENT, reinterpret_cast<WPARAM>(pOwner->m_hWnd));
@@ -122,9 +123,10 @@ BOOL CCLGroupTab::CopyToolBar(CCLToolBarIE* pSource, CCLToolBarIE* pCopy, DWORD 
     if (pSource->GetStyle() & TBSTYLE_LIST)
         pCopy->ModifyStyle(0, TBSTYLE_LIST);
     // Copies of the pictures: the source may go before its copy.
-    CopyAccess::TakeLists(pCopy, CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETIMAGELIST))),
-                          CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETHOTIMAGELIST))),
-                          CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETDISABLEDIMAGELIST))));
+    CopyAccess::TakeLists(
+        pCopy, CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETIMAGELIST))),
+        CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETHOTIMAGELIST))),
+        CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETDISABLEDIMAGELIST))));
     const DWORD packed = static_cast<DWORD>(pSource->SendMessage(TB_GETBUTTONSIZE));
     const CSize button(LOWORD(packed), HIWORD(packed));
     pCopy->SetSizes(button, CSize(button.cx - 7, button.cy - 7));
@@ -159,7 +161,8 @@ BOOL CCLGroupTab::AddBar(CCLToolBarIE* pBar)
 BOOL CCLGroupTab::AddBar(CCLToolBarCarrier* pCarrier)
 {
     auto* pCopy = new CCLToolBarCarrier;
-    if (!CopyToolBar(pCarrier, pCopy, TBSTYLE_FLAT, kCarrierStyle, FALSE) || !pCarrier->SetToolBarEmulator(pCopy)) {
+    if (!CopyToolBar(pCarrier, pCopy, TBSTYLE_FLAT, kCarrierStyle, FALSE) ||
+        !pCarrier->SetToolBarEmulator(pCopy)) {
         if (pCarrier->GetToolBarEmulator() == pCopy)
             pCarrier->SetToolBarEmulator(nullptr);
         if (pCopy->m_hWnd)
@@ -204,7 +207,8 @@ CToolBar* CCLGroupTab::GetCurBar() const
     if (!IsCurValid())
         return nullptr;
     CWnd* pWnd = GetItemWnd(GetCurItem());
-    return pWnd && pWnd->m_hWnd && pWnd->IsKindOf(RUNTIME_CLASS(CToolBar)) ? static_cast<CToolBar*>(pWnd) : nullptr;
+    return pWnd && pWnd->m_hWnd && pWnd->IsKindOf(RUNTIME_CLASS(CToolBar)) ? static_cast<CToolBar*>(pWnd)
+                                                                           : nullptr;
 }
 
 // ---- Current item --------------------------------------------------------------------------------------

@@ -216,10 +216,12 @@ void CCLSimpleTab::RecalcLayout()
         m_rectClient.left = pFirst ? pFirst->m_rect.right + m_nTabBorderBottom : m_nStripThickness;
         break;
     case AFX_IDW_DOCKBAR_RIGHT:
-        m_rectClient.right = pFirst ? pFirst->m_rect.left - m_nTabBorderBottom : client.right - m_nStripThickness;
+        m_rectClient.right =
+            pFirst ? pFirst->m_rect.left - m_nTabBorderBottom : client.right - m_nStripThickness;
         break;
     case AFX_IDW_DOCKBAR_BOTTOM:
-        m_rectClient.bottom = pFirst ? pFirst->m_rect.top - m_nTabBorderBottom : client.bottom - m_nStripThickness;
+        m_rectClient.bottom =
+            pFirst ? pFirst->m_rect.top - m_nTabBorderBottom : client.bottom - m_nStripThickness;
         break;
     default:
         m_rectClient.top = pFirst ? pFirst->m_rect.bottom + m_nTabBorderBottom : m_nStripThickness;
@@ -277,18 +279,17 @@ void CCLSimpleTab::OnHideCurItem()
 {
     if (!IsCurValid() || !m_items[m_nCurItem].m_pWnd || !m_items[m_nCurItem].m_pWnd->m_hWnd)
         return;
-    m_items[m_nCurItem].m_pWnd->SetWindowPos(nullptr, 0, 0, 0, 0,
-                                             SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE |
-                                                 SWP_NOZORDER);
+    m_items[m_nCurItem].m_pWnd->SetWindowPos(
+        nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CCLSimpleTab::OnShowCurItem()
 {
     if (!IsCurValid() || !m_items[m_nCurItem].m_pWnd || !m_items[m_nCurItem].m_pWnd->m_hWnd)
         return;
-    m_items[m_nCurItem].m_pWnd->SetWindowPos(nullptr, m_rectClient.left, m_rectClient.top,
-                                             std::max(0, m_rectClient.Width()), std::max(0, m_rectClient.Height()),
-                                             SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+    m_items[m_nCurItem].m_pWnd->SetWindowPos(
+        nullptr, m_rectClient.left, m_rectClient.top, std::max(0, m_rectClient.Width()),
+        std::max(0, m_rectClient.Height()), SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 void CCLSimpleTab::OnLButtonUp(UINT nFlags, CPoint point)

@@ -78,7 +78,8 @@ bool IsMarker(const std::wstring& name)
 // ---- Item ----------------------------------------------------------------------------------------------
 
 CCLSubSetItem::CCLSubSetItem()
-    : m_nIndex(static_cast<DWORD>(-1)), m_pImageList_n(nullptr), m_pImageList_h(nullptr), m_pImageList_d(nullptr)
+    : m_nIndex(static_cast<DWORD>(-1)), m_pImageList_n(nullptr), m_pImageList_h(nullptr),
+      m_pImageList_d(nullptr)
 {
 }
 

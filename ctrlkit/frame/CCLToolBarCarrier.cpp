@@ -219,7 +219,8 @@ BOOL CCLToolBarCarrier::SetButtonFlag(const wchar_t* lpszToolBar, const wchar_t*
     return found;
 }
 
-BOOL CCLToolBarCarrier::EnableToolBarButton(const wchar_t* lpszToolBar, const wchar_t* lpszButton, BOOL bEnable)
+BOOL CCLToolBarCarrier::EnableToolBarButton(const wchar_t* lpszToolBar, const wchar_t* lpszButton,
+                                            BOOL bEnable)
 {
     return SetButtonFlag(lpszToolBar, lpszButton, false, bEnable ? 1 : 0);
 }

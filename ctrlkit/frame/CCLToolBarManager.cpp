@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr DWORD kPopupExStyle = 0x81;       // WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW
-constexpr DWORD kPopupStyle = 0x86000000;   // WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+constexpr DWORD kPopupExStyle = 0x81;     // WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW
+constexpr DWORD kPopupStyle = 0x86000000; // WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
 
 // Managers with an open palette, watched for activation and focus changes that are sent (posted
 // ones come through the owner's PreTranslateMessage).
@@ -84,7 +84,8 @@ BOOL CCLToolBarManager::SetQKToolBarSet(CWnd* pParent, CWnd* pOwner, DWORD dwCtr
     DWORD nextID = CTRLKIT_ID_CARRIER_FIRST;
     for (DWORD i = 0; i < m_subSets.size(); ++i) {
         // Groups past the carrier ids or the carrier button range are not shown; the arrays stay paired.
-        if (CTRLKIT_ID_CARRIER_BAR_FIRST + i > CTRLKIT_ID_CARRIER_BAR_LAST || nextID > CTRLKIT_ID_CARRIER_LAST) {
+        if (CTRLKIT_ID_CARRIER_BAR_FIRST + i > CTRLKIT_ID_CARRIER_BAR_LAST ||
+            nextID > CTRLKIT_ID_CARRIER_LAST) {
             for (DWORD k = i; k < m_subSets.size(); ++k)
                 delete m_subSets[k];
             m_subSets.resize(i);
@@ -92,7 +93,8 @@ BOOL CCLToolBarManager::SetQKToolBarSet(CWnd* pParent, CWnd* pOwner, DWORD dwCtr
         }
         auto* pCarrier = new CCLToolBarCarrier;
         pCarrier->SetOwner(pOwner);
-        if (!pCarrier->CreateEx(pParent, dwCtrlStyle, dwStyle, CRect(3, 3, 3, 3), CTRLKIT_ID_CARRIER_BAR_FIRST + i)) {
+        if (!pCarrier->CreateEx(pParent, dwCtrlStyle, dwStyle, CRect(3, 3, 3, 3),
+                                CTRLKIT_ID_CARRIER_BAR_FIRST + i)) {
             delete pCarrier;
             // What was not given a carrier goes, so that carrier i and sub-set i stay one group.
             for (DWORD k = i; k < m_subSets.size(); ++k)
@@ -189,7 +191,8 @@ BOOL CCLToolBarManager::HideToolBarButton(const wchar_t* lpszToolBar, const wcha
     return FALSE;
 }
 
-BOOL CCLToolBarManager::EnableToolBarButton(const wchar_t* lpszToolBar, const wchar_t* lpszButton, BOOL bEnable)
+BOOL CCLToolBarManager::EnableToolBarButton(const wchar_t* lpszToolBar, const wchar_t* lpszButton,
+                                            BOOL bEnable)
 {
     for (CCLToolBarCarrier* pCarrier : m_carriers)
         if (pCarrier->EnableToolBarButton(lpszToolBar, lpszButton, bEnable))
@@ -409,8 +412,8 @@ void CCLToolBarManager::OnHidePopup(HWND hwnd, POINT* pt)
             continue;
         const int state = pBar->GetToolBarCtrl().GetState(command);
         if (state != -1)
-            pBar->GetToolBarCtrl().SetState(command, static_cast<UINT>(state) &
-                                                         ~static_cast<UINT>(TBSTATE_CHECKED | TBSTATE_PRESSED));
+            pBar->GetToolBarCtrl().SetState(
+                command, static_cast<UINT>(state) & ~static_cast<UINT>(TBSTATE_CHECKED | TBSTATE_PRESSED));
     }
 }
 
@@ -461,7 +464,8 @@ void CCLToolBarManager::StartWatching()
     if (std::find(t_watching.begin(), t_watching.end(), this) == t_watching.end())
         t_watching.push_back(this);
     if (!t_hook)
-        t_hook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CCLToolBarManager::WatchProc, nullptr, ::GetCurrentThreadId());
+        t_hook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CCLToolBarManager::WatchProc, nullptr,
+                                    ::GetCurrentThreadId());
 }
 
 void CCLToolBarManager::StopWatching()

@@ -22,11 +22,11 @@ CCLWndPopup4ToolBar::~CCLWndPopup4ToolBar()
         DestroyWindow();
 }
 
-BOOL CCLWndPopup4ToolBar::Create(DWORD dwExStyle, DWORD dwStyle, int x, int y, int cx, int cy, CWnd* pParentWnd)
+BOOL CCLWndPopup4ToolBar::Create(DWORD dwExStyle, DWORD dwStyle, int x, int y, int cx, int cy,
+                                 CWnd* pParentWnd)
 {
-    LPCTSTR lpszClass =
-        AfxRegisterWndClass(0, ctrlkitData.hcurArrow,
-                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr);
+    LPCTSTR lpszClass = AfxRegisterWndClass(
+        0, ctrlkitData.hcurArrow, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)), nullptr);
     SetOwner(pParentWnd);
     return CreateEx(dwExStyle, lpszClass, nullptr, dwStyle, x, y, cx, cy,
                     pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr);

@@ -39,7 +39,8 @@ protected:
     {
         auto carrier = std::make_unique<CCLToolBarCarrier>();
         carrier->SetOwner(m_frame);
-        EXPECT_TRUE(carrier->CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(3, 3, 3, 3), id));
+        EXPECT_TRUE(carrier->CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                                      CRect(3, 3, 3, 3), id));
         EXPECT_TRUE(carrier->SetSubSet(&subset, first));
         m_carriers.push_back(std::move(carrier));
         return m_carriers.back().get();
@@ -112,7 +113,8 @@ TEST_F(CarrierTest, ASeparatorToolbarTakesANumberAndNoPicture)
         BYTE style;
         int image;
     };
-    const Expected expected[] = {{0xE910, TBSTYLE_BUTTON, 0}, {0, TBSTYLE_SEP, -1}, {0xE912, TBSTYLE_BUTTON, 1}};
+    const Expected expected[] = {
+        {0xE910, TBSTYLE_BUTTON, 0}, {0, TBSTYLE_SEP, -1}, {0xE912, TBSTYLE_BUTTON, 1}};
     for (int i = 0; i < 3; ++i) {
         TBBUTTON b{};
         carrier->SendMessage(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));

@@ -55,7 +55,8 @@ protected:
     }
     void MakeMember(CCLToolBarIE& bar, UINT id, const wchar_t* title, const UINT* ids, int count)
     {
-        ASSERT_TRUE(bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), id));
+        ASSERT_TRUE(
+            bar.CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), id));
         bar.SetButtons(ids, count);
         bar.SetWindowText(title);
         bar.EnableDocking(CBRS_ALIGN_ANY);

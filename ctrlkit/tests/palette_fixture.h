@@ -146,8 +146,9 @@ public:
     ImagesFolder()
     {
         static int serial = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("quiltra-palette-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial));
+        m_path =
+            std::filesystem::temp_directory_path() /
+            ("quiltra-palette-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial));
         std::filesystem::create_directories(m_path);
     }
     ~ImagesFolder()

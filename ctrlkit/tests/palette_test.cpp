@@ -59,8 +59,8 @@ struct RangeCase
 {
     const char* name;
     std::vector<int> toolbarsPerGroup;
-    DWORD carriers;  // carriers made
-    int lastCount;   // buttons of the last carrier made
+    DWORD carriers; // carriers made
+    int lastCount;  // buttons of the last carrier made
 };
 
 TEST_F(PaletteTest, GroupsPastTheRangesAreRefusedAndTheRestIsShown)
@@ -388,7 +388,8 @@ TEST_F(PaletteTest, TheOpenPaletteIsPaintedWithItsPictures)
     CCLToolBarIEPopup& palette = Manager().GetPopup()->GetToolBar();
     ASSERT_TRUE(Manager().GetPopup()->IsWindowVisible());
     // Button 2 shows the second picture: the empty place took none.
-    for (const auto& [index, colour] : {std::make_pair(0, RGB(220, 20, 20)), std::make_pair(2, RGB(20, 180, 20))}) {
+    for (const auto& [index, colour] :
+         {std::make_pair(0, RGB(220, 20, 20)), std::make_pair(2, RGB(20, 180, 20))}) {
         CRect r;
         palette.GetItemRect(index, &r);
         EXPECT_EQ(ReadClientPixel(palette.m_hWnd, r.CenterPoint().x, r.CenterPoint().y), colour) << index;

@@ -44,7 +44,8 @@ protected:
             return;
         ASSERT_TRUE(m_tab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), m_pane.get(), 1));
         for (auto& page : m_pages)
-            ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 1, 1), &m_tab, 0));
+            ASSERT_TRUE(
+                page.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 1, 1), &m_tab, 0));
     }
     void TearDown() override
     {
@@ -192,10 +193,8 @@ TEST_F(SimpleTabTest, HidingTheCurrentItemMovesToTheNextOrThePrevious)
         BOOL stillVisible;
     };
     const Case cases[] = {
-        {"the next one after it", 0, {}, 0, 1, FALSE},
-        {"the last one: the one before", 2, {}, 2, 1, FALSE},
-        {"over a hidden one", 0, {1}, 0, 2, FALSE},
-        {"the only visible one stays", 1, {0, 2}, 1, 1, TRUE},
+        {"the next one after it", 0, {}, 0, 1, FALSE}, {"the last one: the one before", 2, {}, 2, 1, FALSE},
+        {"over a hidden one", 0, {1}, 0, 2, FALSE},    {"the only visible one stays", 1, {0, 2}, 1, 1, TRUE},
         {"not the current one", 0, {}, 2, 0, FALSE},
     };
     for (const Case& c : cases) {
@@ -285,7 +284,8 @@ protected:
             return;
         ASSERT_TRUE(m_group.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 80), m_pane.get(), 0));
         m_source = std::make_unique<CCLToolBarIE>();
-        ASSERT_TRUE(m_source->CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), 0xE820));
+        ASSERT_TRUE(m_source->CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                                       CRect(0, 0, 0, 0), 0xE820));
         const UINT ids[] = {33001, 0, 33002, 33004};
         m_source->SetButtons(ids, 4);
         m_source->SetWindowText(L"Standard");
@@ -373,7 +373,8 @@ TEST_F(GroupTabTest, ACopyNeverDrawsWithTheListsOfABarThatHasGone)
 TEST_F(GroupTabTest, TheGroupTabsSizeIsItsPageGrownByTheStrip)
 {
     ASSERT_TRUE(m_group.AddBar(m_source.get()));
-    EXPECT_EQ(m_group.CalcFixedLayout(FALSE, TRUE), CSize(m_group.GetStripLength(), m_group.GetStripThickness()))
+    EXPECT_EQ(m_group.CalcFixedLayout(FALSE, TRUE),
+              CSize(m_group.GetStripLength(), m_group.GetStripThickness()))
         << "no page yet: the strip alone";
     EXPECT_GT(m_group.GetStripThickness(), 3 + 3);
     m_group.SetCurItem(0);

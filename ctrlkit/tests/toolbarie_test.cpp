@@ -30,10 +30,7 @@ protected:
         m_frame->RecalcLayout();
         return bar;
     }
-    static std::vector<UINT> TenAndTwoSeparators()
-    {
-        return {1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 9, 10};
-    }
+    static std::vector<UINT> TenAndTwoSeparators() { return {1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 9, 10}; }
 };
 
 TEST_F(ToolBarIETest, AStripIsCutIntoOneImagePerCommand)
@@ -45,7 +42,8 @@ TEST_F(ToolBarIETest, AStripIsCutIntoOneImagePerCommand)
     int cx = 0, cy = 0;
     bar->GetImageList_n()->GetIconSize(&cx, &cy);
     EXPECT_EQ(CSize(cx, cy), CSize(16, 16));
-    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(bar->SendMessage(TB_GETIMAGELIST)), bar->GetImageList_n()->GetSafeHandle());
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(bar->SendMessage(TB_GETIMAGELIST)),
+              bar->GetImageList_n()->GetSafeHandle());
     CRect r;
     bar->GetItemRect(0, &r);
     EXPECT_EQ(r.Height(), 23);
@@ -68,7 +66,9 @@ TEST_F(ToolBarIETest, WrongKindsBitmapsAndBarsChangeNothing)
         UINT bitmap;
         int kind;
     };
-    const Case cases[] = {{"kind 4", kStrip160, 4}, {"kind 0", kStrip160, 0}, {"no bitmap", 0, 1},
+    const Case cases[] = {{"kind 4", kStrip160, 4},
+                          {"kind 0", kStrip160, 0},
+                          {"no bitmap", 0, 1},
                           {"a missing bitmap", 499, 1}};
     for (const Case& c : cases) {
         EXPECT_FALSE(bar->SetImageList_TrueColor(c.bitmap, c.kind, 0xFF00FF)) << c.name;

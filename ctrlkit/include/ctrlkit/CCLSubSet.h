@@ -21,8 +21,8 @@ public:
     CCLSubSetItem(const CCLSubSetItem&) = delete;
     CCLSubSetItem& operator=(const CCLSubSetItem&) = delete;
 
-    DWORD m_nIndex;               // the toolbar's index in the set
-    CImageList* m_pImageList_n;   // owned; null without that strip
+    DWORD m_nIndex;             // the toolbar's index in the set
+    CImageList* m_pImageList_n; // owned; null without that strip
     CImageList* m_pImageList_h;
     CImageList* m_pImageList_d;
 };
@@ -56,7 +56,8 @@ public:
     // The first item whose toolbar has that name; i receives its index, or the item count when none.
     QKToolBar* GetToolBarNo(const wchar_t* lpszName, DWORD& i) const;
     // In that toolbar, the first button at position i or later with the name; i receives its position.
-    QKToolBarButton* GetToolBarButtonNo(const wchar_t* lpszToolBar, const wchar_t* lpszButton, DWORD& i) const;
+    QKToolBarButton* GetToolBarButtonNo(const wchar_t* lpszToolBar, const wchar_t* lpszButton,
+                                        DWORD& i) const;
 
 protected:
     QKToolBarSet* m_pSet;
