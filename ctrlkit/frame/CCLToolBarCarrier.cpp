@@ -54,6 +54,8 @@ int CCLToolBarCarrier::OnCreate(LPCREATESTRUCT lpcs)
 
 void CCLToolBarCarrier::OnDestroy()
 {
+    // A copy that stays must not show a sub-set that may go with this carrier.
+    SetToolBarEmulator(nullptr);
     ClearSubSet();
     if (m_wndToolTip.m_hWnd)
         m_wndToolTip.DestroyWindow();

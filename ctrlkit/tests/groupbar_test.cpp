@@ -4,6 +4,7 @@
 
 #include "palette_fixture.h"
 
+#include <ctrlkit/CCLFrameEmulator.h>
 #include <ctrlkit/CCLGroupBar.h>
 #include <ctrlkit/CCLGroupTab.h>
 #include <ctrlkit/CCLToolBarIE.h>
@@ -244,6 +245,89 @@ TEST_F(GroupBarTest, ACarriersCopyOnATabOpensThePalette)
     EXPECT_TRUE(Manager().HideToolBar(L"letters", TRUE));
     ClickCarrierButton(m_carrier, m_carrier->GetItemID(1));
     EXPECT_TRUE(popup->IsWindowVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The same inside a frame emulator, which lays its bars out at once.
+class EmulatorGroupBarTest : public BarFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        BarFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pane->MoveWindow(0, 0, 500, 300);
+        CRect rect(0, 0, 500, 300);
+        ASSERT_TRUE(m_emu.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, m_pane.get()));
+        const UINT narrow[] = {33001}, wide[] = {33001, 33002, 33003, 33004, 33005, 33006};
+        MakeMember(m_narrow, kFirstBar, L"Narrow", narrow, 1);
+        MakeMember(m_wide, kSecondBar, L"Wide", wide, 6);
+        ASSERT_TRUE(m_group.CreateEx(&m_emu, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                                     CRect(0, 0, 0, 0), kGroupBar));
+        m_emu.AddControlBar(&m_group);
+        ASSERT_TRUE(m_group.AddBar(&m_narrow));
+        ASSERT_TRUE(m_group.AddBar(&m_wide));
+        m_emu.RecalcLayout();
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        m_group.DelAllBars();
+        for (CControlBar* bar : {static_cast<CControlBar*>(&m_group), static_cast<CControlBar*>(&m_narrow),
+                                 static_cast<CControlBar*>(&m_wide)}) {
+            m_emu.RemControlBar(bar);
+            bar->DestroyWindow();
+        }
+        m_emu.DestroyWindow();
+        BarFrameTest::TearDown();
+    }
+    void MakeMember(CCLToolBarIE& bar, UINT id, const wchar_t* title, const UINT* ids, int count)
+    {
+        ASSERT_TRUE(
+            bar.CreateEx(&m_emu, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), id));
+        bar.SetButtons(ids, count);
+        bar.SetWindowText(title);
+        m_emu.AddControlBar(&bar);
+    }
+    CCLFrameEmulator m_emu;
+    CCLToolBarIE m_narrow, m_wide;
+    CCLGroupBar m_group;
+};
+
+TEST_F(EmulatorGroupBarTest, TabbedInsideAnEmulatorTheMembersGoAndThePageSizesTheBar)
+{
+    CFrameWnd* frame = nullptr;
+    CCLFrameEmulator* emulator = nullptr;
+    m_group.GetParentFrame(frame, emulator);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(emulator, &m_emu);
+    m_emu.ShowControlBar(&m_wide, FALSE, FALSE);
+    m_group.SetToolBarLayout(CCLGroupBar::layoutTabbed);
+    EXPECT_FALSE(m_narrow.IsWindowVisible());
+    EXPECT_FALSE(m_wide.IsWindowVisible());
+    EXPECT_TRUE(m_group.GetItemVisible(0));
+    EXPECT_FALSE(m_group.GetItemVisible(1));
+    // Choosing a wider page lays the emulator out at once: the group bar grows with its page.
+    m_group.SetItemVisible(1, TRUE);
+    m_group.SelectTab(0);
+    CRect narrow;
+    m_group.GetWindowRect(&narrow);
+    m_group.SelectTab(1);
+    CRect wide;
+    m_group.GetWindowRect(&wide);
+    EXPECT_GT(wide.Width(), narrow.Width());
+    const CSize page = static_cast<CToolBar*>(m_group.GetItemWnd(1))->CalcFixedLayout(FALSE, TRUE);
+    EXPECT_GE(wide.Width(), page.cx);
+    EXPECT_GE(wide.Height(), page.cy);
+
+    m_group.SetToolBarLayout(CCLGroupBar::layoutHidden);
+    EXPECT_TRUE(m_narrow.IsWindowVisible());
+    EXPECT_TRUE(m_wide.IsWindowVisible());
+    EXPECT_FALSE(m_group.IsWindowVisible());
 }
 
 } // namespace
