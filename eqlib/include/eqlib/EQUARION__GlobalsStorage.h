@@ -54,6 +54,8 @@ public:
     long getStyleCount() const { return static_cast<long>(m_styles.size()); }
     // Null outside the set.
     const EqTextStyle* getStyle(long index) const;
+    // Replaces a style of the set (nothing outside it).
+    void setStyle(long index, const EqTextStyle& style);
     long getCurrentUserStyle() const { return m_userStyle; }
     void setCurrentUserStyle(long style);
 

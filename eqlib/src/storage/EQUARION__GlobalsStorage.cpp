@@ -45,6 +45,12 @@ const EqTextStyle* EQUARION__GlobalsStorage::getStyle(long index) const
     return &m_styles[static_cast<size_t>(index)];
 }
 
+void EQUARION__GlobalsStorage::setStyle(long index, const EqTextStyle& style)
+{
+    if (index >= 0 && index < getStyleCount())
+        m_styles[static_cast<size_t>(index)] = style;
+}
+
 void EQUARION__GlobalsStorage::setCurrentUserStyle(long style)
 {
     m_userStyle = style >= 0 && style < getStyleCount() ? style : -1;
