@@ -2,6 +2,7 @@
 // whose extension is written in capitals, and New without a document template.
 
 #include "support/AppTestSupport.h"
+#include "support/DialogText.h"
 #include "support/ScopedSettingsFolders.h"
 
 #include "AppSettings.h"
@@ -141,6 +142,19 @@ TEST_F(AppCommandsTest, ARecentFileTakesItsTypeFromItsExtensionWhateverItsCase)
         app.OnOpenRecentFile(ID_FILE_MRU_FILE1);
         EXPECT_EQ(CurrentFileType, c.type);
     }
+}
+
+TEST_F(AppCommandsTest, TheTipOfTheDayCommandShowsTheTipEvenWhenStartUpTipsAreOff)
+{
+    ASSERT_TRUE(app.WriteProfileInt(L"Tip", L"StartUp", 0));
+    std::wstring caption;
+    platform::testing::AnswerNextDialog([&caption](HWND dialog) {
+        caption = WindowText(dialog);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    app.OnTipOfTheDay();
+    EXPECT_EQ(caption, L"Tip of the Day");
+    EXPECT_FALSE(platform::testing::ScriptsPending());
 }
 
 TEST_F(AppCommandsTest, NewWithoutADocumentTemplateSaysSo)

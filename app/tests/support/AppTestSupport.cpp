@@ -21,17 +21,17 @@ void EnsureLibrariesStarted()
     (void)started;
 }
 
-std::wstring TemplateXml(const TemplateSpec& spec)
+std::wstring TemplateXml(const TemplateDesc& desc)
 {
     std::wostringstream xml;
-    const std::wstring title = spec.imageTitle.empty() ? L"images\\" + spec.id + L".bmp" : spec.imageTitle;
-    const std::wstring group = spec.imageGroup.empty() ? L"images\\group-" + spec.group + L".bmp" : spec.imageGroup;
-    xml << L"<?xml version=\"1.0\"?>\n<template id=\"" << spec.id << L"\" group=\"" << spec.group << L"\" name=\""
-        << spec.name << L"\" tip=\"" << spec.tip << L"\" size=\"A4\" orientation=\"portrait\""
+    const std::wstring title = desc.imageTitle.empty() ? L"images\\" + desc.id + L".bmp" : desc.imageTitle;
+    const std::wstring group = desc.imageGroup.empty() ? L"images\\group-" + desc.group + L".bmp" : desc.imageGroup;
+    xml << L"<?xml version=\"1.0\"?>\n<template id=\"" << desc.id << L"\" group=\"" << desc.group << L"\" name=\""
+        << desc.name << L"\" tip=\"" << desc.tip << L"\" size=\"A4\" orientation=\"portrait\""
         << L" image-title=\"" << title << L"\" image-group=\"" << group << L"\""
-        << (spec.visible ? L"" : L" visible=\"no\"") << L">\n";
+        << (desc.visible ? L"" : L" visible=\"no\"") << L">\n";
     xml << L"  <view id=\"edit\" type=\"edit\" name=\"Expressions\">\n";
-    for (int p = 1; p <= spec.pairs; ++p) {
+    for (int p = 1; p <= desc.pairs; ++p) {
         xml << L"    <option id=\"o" << p << L"\" name=\"Pair " << p << L"\">\n"
             << L"      <page id=\"a\" name=\"Question " << p << L"\"/>\n"
             << L"      <page id=\"b\" name=\"Answer " << p << L"\"/>\n"
@@ -42,15 +42,15 @@ std::wstring TemplateXml(const TemplateSpec& spec)
     return xml.str();
 }
 
-void UseCollection(const std::vector<TemplateSpec>& templates)
+void UseCollection(const std::vector<TemplateDesc>& templates)
 {
     DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
     collection.Flush();
-    for (const TemplateSpec& spec : templates) {
+    for (const TemplateDesc& desc : templates) {
         DRMessageManager messages;
         AST_TXML_Node* parsed = nullptr;
-        const std::wstring xml = TemplateXml(spec);
-        ASSERT_EQ(LS_CompileXML(L"test.xml", xml.c_str(), parsed, messages, 0), 0) << "template " << spec.id.size();
+        const std::wstring xml = TemplateXml(desc);
+        ASSERT_EQ(LS_CompileXML(L"test.xml", xml.c_str(), parsed, messages, 0), 0) << platform::Utf8FromWide(desc.id);
         std::unique_ptr<AST_TXML_Node> tree(parsed);
         ASSERT_EQ(collection.AddTemplate(tree.get(), messages, 0), 0);
         for (long i = 0; i < messages.getCount(); ++i)

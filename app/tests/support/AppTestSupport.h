@@ -10,7 +10,7 @@ void EnsureLibrariesStarted();
 
 // One template as template XML: an edit view of `pairs` options with the pages a and b, and an output
 // view. Pictures are named images\<id>.bmp and images\group-<group>.bmp unless given.
-struct TemplateSpec
+struct TemplateDesc
 {
     std::wstring id;
     std::wstring group;
@@ -21,10 +21,10 @@ struct TemplateSpec
     std::wstring imageTitle;
     std::wstring imageGroup;
 };
-std::wstring TemplateXml(const TemplateSpec& spec);
+std::wstring TemplateXml(const TemplateDesc& desc);
 
 // Empties the process-wide collection and reads the templates into it, in this order.
-void UseCollection(const std::vector<TemplateSpec>& templates);
+void UseCollection(const std::vector<TemplateDesc>& templates);
 
 // A fresh folder below the system's temporary folder, removed with everything in it at the end.
 class ScopedTempFolder
