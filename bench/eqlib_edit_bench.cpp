@@ -62,7 +62,8 @@ std::wstring FormulaOf(long nodes)
     std::wstring body;
     for (int i = 0;; ++i) {
         body += L"<msup><mi>x</mi><mn>" + std::to_wstring(i % 9 + 1) + L"</mn></msup><mo>+</mo><mfrac><mn>" +
-                std::to_wstring(i + 2) + L"</mn><mrow><mi>k</mi><mo>+</mo><mn>1</mn></mrow></mfrac>"
+                std::to_wstring(i + 2) +
+                L"</mn><mrow><mi>k</mi><mo>+</mo><mn>1</mn></mrow></mfrac>"
                 L"<mo>&#x2212;</mo><msqrt><mi>y</mi></msqrt><mo>+</mo>";
         CRootNode probe;
         probe.InsertMathML_Force(L"bench", (L"<math>" + body + L"</math>").c_str());

@@ -319,7 +319,8 @@ void CNodeWindow::StyleNewToken(CTokenNode& token) const
 {
     EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();
     if (const EqTextStyle* style = storage->getStyle(storage->getCurrentUserStyle())) {
-        if (!style->variant.empty() && style->tokenTag == token.GetTag() && style->variant != DefaultVariant(token))
+        if (!style->variant.empty() && style->tokenTag == token.GetTag() &&
+            style->variant != DefaultVariant(token))
             token.Attributes().Set(L"mathvariant", style->variant);
     }
     if (storage->getCurrentSizeLevel() != EQ_SIZE_REGULAR || storage->getCurrentSizeOffset() != 0.0)
@@ -334,7 +335,8 @@ void CNodeWindow::ToFormula(CPoint point, double& x, double& y) const
     y = (point.y + pos.y) / s - kMargin;
 }
 
-// ---- Drawing -----------------------------------------------------------------------------------------------
+// ---- Drawing
+// -----------------------------------------------------------------------------------------------
 
 void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
 {
@@ -387,7 +389,8 @@ void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
             if (n->GetKind() == EqNodeKind::Token)
                 continue;
             auto* p = static_cast<CParentNode*>(n);
-            if (n->GetKind() == EqNodeKind::Element && eqedit::ChildRowCount(n) == 0 && p->GetChildCount() > 0) {
+            if (n->GetKind() == EqNodeKind::Element && eqedit::ChildRowCount(n) == 0 &&
+                p->GetChildCount() > 0) {
                 const eqedit::Extent e = eqedit::ExtentOf(n);
                 if (e.valid)
                     qde->FrameRect(e.left, e.top, e.right - e.left, e.bottom - e.top, &frame);
@@ -446,7 +449,8 @@ BOOL CNodeWindow::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     return CCLScrollWindow::OnScrollBy(sizeScroll, bDoScroll);
 }
 
-// ---- Keyboard and mouse ------------------------------------------------------------------------------------
+// ---- Keyboard and mouse
+// ------------------------------------------------------------------------------------
 
 UINT CNodeWindow::OnGetDlgCode()
 {
@@ -658,14 +662,16 @@ void CNodeWindow::OnContextMenu(CWnd* pWnd, CPoint pos)
         m_pEditor->CaretBox(x, top, bottom);
         const double s = GetScale();
         const CPoint sp = GetScrollPosition();
-        pos = CPoint(static_cast<int>((x + kMargin) * s) - sp.x, static_cast<int>((bottom + kMargin) * s) - sp.y);
+        pos = CPoint(static_cast<int>((x + kMargin) * s) - sp.x,
+                     static_cast<int>((bottom + kMargin) * s) - sp.y);
         ClientToScreen(&pos);
     }
     CWnd* owner = m_pContextMenuOwner ? m_pContextMenuOwner : this;
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, owner->GetSafeHwnd());
 }
 
-// ---- Editing calls -------------------------------------------------------------------------------------------
+// ---- Editing calls
+// -------------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::TypeText(const wchar_t* text)
 {
@@ -701,8 +707,8 @@ BOOL CNodeWindow::Copy()
     if (!m_pRoot)
         return FALSE;
     m_pEditor->Refit();
-    const std::wstring text = InNamespaceMode(m_pEditor->SelectionMathML(),
-                                              getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref());
+    const std::wstring text = InNamespaceMode(
+        m_pEditor->SelectionMathML(), getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref());
     if (text.empty() || !::OpenClipboard(GetSafeHwnd()))
         return FALSE;
     ::EmptyClipboard();
@@ -765,8 +771,8 @@ BOOL CNodeWindow::ReadClipboardText(CString& text) const
 
 BOOL CNodeWindow::CanPaste() const
 {
-    return ::IsClipboardFormatAvailable(GetMathMLClipboardFormat()) || ::IsClipboardFormatAvailable(CF_UNICODETEXT) ||
-           ::IsClipboardFormatAvailable(CF_TEXT);
+    return ::IsClipboardFormatAvailable(GetMathMLClipboardFormat()) ||
+           ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
 }
 
 BOOL CNodeWindow::Paste()
@@ -837,7 +843,8 @@ BOOL CNodeWindow::Redo()
     return done;
 }
 
-// ---- Commands ------------------------------------------------------------------------------------------------
+// ---- Commands
+// ------------------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -920,7 +927,8 @@ void CNodeWindow::OnUpdatePalettePick(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pRoot && !m_bReadOnly);
 }
 
-// ---- Drag and drop -------------------------------------------------------------------------------------------
+// ---- Drag and drop
+// -------------------------------------------------------------------------------------------
 
 DROPEFFECT CNodeWindow::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
@@ -978,7 +986,8 @@ BOOL CNodeWindow::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint point)
     return c != Change::None;
 }
 
-// ---- Styles and sizes ----------------------------------------------------------------------------------------
+// ---- Styles and sizes
+// ----------------------------------------------------------------------------------------
 
 void CNodeWindow::ApplyUserStyle()
 {
@@ -988,24 +997,25 @@ void CNodeWindow::ApplyUserStyle()
     const long index = storage->getCurrentUserStyle();
     const EqTextStyle* style = storage->getStyle(index);
     BeginCommand();
-    const bool changed = m_pEditor->ForSelectedTokens([style, index](CTokenNode& t) -> std::unique_ptr<CNode> {
-        if (!style) {
-            t.Attributes().Remove(L"mathvariant");
-            return nullptr;
-        }
-        std::unique_ptr<CTokenNode> repl;
-        CTokenNode* target = &t;
-        if (StyleSetsKind(index) && !style->tokenTag.empty() && style->tokenTag != t.GetTag()) {
-            repl = std::make_unique<CTokenNode>(style->tokenTag, t.GetText());
-            repl->Attributes() = t.Attributes();
-            target = repl.get();
-        }
-        if (style->variant.empty() || style->variant == DefaultVariant(*target))
-            target->Attributes().Remove(L"mathvariant");
-        else
-            target->Attributes().Set(L"mathvariant", style->variant);
-        return repl;
-    });
+    const bool changed =
+        m_pEditor->ForSelectedTokens([style, index](CTokenNode& t) -> std::unique_ptr<CNode> {
+            if (!style) {
+                t.Attributes().Remove(L"mathvariant");
+                return nullptr;
+            }
+            std::unique_ptr<CTokenNode> repl;
+            CTokenNode* target = &t;
+            if (StyleSetsKind(index) && !style->tokenTag.empty() && style->tokenTag != t.GetTag()) {
+                repl = std::make_unique<CTokenNode>(style->tokenTag, t.GetText());
+                repl->Attributes() = t.Attributes();
+                target = repl.get();
+            }
+            if (style->variant.empty() || style->variant == DefaultVariant(*target))
+                target->Attributes().Remove(L"mathvariant");
+            else
+                target->Attributes().Set(L"mathvariant", style->variant);
+            return repl;
+        });
     AfterEdit(changed ? Change::Structure : Change::None);
 }
 

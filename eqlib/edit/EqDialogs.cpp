@@ -29,7 +29,7 @@ AFX_MODULE_STATE* EditModuleState()
 }
 
 // The looks a style may give, as mathvariant values.
-const wchar_t* const kVariants[] = {L"normal", L"italic", L"bold", L"bold-italic", L"double-struck",
+const wchar_t* const kVariants[] = {L"normal", L"italic",  L"bold",       L"bold-italic", L"double-struck",
                                     L"script", L"fraktur", L"sans-serif", L"monospace"};
 
 class COtherStyleDlg : public CDialog
@@ -117,7 +117,8 @@ protected:
     {
         const int i = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST))->GetCurSel();
         const int k = static_cast<CComboBox*>(GetDlgItem(IDC_EQ_VARIANT))->GetCurSel();
-        if (i >= 0 && i < static_cast<int>(m_styles.size()) && k >= 0 && k < static_cast<int>(std::size(kVariants)))
+        if (i >= 0 && i < static_cast<int>(m_styles.size()) && k >= 0 &&
+            k < static_cast<int>(std::size(kVariants)))
             m_styles[static_cast<size_t>(i)].variant = kVariants[k];
     }
     afx_msg void OnStyleChange() { ShowLook(); }
@@ -138,14 +139,16 @@ public:
     int m_bReadOnly = 0;
     int m_nMode = 0;
     int m_bUpdates = 0;
+    double m_dSpacing = 0.3;
 
 protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        // The page asked for: its first control takes the focus.
-        const int first[] = {IDC_EQ_NESTING, IDC_EQ_MODE0 + m_nMode, IDC_EQ_UPDATES};
-        const int page = m_nPage < 0 ? 0 : m_nPage > 2 ? 0 : m_nPage;
+        // The page asked for (0 display, 1 MathML, 2 program, 3 line spacing): its first control takes
+        // the focus.
+        const int first[] = {IDC_EQ_NESTING, IDC_EQ_MODE0 + m_nMode, IDC_EQ_UPDATES, IDC_EQ_SPACING};
+        const int page = m_nPage < 0 || m_nPage > 3 ? 0 : m_nPage;
         if (CWnd* c = GetDlgItem(first[page])) {
             GotoDlgCtrl(c);
             return FALSE;
@@ -158,6 +161,8 @@ protected:
         DDX_Check(pDX, IDC_EQ_READONLY, m_bReadOnly);
         DDX_Radio(pDX, IDC_EQ_MODE0, m_nMode);
         DDX_Check(pDX, IDC_EQ_UPDATES, m_bUpdates);
+        DDX_Text(pDX, IDC_EQ_SPACING, m_dSpacing);
+        DDV_MinMaxDouble(pDX, m_dSpacing, 0.0, 5.0);
     }
     int m_nPage;
 };
@@ -243,6 +248,7 @@ int CNodeWindow::DoOptionsDialog(int nPage)
     dlg.m_bReadOnly = storage->isOption_HighlightReadOnly() ? 1 : 0;
     dlg.m_nMode = static_cast<int>(std::min<DWORD>(storage->getCurrentEquarionState_TranslatePref(), 2));
     dlg.m_bUpdates = storage->isOption_Check4Updates() ? 1 : 0;
+    dlg.m_dSpacing = storage->getLineSpacing();
     INT_PTR rc;
     {
         AFX_MANAGE_STATE(EditModuleState());
@@ -258,11 +264,12 @@ int CNodeWindow::DoOptionsDialog(int nPage)
     storage->setOptionsValue(options);
     storage->setCurrentEquarionState_TranslatePref(static_cast<DWORD>(dlg.m_nMode));
     storage->setOption_Check4Updates(dlg.m_bUpdates ? 1 : 0);
+    storage->setLineSpacing(dlg.m_dSpacing);
     // Kept for the next start.
     Eqlib_SetOptionsValue(options);
     Eqlib_SetTranslator(static_cast<DWORD>(dlg.m_nMode));
     Eqlib_SetCheck4Updates(dlg.m_bUpdates ? 1 : 0);
-    Invalidate(FALSE);
+    UpdateAll();
     return 0;
 }
 
@@ -271,14 +278,15 @@ BOOL CNodeWindow::InsertNewExternalNode(int nKind)
     // Kind 1, the only kind: a picture from a file, as an mglyph naming it.
     if (nKind != 1 || !m_pRoot || IsReadOnly())
         return FALSE;
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                    L"Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*||",
-                    this);
+    CFileDialog dlg(
+        TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+        L"Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp)|*.png;*.jpg;*.jpeg;*.gif;*.bmp|All Files (*.*)|*.*||",
+        this);
     if (dlg.DoModal() != IDOK)
         return FALSE;
     const std::wstring path = dlg.GetPathName().GetString();
     std::wstring name = path.substr(path.find_last_of(L"/\\") + 1);
-    const std::wstring mathml = L"<mglyph src=\"" + mml_escape(path, true) + L"\" alt=\"" + mml_escape(name, true) +
-                                L"\"/>";
+    const std::wstring mathml =
+        L"<mglyph src=\"" + mml_escape(path, true) + L"\" alt=\"" + mml_escape(name, true) + L"\"/>";
     return InsertMathML(mathml.c_str(), FALSE);
 }

@@ -55,8 +55,8 @@ int FixedArity(const CNode* node)
     if (!e)
         return 0;
     static const std::pair<const wchar_t*, int> table[] = {
-        {L"mfrac", 2}, {L"msup", 2},   {L"msub", 2},  {L"msubsup", 3},   {L"mroot", 2},
-        {L"munder", 2}, {L"mover", 2}, {L"munderover", 3},
+        {L"mfrac", 2}, {L"msup", 2},   {L"msub", 2},  {L"msubsup", 3},
+        {L"mroot", 2}, {L"munder", 2}, {L"mover", 2}, {L"munderover", 3},
     };
     for (const auto& [tag, n] : table)
         if (e->Is(tag))
@@ -69,8 +69,8 @@ bool IsRowElement(const CNode* node)
     const CElementNode* e = AsElement(node);
     if (!e)
         return false;
-    static const wchar_t* const tags[] = {L"mrow",  L"msqrt",    L"mstyle",   L"merror", L"mpadded",
-                                          L"mphantom", L"menclose", L"mtd",   L"mfenced"};
+    static const wchar_t* const tags[] = {L"mrow",     L"msqrt",    L"mstyle", L"merror", L"mpadded",
+                                          L"mphantom", L"menclose", L"mtd",    L"mfenced"};
     for (const wchar_t* tag : tags)
         if (e->Is(tag))
             return true;
@@ -204,7 +204,8 @@ long Row::Count() const
     if (!c || IsPlaceHolder(c))
         return 0;
     if (IsMrow(c))
-        return OnlyPlaceHolder(static_cast<CParentNode*>(c)) ? 0 : static_cast<CParentNode*>(c)->GetChildCount();
+        return OnlyPlaceHolder(static_cast<CParentNode*>(c)) ? 0
+                                                             : static_cast<CParentNode*>(c)->GetChildCount();
     return 1;
 }
 
@@ -286,7 +287,8 @@ void Row::InsertMany(long i, std::vector<std::unique_ptr<CNode>> nodes)
 {
     if (!m_owner || nodes.empty())
         return;
-    if (nodes.size() == 1 || m_slot < 0 || (IsMrow(m_owner->GetChild(m_slot)) && !IsPlainMrow(m_owner->GetChild(m_slot)))) {
+    if (nodes.size() == 1 || m_slot < 0 ||
+        (IsMrow(m_owner->GetChild(m_slot)) && !IsPlainMrow(m_owner->GetChild(m_slot)))) {
         if (m_slot < 0 && m_owner->GetKind() != EqNodeKind::Root) {
             if (Count() == 0)
                 m_owner->RemoveAllChildren();
@@ -301,7 +303,8 @@ void Row::InsertMany(long i, std::vector<std::unique_ptr<CNode>> nodes)
     }
     auto items = TakeSlot(static_cast<CElementNode*>(m_owner), m_slot);
     const long at = std::clamp(i, 0L, static_cast<long>(items.size()));
-    items.insert(items.begin() + at, std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    items.insert(items.begin() + at, std::make_move_iterator(nodes.begin()),
+                 std::make_move_iterator(nodes.end()));
     SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));
 }
 
@@ -314,7 +317,8 @@ std::vector<std::unique_ptr<CNode>> Row::RemoveRange(long first, long last)
         return out;
     if (m_slot >= 0 && IsPlainMrow(m_owner->GetChild(m_slot))) {
         auto items = TakeSlot(static_cast<CElementNode*>(m_owner), m_slot);
-        out.assign(std::make_move_iterator(items.begin() + first), std::make_move_iterator(items.begin() + last));
+        out.assign(std::make_move_iterator(items.begin() + first),
+                   std::make_move_iterator(items.begin() + last));
         items.erase(items.begin() + first, items.begin() + last);
         SetSlot(static_cast<CElementNode*>(m_owner), m_slot, std::move(items));
         return out;

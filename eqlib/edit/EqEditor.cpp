@@ -85,13 +85,13 @@ long VerticalTarget(CNode* item, long j, bool up)
         long to;
     };
     static const Rule rules[] = {
-        {L"mfrac", 0, false, 1},      {L"mfrac", 1, true, 0},       {L"msup", 0, true, 1},
-        {L"msup", 1, false, 0},       {L"msub", 0, false, 1},       {L"msub", 1, true, 0},
-        {L"msubsup", 0, true, 2},     {L"msubsup", 0, false, 1},    {L"msubsup", 1, true, 2},
-        {L"msubsup", 2, false, 1},    {L"mroot", 0, true, 1},       {L"mroot", 1, false, 0},
-        {L"munder", 0, false, 1},     {L"munder", 1, true, 0},      {L"mover", 0, true, 1},
-        {L"mover", 1, false, 0},      {L"munderover", 0, true, 2},  {L"munderover", 0, false, 1},
-        {L"munderover", 1, true, 0},  {L"munderover", 2, false, 0},
+        {L"mfrac", 0, false, 1},     {L"mfrac", 1, true, 0},       {L"msup", 0, true, 1},
+        {L"msup", 1, false, 0},      {L"msub", 0, false, 1},       {L"msub", 1, true, 0},
+        {L"msubsup", 0, true, 2},    {L"msubsup", 0, false, 1},    {L"msubsup", 1, true, 2},
+        {L"msubsup", 2, false, 1},   {L"mroot", 0, true, 1},       {L"mroot", 1, false, 0},
+        {L"munder", 0, false, 1},    {L"munder", 1, true, 0},      {L"mover", 0, true, 1},
+        {L"mover", 1, false, 0},     {L"munderover", 0, true, 2},  {L"munderover", 0, false, 1},
+        {L"munderover", 1, true, 0}, {L"munderover", 2, false, 0},
     };
     if (FixedArity(item)) {
         for (const Rule& r : rules)
@@ -314,7 +314,8 @@ bool EqEditor::DepthAllows(int extra) const
     return r.IsValid() && DepthOf(r.BoxNode()) + 1 + extra <= kMaxEditDepth;
 }
 
-// ---- Typing -------------------------------------------------------------------------------------------------
+// ---- Typing
+// -------------------------------------------------------------------------------------------------
 
 Change EqEditor::TypeText(const std::wstring& text)
 {
@@ -487,7 +488,8 @@ void EqEditor::MergeFunctionName()
     // A function name typed on: sin then h is sinh.
     if (start > r.Start()) {
         const CTokenNode* before = AsToken(r.Item(start - 1));
-        if (IsPlainLetterMi(before) && before->GetText().size() > 1 && IsFunctionName(before->GetText() + run)) {
+        if (IsPlainLetterMi(before) && before->GetText().size() > 1 &&
+            IsFunctionName(before->GetText() + run)) {
             const std::wstring name = before->GetText() + run;
             for (long i = start - 1; i < end; ++i)
                 r.Remove(start - 1);
@@ -533,7 +535,7 @@ Change EqEditor::InsertOperator(const std::wstring& text)
     if (m_caret.pos > r.Start())
         if (CTokenNode* prev = AsToken(r.Item(m_caret.pos - 1)); prev && prev->Is(L"mo")) {
             static const std::pair<const wchar_t*, const wchar_t*> pairs[] = {
-                {L"<=", L"\u2264"}, {L">=", L"\u2265"}, {L"!=", L"\u2260"},
+                {L"<=", L"\u2264"},      {L">=", L"\u2265"}, {L"!=", L"\u2260"},
                 {L"\u2212>", L"\u2192"}, {L"=>", L"\u21D2"},
             };
             const std::wstring both = prev->GetText() + text;
@@ -692,7 +694,8 @@ Change EqEditor::CloseFence(wchar_t close)
     return InsertOperator(std::wstring(1, close));
 }
 
-// ---- Removal -----------------------------------------------------------------------------------------------
+// ---- Removal
+// -----------------------------------------------------------------------------------------------
 
 Change EqEditor::Backspace()
 {
@@ -991,7 +994,8 @@ Change EqEditor::NewLine()
     return Change::Structure;
 }
 
-// ---- Moves -----------------------------------------------------------------------------------------------------
+// ---- Moves
+// -----------------------------------------------------------------------------------------------------
 
 bool EqEditor::MoveCaret(Move move, bool extend, double)
 {
@@ -1152,7 +1156,8 @@ void EqEditor::PlaceNearX(const Place& rowPlace, double x)
     m_caret = best;
 }
 
-// ---- Place holders ------------------------------------------------------------------------------------------
+// ---- Place holders
+// ------------------------------------------------------------------------------------------
 
 void EqEditor::Holders(const Row& row, const Place& at, std::vector<std::pair<Place, bool>>& out) const
 {
@@ -1345,8 +1350,8 @@ Change EqEditor::InsertText(const std::wstring& text)
         DeleteSelection();
         SplitTokenAtCaret();
         std::wstring flat = text;
-        std::replace_if(flat.begin(), flat.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; },
-                        L' ');
+        std::replace_if(
+            flat.begin(), flat.end(), [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }, L' ');
         // In pieces, so that drawing skips what lies outside the window.
         std::vector<std::unique_ptr<CNode>> pieces;
         constexpr size_t kPiece = 256;
@@ -1428,7 +1433,8 @@ bool EqEditor::ForSelectedTokens(const std::function<std::unique_ptr<CNode>(CTok
     return !tokens.empty();
 }
 
-// ---- Caret text ------------------------------------------------------------------------------------------------
+// ---- Caret text
+// ------------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::SaveCaret() const
 {
@@ -1469,7 +1475,8 @@ void EqEditor::RestoreCaret(const std::wstring& text)
     m_caret = Fit(*m_root, c);
 }
 
-// ---- Geometry ----------------------------------------------------------------------------------------------------
+// ---- Geometry
+// ----------------------------------------------------------------------------------------------------
 
 void EqEditor::CaretBox(double& x, double& top, double& bottom) const
 {
@@ -1643,7 +1650,8 @@ void EqEditor::SelectItemAt(double x, double y)
     ++m_caret.pos;
 }
 
-// ---- Description -------------------------------------------------------------------------------------------
+// ---- Description
+// -------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::Describe() const
 {
@@ -1696,7 +1704,10 @@ std::wstring EqEditor::Describe() const
     Row sr;
     long a, b;
     if (Selection(sr, a, b))
-        text += L" (" + std::to_wstring(b - a) + (sr.IsRootRow() ? L" lines" : b - a == 1 ? L" item" : L" items") +
+        text += L" (" + std::to_wstring(b - a) +
+                (sr.IsRootRow() ? L" lines"
+                 : b - a == 1   ? L" item"
+                                : L" items") +
                 L" selected)";
     return text;
 }

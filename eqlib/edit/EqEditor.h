@@ -26,9 +26,9 @@ enum class Move
 // What a call did to the formula.
 enum class Change
 {
-    None,      // nothing; the caret may have moved
-    Typing,    // a small change that merges with the ones that follow
-    Structure  // a change that is a step of its own
+    None,     // nothing; the caret may have moved
+    Typing,   // a small change that merges with the ones that follow
+    Structure // a change that is a step of its own
 };
 
 // Replaces a row-like item by its content (brackets and place holders left out); gives the number of

@@ -149,7 +149,8 @@ TEST(Undo, LoadingAsTheProgramDoesLeavesNothingToUndo)
     EXPECT_EQ(a.Body(), L"<mn>7</mn>");
 }
 
-// ---- Clipboard ----------------------------------------------------------------------------------------------
+// ---- Clipboard
+// ----------------------------------------------------------------------------------------------
 
 TEST(Clipboard, CopyPutsMathMLAsItsFormatAndAsText)
 {
@@ -204,7 +205,8 @@ TEST(Clipboard, CutAndPasteRoundTrips)
         const wchar_t* afterCut;
         const wchar_t* afterPaste;
     } cases[] = {
-        {L"a+1/2{S-Left}{S-Left}", L"<mi>a</mi><mo>+</mo>", L"<mi>a</mi><mo>+</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>"},
+        {L"a+1/2{S-Left}{S-Left}", L"<mi>a</mi><mo>+</mo>",
+         L"<mi>a</mi><mo>+</mo><mfrac><mn>1</mn><mn>2</mn></mfrac>"},
         {L"x^2{Right}{S-Left}{S-Left}", L"", L"<msup><mi>x</mi><mn>2</mn></msup>"},
         {L"(a+b{S-Left}", L"<mrow><mo>(</mo><mi>a</mi><mo>+</mo><mo>)</mo></mrow>",
          L"<mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow>"},
@@ -228,8 +230,9 @@ TEST(Clipboard, PasteIntoAPlaceHolderAndAcrossWindows)
     Area b;
     Type(L"/");
     Type(L"{C-v}");
-    EXPECT_EQ(b.Body(), std::wstring(L"<mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><mi>y</mi></mrow>") +
-                            kBox + L"</mfrac>");
+    EXPECT_EQ(b.Body(),
+              std::wstring(L"<mfrac><mrow><msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><mi>y</mi></mrow>") +
+                  kBox + L"</mfrac>");
 }
 
 TEST(Clipboard, PlainTextIsTypedAndLongTextKeptWhole)
@@ -271,7 +274,8 @@ TEST(Clipboard, BrokenHugeAndDeepMathMLIsKeptAsTheReaderKeepsIt)
     for (int i = 0; i < 20000; ++i)
         wide += L"<mi>a</mi><mo>+</mo>";
     wide += L"</math>";
-    const std::wstring texts[] = {L"<mfrac><mi>x</mfrac", L"<math><mfrac><mi>x</mi></mfrac></math>", deep, wide};
+    const std::wstring texts[] = {L"<mfrac><mi>x</mfrac", L"<math><mfrac><mi>x</mi></mfrac></math>", deep,
+                                  wide};
     for (const std::wstring& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         Area a;
@@ -302,7 +306,8 @@ TEST(Clipboard, EditingNeverBuildsDeeperThanTheReaderReads)
     EXPECT_EQ(std::wstring(again.GetMathML().GetString()), mathml);
 }
 
-// ---- Palette ----------------------------------------------------------------------------------------------------
+// ---- Palette
+// ----------------------------------------------------------------------------------------------------
 
 class Palette : public ::testing::Test
 {
@@ -320,7 +325,8 @@ protected:
             L"<msup><mi>&#x25A1;</mi><mi>&#x25A1;</mi></msup>",
             L"<mrow><mo>(</mo><mi>&#x25A1;</mi><mo>)</mo></mrow>",
             L"<mi>&#x3B1;</mi>",
-            L"<mrow><munderover><mo>&#x2211;</mo><mi>&#x25A1;</mi><mi>&#x25A1;</mi></munderover><mi>&#x25A1;</mi></mrow>",
+            L"<mrow><munderover><mo>&#x2211;</mo><mi>&#x25A1;</mi><mi>&#x25A1;</mi></"
+            L"munderover><mi>&#x25A1;</mi></mrow>",
         };
         for (const wchar_t* f : fragments) {
             QKToolBarButton b(L"b");
@@ -360,7 +366,8 @@ TEST_F(Palette, InsertsAtTheCaretAndGoesToTheFirstPlaceHolder)
         {L"2", 2, L"a+b", L"<mn>2</mn><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow>"},
         {L"x", 3, L"", L"<mi>x</mi><mi>&#x3B1;</mi>"},
         {L"", 4, L"i=1{Tab}n{Tab}i",
-         L"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover><mi>i</mi>"},
+         L"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></"
+         L"munderover><mi>i</mi>"},
         {L"1/", 3, L"", L"<mfrac><mn>1</mn><mi>&#x3B1;</mi></mfrac>"},
     };
     for (const auto& c : cases) {
@@ -382,7 +389,8 @@ TEST_F(Palette, WrapsTheSelectionInTheFirstPlaceHolder)
         const wchar_t* after;
         const wchar_t* body;
     } cases[] = {
-        {L"a+b{S-Left}{S-Left}{S-Left}", 0, L"2", L"<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mn>2</mn></mfrac>"},
+        {L"a+b{S-Left}{S-Left}{S-Left}", 0, L"2",
+         L"<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mn>2</mn></mfrac>"},
         {L"x+y{S-Left}", 1, L"2", L"<mi>x</mi><mo>+</mo><msup><mi>y</mi><mn>2</mn></msup>"},
         {L"a+b{C-a}", 2, L"", L"<mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow>"},
         // No place holder: the selection is replaced.

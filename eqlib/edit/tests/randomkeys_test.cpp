@@ -21,8 +21,8 @@ using edittest::Area;
 int Arity(const CElementNode& e)
 {
     static const std::pair<const wchar_t*, int> table[] = {
-        {L"mfrac", 2}, {L"msup", 2}, {L"msub", 2}, {L"msubsup", 3}, {L"mroot", 2},
-        {L"munder", 2}, {L"mover", 2}, {L"munderover", 3},
+        {L"mfrac", 2}, {L"msup", 2},   {L"msub", 2},  {L"msubsup", 3},
+        {L"mroot", 2}, {L"munder", 2}, {L"mover", 2}, {L"munderover", 3},
     };
     for (const auto& [tag, n] : table)
         if (e.Is(tag))
@@ -70,11 +70,13 @@ void Key(CNodeWindow& w, UINT vk, bool shift)
 TEST(RandomKeys, TheTreeStaysSoundAndReadsBackTheSame)
 {
     const wchar_t chars[] = L"x2+/^_()=-.ab1sqrt[]";
-    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_BACK, VK_DELETE, VK_TAB, VK_RETURN};
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN, VK_HOME,
+                         VK_END,  VK_BACK,  VK_DELETE, VK_TAB,  VK_RETURN};
     const wchar_t* fragments[] = {
         L"<mfrac><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mfrac>",
         L"<msubsup><mi>&#x25A1;</mi><mi>&#x25A1;</mi><mi>&#x25A1;</mi></msubsup>",
-        L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+        L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></"
+        L"mtable><mo>)</mo></mrow>",
         L"<mroot><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mroot>",
         L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>",
     };
@@ -100,7 +102,8 @@ TEST(RandomKeys, TheTreeStaysSoundAndReadsBackTheSame)
                 trace += "{frag" + std::to_string(f) + "}";
             }
             const std::string fault = Fault(&a.Root());
-            ASSERT_EQ(fault, "") << trace << "\n" << testing::PrintToString(std::wstring(a.Root().GetMathML().GetString()));
+            ASSERT_EQ(fault, "") << trace << "\n"
+                                 << testing::PrintToString(std::wstring(a.Root().GetMathML().GetString()));
         }
         const std::wstring mathml = a.Root().GetMathML().GetString();
         CRootNode again;

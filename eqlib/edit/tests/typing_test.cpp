@@ -47,7 +47,8 @@ const Case kCases[] = {
     {L"", L"e^x+1", L"<msup><mi>e</mi><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></msup>"},
     {L"", L"(a+b", L"<mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow>"},
     {L"", L"(a)^2", L"<msup><mrow><mo>(</mo><mi>a</mi><mo>)</mo></mrow><mn>2</mn></msup>"},
-    {L"", L"(a+b)/2", L"<mfrac><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow><mn>2</mn></mfrac>"},
+    {L"", L"(a+b)/2",
+     L"<mfrac><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow><mn>2</mn></mfrac>"},
     {L"", L"sqrtx", L"<msqrt><mi>x</mi></msqrt>"},
     {L"", L"sqrt{Right}+1", L"<msqrt><mi>&#x25A1;</mi></msqrt><mo>+</mo><mn>1</mn>"},
     // Moving the caret.
@@ -113,7 +114,8 @@ TEST(TypingTable, KeysBuildTheMathML)
         // What the tree writes reads back the same.
         CRootNode again;
         again.InsertMathML_Force(L"check", area.Root().GetMathML().GetString());
-        EXPECT_EQ(std::wstring(again.GetMathML().GetString()), std::wstring(area.Root().GetMathML().GetString()));
+        EXPECT_EQ(std::wstring(again.GetMathML().GetString()),
+                  std::wstring(area.Root().GetMathML().GetString()));
     }
 }
 

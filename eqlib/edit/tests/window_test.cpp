@@ -280,7 +280,8 @@ TEST(ContextMenu, WithoutAMenuNothingOpens)
     EXPECT_TRUE(g_menuShown);
 }
 
-// ---- Dialogs ------------------------------------------------------------------------------------------------
+// ---- Dialogs
+// ------------------------------------------------------------------------------------------------
 
 void AnswerWith(std::function<void(HWND)> fill, int button = IDOK)
 {
@@ -344,10 +345,22 @@ TEST(Dialogs, DefinitionsAndOptionsReachTheStorage)
 
     s->setOptionsValue(0);
     AnswerWith([](HWND dlg) { ::CheckDlgButton(dlg, IDC_EQ_NESTING, BST_CHECKED); });
-    EXPECT_EQ(a.wnd.DoOptionsDialog(3), 0);
+    EXPECT_EQ(a.wnd.DoOptionsDialog(0), 0);
     EXPECT_TRUE(s->isOption_ShowNesting());
     EXPECT_FALSE(s->isOption_HighlightReadOnly());
     s->setOptionsValue(options);
+
+    // The line spacing page: two lines stand further apart.
+    a.wnd.TypeText(L"a\nb");
+    const double before = a.Root().GetSize().height;
+    AnswerWith([](HWND dlg) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg, IDC_EQ_SPACING));
+        ::SetDlgItemText(dlg, IDC_EQ_SPACING, L"2");
+    });
+    EXPECT_EQ(a.wnd.DoOptionsDialog(3), 0);
+    EXPECT_EQ(s->getLineSpacing(), 2.0);
+    EXPECT_GT(a.Root().GetSize().height, before + 20);
+    s->setLineSpacing(0.3);
 }
 
 // ---- The program's use -----------------------------------------------------------------------------------
@@ -385,16 +398,19 @@ TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
 TEST(Life, TablesAreWalkedCellByCell)
 {
     Area a;
-    a.wnd.InsertMathML(L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
-                       L"<mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
-                       TRUE);
+    a.wnd.InsertMathML(
+        L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+        L"<mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable><mo>)</mo></mrow>",
+        TRUE);
     Type(L"a{Down}c{Right}d{Up}b");
-    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd>"
-                        L"<mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+    EXPECT_EQ(a.Body(),
+              L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd>"
+              L"<mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
     // Backspace walks back cell by cell; cells it empties get their place holders again.
     Type(L"{Back}{Back}{Back}{Back}");
-    EXPECT_EQ(a.Body(), L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
-                        L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
+    EXPECT_EQ(a.Body(),
+              L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr>"
+              L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
 }
 
 TEST(Life, APictureIsInsertedFromTheFileTheUserPicks)
@@ -420,7 +436,8 @@ TEST(Life, MultiscriptsAreWalkedByPlaceHolders)
 {
     Area a;
     a.wnd.InsertMathML(
-        L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>", TRUE);
+        L"<mmultiscripts><mi>&#x25A1;</mi><mprescripts/><mi>&#x25A1;</mi><mi>&#x25A1;</mi></mmultiscripts>",
+        TRUE);
     Type(L"C{Tab}6{Tab}14");
     EXPECT_EQ(a.Body(), L"<mmultiscripts><mi>C</mi><mprescripts/><mn>6</mn><mn>14</mn></mmultiscripts>");
 }

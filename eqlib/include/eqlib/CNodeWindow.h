@@ -25,7 +25,7 @@ typedef int (*EQ_NODEWINDOW_CALLBACK)(CWnd* pWnd);
 namespace eqedit {
 class EqEditor;
 enum class Change;
-}
+} // namespace eqedit
 
 class CNodeWindow : public CCLScrollWindow
 {

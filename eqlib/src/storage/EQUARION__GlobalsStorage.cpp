@@ -69,6 +69,12 @@ void EQUARION__GlobalsStorage::setSizeOfLevel(int level, double points)
     m_sizes[level + 1] = std::clamp(points, 1.0, 400.0);
 }
 
+void EQUARION__GlobalsStorage::setLineSpacing(double em)
+{
+    if (std::isfinite(em))
+        m_lineSpacing = std::clamp(em, 0.0, 5.0);
+}
+
 void EQUARION__GlobalsStorage::setCurrentSizeLevel(int level)
 {
     m_sizeLevel = std::clamp(level, -1, 2);

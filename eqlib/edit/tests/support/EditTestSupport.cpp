@@ -88,9 +88,10 @@ std::wstring BodyOf(const std::wstring& mathml)
             inTag = true;
         if (c == L'>')
             inTag = false;
-        if (!inTag && (c == L'\n' || (c == L' ' && (i + 1 >= mathml.size() || mathml[i + 1] == L' ' ||
-                                                    mathml[i + 1] == L'<' || (i > 0 && mathml[i - 1] == L'\n') ||
-                                                    (i > 0 && mathml[i - 1] == L' ')))))
+        if (!inTag &&
+            (c == L'\n' ||
+             (c == L' ' && (i + 1 >= mathml.size() || mathml[i + 1] == L' ' || mathml[i + 1] == L'<' ||
+                            (i > 0 && mathml[i - 1] == L'\n') || (i > 0 && mathml[i - 1] == L' ')))))
             continue;
         out += c;
     }
@@ -104,15 +105,31 @@ std::wstring BodyOf(const std::wstring& mathml)
 void Type(const std::wstring& script)
 {
     static const std::map<std::wstring, std::pair<UINT, UINT>> keys = {
-        {L"Left", {VK_LEFT, 0}},         {L"Right", {VK_RIGHT, 0}},        {L"Up", {VK_UP, 0}},
-        {L"Down", {VK_DOWN, 0}},         {L"Home", {VK_HOME, 0}},          {L"End", {VK_END, 0}},
-        {L"Back", {VK_BACK, 0}},         {L"Del", {VK_DELETE, 0}},         {L"Tab", {VK_TAB, 0}},
-        {L"S-Tab", {VK_TAB, MK_SHIFT}},  {L"Enter", {VK_RETURN, 0}},       {L"S-Left", {VK_LEFT, MK_SHIFT}},
-        {L"S-Right", {VK_RIGHT, MK_SHIFT}}, {L"S-Home", {VK_HOME, MK_SHIFT}}, {L"S-End", {VK_END, MK_SHIFT}},
-        {L"S-Up", {VK_UP, MK_SHIFT}},    {L"S-Down", {VK_DOWN, MK_SHIFT}},
-        {L"C-a", {'A', MK_CONTROL}},     {L"C-z", {'Z', MK_CONTROL}},      {L"C-y", {'Y', MK_CONTROL}},
-        {L"C-x", {'X', MK_CONTROL}},     {L"C-c", {'C', MK_CONTROL}},      {L"C-v", {'V', MK_CONTROL}},
-        {L"C-Home", {VK_HOME, MK_CONTROL}}, {L"C-End", {VK_END, MK_CONTROL}},
+        {L"Left", {VK_LEFT, 0}},
+        {L"Right", {VK_RIGHT, 0}},
+        {L"Up", {VK_UP, 0}},
+        {L"Down", {VK_DOWN, 0}},
+        {L"Home", {VK_HOME, 0}},
+        {L"End", {VK_END, 0}},
+        {L"Back", {VK_BACK, 0}},
+        {L"Del", {VK_DELETE, 0}},
+        {L"Tab", {VK_TAB, 0}},
+        {L"S-Tab", {VK_TAB, MK_SHIFT}},
+        {L"Enter", {VK_RETURN, 0}},
+        {L"S-Left", {VK_LEFT, MK_SHIFT}},
+        {L"S-Right", {VK_RIGHT, MK_SHIFT}},
+        {L"S-Home", {VK_HOME, MK_SHIFT}},
+        {L"S-End", {VK_END, MK_SHIFT}},
+        {L"S-Up", {VK_UP, MK_SHIFT}},
+        {L"S-Down", {VK_DOWN, MK_SHIFT}},
+        {L"C-a", {'A', MK_CONTROL}},
+        {L"C-z", {'Z', MK_CONTROL}},
+        {L"C-y", {'Y', MK_CONTROL}},
+        {L"C-x", {'X', MK_CONTROL}},
+        {L"C-c", {'C', MK_CONTROL}},
+        {L"C-v", {'V', MK_CONTROL}},
+        {L"C-Home", {VK_HOME, MK_CONTROL}},
+        {L"C-End", {VK_END, MK_CONTROL}},
     };
     size_t i = 0;
     while (i < script.size()) {
