@@ -80,20 +80,20 @@ std::vector<ListItem> Items(HWND list, bool withTip)
     std::vector<ListItem> items;
     const int count = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        wchar_t text[260] = {};
-        wchar_t tip[260] = {};
+        wchar_t text[1024] = {};
+        wchar_t tip[1024] = {};
         LVITEM item = {};
         item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
         item.iItem = i;
         item.pszText = text;
-        item.cchTextMax = 260;
+        item.cchTextMax = 1024;
         item.stateMask = LVIS_SELECTED;
         ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
         if (withTip) {
             LVITEM sub = {};
             sub.iSubItem = 1;
             sub.pszText = tip;
-            sub.cchTextMax = 260;
+            sub.cchTextMax = 1024;
             ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&sub));
         }
         items.push_back({text, item.iImage, tip, withTip ? static_cast<long>(item.lParam) : 0,
@@ -257,6 +257,21 @@ TEST_F(DialogsTest, TheNewDialogWithoutTemplatesStoresAnEmptyChoice)
     EXPECT_TRUE(seen.groups.empty());
     EXPECT_TRUE(seen.templates.empty());
     EXPECT_EQ(std::wstring(GetLastTemplateID().GetString()), L"");
+}
+
+TEST_F(DialogsTest, LongGroupNamesThatDifferOnlyAtTheirEndAreTwoGroups)
+{
+    const std::wstring stem(300, L'g');
+    UseCollection({{L"a", stem + L"A", L"In A"}, {L"b", stem + L"B", L"In B"}, {L"c", stem + L"A", L"Also in A"}});
+    SetLastTemplateID(L"b");
+    Seen seen;
+    Run(seen, nullptr, IDCANCEL);
+    ASSERT_EQ(seen.groups.size(), 2u);
+    EXPECT_EQ(seen.groups[0].text, stem + L"A");
+    EXPECT_EQ(seen.groups[1].text, stem + L"B");
+    EXPECT_TRUE(seen.groups[1].selected);
+    ASSERT_EQ(seen.templates.size(), 1u);
+    EXPECT_EQ(seen.templates[0].text, L"In B");
 }
 
 TEST_F(DialogsTest, PictureNamesThatLeaveTheDataFolderAreRefused)
