@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "CInputWnd.h"
+#include "COutputWnd.h"
 #include "CObjectWnd.h"
 #include "CZevereDoc.h"
 #include "resource.h"
@@ -104,7 +105,7 @@ void CProjectView::DeleteObjectWindows()
 CObjectWnd* CProjectView::MakeObjectWindow(DOZ_ZevereBasicObject* view)
 {
     CRuntimeClass* kind =
-        view->getObjectType() == kEditView ? RUNTIME_CLASS(CInputWnd) : RUNTIME_CLASS(CObjectWnd);
+        view->getObjectType() == kEditView ? RUNTIME_CLASS(CInputWnd) : RUNTIME_CLASS(COutputWnd);
     CObject* made = kind->CreateObject();
     auto* window = dynamic_cast<CObjectWnd*>(made);
     if (!window) {
@@ -359,10 +360,11 @@ void CProjectView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         output->BeginPrinting(pDC, pInfo);
 }
 
-void CProjectView::OnPrint(CDC*, CPrintInfo*)
+void CProjectView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     // An input view prints nothing: the framework's single page for an unknown count stays empty.
-    // Output windows draw their pages themselves.
+    if (auto* output = dynamic_cast<COutputWnd*>(CurrentOutputWindow()))
+        output->PrintPage(pDC, pInfo);
 }
 
 void CProjectView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
