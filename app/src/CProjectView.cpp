@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "CInputWnd.h"
+#include "CMainFrame.h"
 #include "COutputWnd.h"
 #include "CObjectWnd.h"
 #include "CZevereDoc.h"
@@ -247,8 +248,15 @@ void CProjectView::OnViewDeactivated()
 
 void CProjectView::OnViewChanged()
 {
-    // The main frame's UI schemas come with the frame's bars; until then the window's schema has no
-    // one to tell.
+    // The main frame follows the current object window's schema, but only for the active document window
+    // (or while none is active yet), so that a view filled in the background does not take the frame's.
+    if (CObjectWnd* window = GetCurrentObjectWindow()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(GetTopLevelFrame())) {
+            CMDIChildWnd* active = frame->MDIGetActive();
+            if (!active || active == GetParentFrame())
+                frame->SetUISchema(window->GetUISchema());
+        }
+    }
     RecalcLayout();
     if (GetSafeHwnd() && IsWindowVisible())
         SetFocus();

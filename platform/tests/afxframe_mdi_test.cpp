@@ -26,6 +26,9 @@ namespace {
 
 std::vector<std::string> g_routed;
 
+// A command a program sends to the main frame whose number lies in the window list's range.
+constexpr UINT kProgramCommandInWindowRange = 0xFF80;
+
 void Routed(const char* who, UINT nID)
 {
     g_routed.push_back(std::string(who) + " " + std::to_string(nID));
@@ -76,6 +79,7 @@ IMPLEMENT_DYNCREATE(PuzzleView, CView)
 // clang-format off
 BEGIN_MESSAGE_MAP(PuzzleView, CView)
     ON_COMMAND_RANGE(ID_FRAME_VIEW_CMD, ID_FRAME_VIEW_CMD, OnCmd)
+    ON_COMMAND_RANGE(kProgramCommandInWindowRange, kProgramCommandInWindowRange, OnCmd)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -245,6 +249,23 @@ TEST_F(MdiFrameTest, CommandsGoFromTheActiveViewToTheMainFrame)
         main->SendMessage(WM_COMMAND, c.id);
         EXPECT_EQ(g_routed, (std::vector<std::string>{std::string(c.winner) + " " + std::to_string(c.id)}));
     }
+}
+
+TEST_F(MdiFrameTest, ACommandOfTheWindowListsRangeTakesTheRouteBeforeTheClient)
+{
+    main->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    main->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    PumpUntilIdle();
+    CMDIChildWnd* second = main->MDIGetActive();
+    ASSERT_NE(second, nullptr);
+    g_routed.clear();
+    main->SendMessage(WM_COMMAND, kProgramCommandInWindowRange);
+    EXPECT_EQ(g_routed, (std::vector<std::string>{"view " + std::to_string(kProgramCommandInWindowRange)}));
+    EXPECT_EQ(main->MDIGetActive(), second);
+    // A window list item that no handler takes still activates its child.
+    main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD);
+    PumpUntilIdle();
+    EXPECT_NE(main->MDIGetActive(), second);
 }
 
 TEST_F(MdiFrameTest, NotificationsOfTheFramesBarsTakeTheCommandRoute)

@@ -293,15 +293,13 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // The Window pop-up's children and the maximised child's system commands belong to the client.
+    // The Window pop-up's children and the maximised child's system commands belong to the client, but
+    // only when the route has no handler: a command of that range sent by a program (a palette's
+    // notification) is the route's first.
     UINT nID = LOWORD(wParam);
-    if (lParam == 0 && nID >= AFX_IDM_FIRST_MDICHILD) {
-        DefWindowProc(WM_COMMAND, wParam, lParam);
-        return TRUE;
-    }
     if (CFrameWnd::OnCommand(wParam, lParam))
         return TRUE;
-    if (lParam == 0 && (nID & 0xF000) == 0xF000) {
+    if (lParam == 0 && (nID >= AFX_IDM_FIRST_MDICHILD || (nID & 0xF000) == 0xF000)) {
         DefWindowProc(WM_COMMAND, wParam, lParam);
         return TRUE;
     }
