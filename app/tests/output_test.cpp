@@ -397,18 +397,80 @@ TEST_F(OutputTest, AMirroredViewDrawsItsPageMirroredLeftToRight)
     EXPECT_LT(offFlipped, offPlain / 10);
 }
 
-TEST_F(OutputTest, ABackgroundIsDrawnOnlyFromARegularFile)
+// A placeable metafile of one red rectangle over its whole frame.
+std::string RedMetafile()
+{
+    std::string b;
+    auto put16 = [&](int v) {
+        b += char(v & 0xFF);
+        b += char((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](unsigned v) {
+        put16(int(v & 0xFFFF));
+        put16(int(v >> 16));
+    };
+    put32(0x9AC6CDD7);
+    put16(0);
+    put16(0), put16(0), put16(1000), put16(1000);
+    put16(1440);
+    put32(0);
+    put16(0);
+    const int records[][6] = {
+        {0x02FC, 0, 0x00FF, 0, 0, -1}, // red brush
+        {0x012D, 0, -1},               // selected
+        {0x02FA, 5, 0, 0, 0, 0},       // no outline
+        {0x012D, 1, -1},
+        {0x041B, 1000, 1000, 0, 0, -1}, // rectangle: bottom, right, top, left
+    };
+    std::string body;
+    std::swap(b, body);
+    for (const auto& r : records) {
+        int n = 0;
+        while (n < 5 && r[1 + n] != -1)
+            ++n;
+        put32(unsigned(3 + n));
+        put16(r[0]);
+        for (int i = 0; i < n; ++i)
+            put16(r[1 + i]);
+    }
+    put32(3);
+    put16(0);
+    std::string records_ = b;
+    b.swap(body);
+    put16(1), put16(9), put16(0x0300);
+    put32(unsigned(9 + records_.size() / 2));
+    put16(2);
+    put32(64);
+    put16(0);
+    return b + records_;
+}
+
+int RedIn(const WindowPixels& shot)
+{
+    int red = 0;
+    for (COLORREF c : shot.pixels)
+        red += GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
+    return red;
+}
+
+TEST_F(OutputTest, TheBackgroundPictureIsDrawnOnlyFromARegularFile)
 {
     ScopedTempFolder folder;
-    Show(900, 1200, 1, 1.0);
-    const CRect whole(0, 0, 900, 1200);
-    const int without = InkIn(Repaint(), whole);
-    // A folder named as the picture is no picture, and nothing is drawn for it.
+    Show(1300, 1000, 1, 0.5);
+    EXPECT_EQ(RedIn(Repaint()), 0);
+    // A folder or a missing file named as the picture is no picture.
     fs::create_directories(platform::NativePath(folder.Path(L"folder.wmf")));
     doc->getData()->setBackground(folder.Path(L"folder.wmf"));
-    EXPECT_EQ(InkIn(Repaint(), whole), without);
+    EXPECT_EQ(RedIn(Repaint()), 0);
     doc->getData()->setBackground(folder.Path(L"missing.wmf"));
-    EXPECT_EQ(InkIn(Repaint(), whole), without);
+    EXPECT_EQ(RedIn(Repaint()), 0);
+    // A real picture covers the page, under the shapes.
+    WriteBytes(folder.Path(L"red.wmf"), RedMetafile());
+    doc->getData()->setBackground(folder.Path(L"red.wmf"));
+    const WindowPixels shot = Repaint();
+    SavePicture(shot, "preview-background");
+    const CSize page = ScreenPage(doc->getPageSize());
+    EXPECT_GT(RedIn(shot), page.cx * page.cy / 4 * 8 / 10);
 }
 
 // ---- Printing ---------------------------------------------------------------------------------------
@@ -617,7 +679,7 @@ TEST_F(OutputTest, APageNumberBeyondThePagesPrintsNothingAndNoPagesGiveNoSheet)
     EXPECT_FALSE(FileExists(none));
 }
 
-TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheet)
+TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheetWithoutItsBackground)
 {
     ScopedTempFolder folder;
     FillCells();
@@ -625,12 +687,16 @@ TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheet)
     doc->getData()->setHeight(210);
     doc->getData()->getFlag().set(ZEVERE_DOC_LANDSCAPE);
     Show(600, 800, 1, 1.0);
+    WriteBytes(folder.Path(L"red.wmf"), RedMetafile());
+    doc->getData()->setBackground(folder.Path(L"red.wmf"));
     const std::wstring file = folder.Path(L"landscape.pdf");
     ASSERT_EQ(PrintAll(host->preview, file, 1), 1);
     ASSERT_EQ(PdfPages(file), 1);
     // The landscape page lies across the top of the portrait sheet, as wide as the sheet allows.
     const Sheet sheet = RenderSheet(file, 1);
     ASSERT_GT(sheet.ink, 500);
+    // The red background that the preview shows is not printed: it would be ink all over.
+    EXPECT_LT(sheet.ink, sheet.width * sheet.height / 10);
     EXPECT_LT(sheet.inkRight, sheet.width);
     EXPECT_GT(sheet.inkRight - sheet.inkLeft, sheet.width / 2);
     EXPECT_LT(sheet.inkBottom, sheet.height * 3 / 4) << "the page is fitted, not stretched down the sheet";

@@ -393,7 +393,8 @@ void CQdeQtEngine::EndDraw()
 
 bool CQdeQtEngine::OpenBackground(const wchar_t* path)
 {
-    m_backgroundOpen = qde::LoadMetafile(path, m_background);
+    m_background = qde::SharedMetafile(path);
+    m_backgroundOpen = m_background != nullptr;
     return m_backgroundOpen;
 }
 
@@ -405,12 +406,12 @@ bool CQdeQtEngine::DrawBackground(const RectQde& r)
     const QRectF rect(r.left, r.top, r.Width(), r.Height());
     if (!Reasonable(*m_painter, rect))
         return false;
-    qde::PaintMetafile(*m_painter, m_background, r);
+    qde::PaintMetafile(*m_painter, *m_background, r);
     return true;
 }
 
 void CQdeQtEngine::CloseBackground(const wchar_t*)
 {
     m_backgroundOpen = false;
-    m_background = QdeMetafile{};
+    m_background.reset();
 }

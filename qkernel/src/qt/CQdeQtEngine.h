@@ -8,6 +8,8 @@
 
 #include "../draw/QdeMetafile.h"
 
+#include <memory>
+
 #include <QPainter>
 
 #include <functional>
@@ -75,5 +77,5 @@ private:
     std::vector<std::pair<long, long>> m_options;
     bool m_printing = false;
     bool m_backgroundOpen = false;
-    QdeMetafile m_background;
+    std::shared_ptr<const QdeMetafile> m_background;
 };
