@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -72,6 +74,59 @@ TEST_F(FontGlyph, ShapedRunHasAdvancesAndInkBoxes)
     EXPECT_GT(run.glyphs[2].ink.bottom, 15.0); // y descends below it
     EXPECT_LE(run.ink.left, h.left);
     EXPECT_GE(run.ink.right, run.glyphs[2].ink.right);
+}
+
+TEST_F(FontGlyph, ALongTextIsShapedAsAWholeAndQuickly)
+{
+    // Words repeated: every copy gives the glyphs of one copy, at its place along the line, whether
+    // the text is shaped at once or in parts.
+    struct Case
+    {
+        const char* what;
+        std::wstring unit;
+    };
+    const Case cases[] = {
+        {"words with kerning and ligatures", L"Office AVA To affine. "},
+        {"kerning everywhere, no space", L"AV"},
+    };
+    const CQdeFont font(QdeFontSpec{L"Liberation Sans", 20.0, 400, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int copies = 20000 / int(c.unit.size()) + 1;
+        std::wstring text;
+        for (int i = 0; i < copies; ++i)
+            text += c.unit;
+        // Shaped with one more copy on each side, so that the middle copy has the neighbours it has in
+        // the long text.
+        const QdeGlyphRun three = font.Shape(c.unit + c.unit + c.unit);
+        ASSERT_EQ(three.glyphs.size() % 3, 0u);
+        const std::size_t per = three.glyphs.size() / 3;
+        const QdeGlyph* middle = &three.glyphs[per];
+        const double unitAdvance = three.glyphs[2 * per].x - middle[0].x;
+
+        const QdeGlyphRun run = font.Shape(text);
+        ASSERT_EQ(run.glyphs.size(), per * copies);
+        for (int copy = 1; copy + 1 < copies; ++copy)
+            for (std::size_t i = 0; i < per; ++i) {
+                const QdeGlyph& g = run.glyphs[copy * per + i];
+                ASSERT_EQ(g.id, middle[i].id) << copy << " " << i;
+                ASSERT_EQ(g.cluster, middle[i].cluster - c.unit.size() + copy * c.unit.size());
+                ASSERT_NEAR(g.advance, middle[i].advance, 1e-9) << copy << " " << i;
+                ASSERT_NEAR(g.x - run.glyphs[copy * per].x, middle[i].x - middle[0].x, 1e-6);
+            }
+        EXPECT_NEAR(run.glyphs[per].x, unitAdvance, 1e-6);
+    }
+
+    // Two million characters of the formula font in well under a second; asking the font for the box
+    // of every glyph again took three.
+    const CQdeFont math(QdeFontSpec{L"TeX Gyre Termes Math", 20.0, 400, false});
+    std::wstring text;
+    while (text.size() < 2000000)
+        text += L"Quiltra puzzles ";
+    const auto start = std::chrono::steady_clock::now();
+    const QdeGlyphRun run = math.Shape(text);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.5);
+    EXPECT_EQ(run.glyphs.size(), text.size());
 }
 
 TEST_F(FontGlyph, MetricsScaleWithTheSize)

@@ -4,8 +4,10 @@
 
 #include <hb-ot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 static_assert(sizeof(wchar_t) == 4, "text is UTF-32 in memory");
 
@@ -182,43 +184,90 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
         }
         run.advance = pen;
     };
-    // The key of the text among the shaped ones; its buffer is kept, as shaping is asked for often.
+    // Short texts are shaped again and again (the same numbers and names): their glyphs are kept
+    // per face. Long ones are not kept, so a huge text costs its glyphs once.
+    constexpr size_t kKeptLength = 1024;
+    const bool keep = text.size() <= kKeptLength;
     thread_local std::wstring key;
-    key.assign(features).push_back(L'\n');
-    key.append(text);
-    if (face.FindShape(key, build))
-        return run;
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buf);
+    if (keep) {
+        key.assign(features).push_back(L'\n');
+        key.append(text);
+        if (face.FindShape(key, build))
+            return run;
+    }
     const std::vector<hb_feature_t> feats = ParseFeatures(features);
     // Math fonts keep their script-size forms under the math script only.
+    bool mathScript = false;
     if (face.HasMath())
         for (const hb_feature_t& f : feats)
-            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0) {
-                hb_buffer_set_script(buf, HB_SCRIPT_MATH);
-                break;
-            }
-    hb_shape(face.Font(), buf, feats.data(), static_cast<unsigned>(feats.size()));
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0)
+                mathScript = true;
+    const auto* codes = reinterpret_cast<const uint32_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    // A long left-to-right text is shaped a piece at a time and cut only where the shaper says a cut
+    // changes nothing, so the glyphs are those of the whole text while the shaper's own buffers stay
+    // small. A piece without such a place grows until it has one.
+    constexpr int kPiece = 4096;
+    constexpr int kContext = 16; // characters around a piece that the shaper may look at
+    auto prepare = [&](hb_buffer_t* b) {
+        hb_buffer_guess_segment_properties(b);
+        if (mathScript)
+            hb_buffer_set_script(b, HB_SCRIPT_MATH);
+    };
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf32(buf, codes, length, 0, std::min(length, kPiece));
+    prepare(buf);
+    const bool inPieces = hb_buffer_get_direction(buf) == HB_DIRECTION_LTR;
     std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
-    shaped.reserve(n);
-    for (unsigned i = 0; i < n; ++i) {
-        qde::QdeFontFace::ShapedGlyph g{info[i].codepoint,
-                                        info[i].cluster,
-                                        pos[i].x_offset,
-                                        pos[i].y_offset,
-                                        pos[i].x_advance,
-                                        false,
-                                        {}};
-        g.inked = face.Extents(g.id, g.extents);
-        shaped.push_back(g);
+    shaped.reserve(text.size());
+    int piece = kPiece;
+    for (int from = 0; from < length;) {
+        const bool last = !inPieces || length - from <= piece;
+        const int count = last ? length - from : piece;
+        const int base = last ? 0 : std::max(0, from - kContext); // clusters count from here
+        const int window = last ? length : std::min(length, from + count + kContext) - base;
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf32(buf, codes + base, window, static_cast<unsigned>(from - base), count);
+        prepare(buf);
+        hb_shape(face.Font(), buf, feats.data(), static_cast<unsigned>(feats.size()));
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        unsigned take = n;
+        int next = length;
+        if (!last) {
+            // The last glyph that starts a cluster where the text may be cut begins the next piece.
+            take = 0;
+            for (unsigned i = n; i-- > 1;) {
+                if (info[i].cluster != info[i - 1].cluster &&
+                    !(hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)) {
+                    take = i;
+                    next = base + static_cast<int>(info[i].cluster);
+                    break;
+                }
+            }
+            if (take == 0 || next <= from) {
+                piece *= 2;
+                continue;
+            }
+        }
+        for (unsigned i = 0; i < take; ++i) {
+            qde::QdeFontFace::ShapedGlyph g{info[i].codepoint,
+                                            static_cast<unsigned>(base) + info[i].cluster,
+                                            pos[i].x_offset,
+                                            pos[i].y_offset,
+                                            pos[i].x_advance,
+                                            false,
+                                            {}};
+            g.inked = face.Extents(g.id, g.extents);
+            shaped.push_back(g);
+        }
+        from = next;
+        piece = kPiece;
     }
     hb_buffer_destroy(buf);
-    face.RememberShape(key, shaped);
+    if (keep)
+        face.RememberShape(key, shaped);
     build(shaped);
     return run;
 }
