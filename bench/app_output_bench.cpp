@@ -214,6 +214,9 @@ void BM_PrintShippedOutputPagesToPdf(benchmark::State& state)
     const double bytes = double(fs::file_size(file));
     state.counters["pages"] = pages;
     state.counters["kB_per_page"] = pages ? bytes / 1024.0 / pages : 0.0;
+    // Kept for looking at when asked for.
+    if (const char* dir = std::getenv("QUILTRA_OUTPUT_PICTURES"))
+        fs::copy_file(file, fs::path(dir) / "shipped-output-pages.pdf", fs::copy_options::overwrite_existing);
     fs::remove(file);
 }
 BENCHMARK(BM_PrintShippedOutputPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);

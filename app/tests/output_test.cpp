@@ -649,6 +649,10 @@ TEST_F(OutputTest, EachPageOfTheViewPrintsOnASheetOfItsOwn)
         // The pieces and their expressions are on it.
         EXPECT_GT(RenderSheet(file, i).ink, 500);
     }
+    // The expressions are text on paper: a reader finds their numbers.
+    const std::string text = RunTool("pdftotext '" + platform::Utf8FromWide(file) + "' -");
+    EXPECT_NE(text.find("16"), std::string::npos) << text;
+    EXPECT_NE(text.find("12"), std::string::npos) << text;
     // Under 200 KB a page.
     EXPECT_LT(fs::file_size(platform::NativePath(file)), 200u * 1024 * shipped->pages.size());
     if (const char* dir = std::getenv("QUILTRA_OUTPUT_PICTURES"))
@@ -666,6 +670,7 @@ TEST_F(OutputTest, APageNumberBeyondThePagesPrintsNothingAndNoPagesGiveNoSheet)
     ASSERT_EQ(PrintAll(host->preview, file, 1, 2), 2);
     ASSERT_EQ(PdfPages(file), 2);
     EXPECT_GT(RenderSheet(file, 1).ink, 500);
+    EXPECT_NE(RunTool("pdftotext -f 1 -l 1 '" + platform::Utf8FromWide(file) + "' -").find("16"), std::string::npos);
     const Sheet second = RenderSheet(file, 2);
     ASSERT_GT(second.width, 0);
     EXPECT_EQ(second.ink, 0);

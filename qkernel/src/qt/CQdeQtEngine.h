@@ -11,8 +11,10 @@
 #include <memory>
 
 #include <QPainter>
+#include <QRawFont>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,9 @@ private:
     void ApplyTransform(const MatrixQde& first);
     void SetPainterTransform();
     bool Stroke(const QPainterPath& path, const PenQde* pen);
+    // Glyphs as text in the font, for a device that keeps text (a PDF file); false when the font
+    // cannot be had from the system.
+    bool DrawGlyphsAsText(const CQdeFont& font, const QdeGlyphRun& run, double x, double y, COLORREF color);
 
     QPainter m_ownPainter;
     QPainter* m_painter = nullptr; // null once the drawing has ended
@@ -78,4 +83,6 @@ private:
     bool m_printing = false;
     bool m_backgroundOpen = false;
     std::shared_ptr<const QdeMetafile> m_background;
+    // The system's fonts behind the faces used on a text-keeping device, for this drawing only.
+    std::map<const void*, QRawFont> m_rawFonts;
 };
