@@ -12,13 +12,18 @@
 
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereDocumentData.h>
+#include <model/DOZ_ZevereDocumentDataRecord.h>
+#include <platform/dialogtesting.h>
 #include <platform/paths.h>
+#include <platform/textcodec.h>
 #include <platform/windowtesting.h>
 #include <qkernel/DRMessageManager.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <memory>
 
@@ -175,6 +180,66 @@ TEST_F(OutputWindowTest, ScrollCommandsMoveThePreviewByPagesAndLines)
     EXPECT_EQ(preview.GetScrollPosition(), CPoint(0, 0));
     window->Command(ID_SCROLL_LINE_DOWN);
     EXPECT_EQ(preview.GetScrollPosition(), CPoint(0, client.Height() / 10));
+}
+
+// ---- Printing through the document window ------------------------------------------------------------
+
+std::string RunTool(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+int PdfPages(const std::wstring& file)
+{
+    const std::string info = RunTool("pdfinfo '" + platform::Utf8FromWide(file) + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Ctrl+P as the view takes it, the print dialog answered with the PDF printer and the file.
+void Print(DocumentWindow& window, const std::wstring& file)
+{
+    using namespace platform::testing;
+    AnswerNextPrintDialog([file](const PrintDialogRequest&) {
+        PrintDialogAnswer answer;
+        answer.printer = L"PDF";
+        answer.outputFile = file;
+        return answer;
+    });
+    window.Command(ID_FILE_PRINT);
+    EXPECT_FALSE(ScriptsPending());
+}
+
+TEST_F(OutputWindowTest, PrintingAnOutputViewPrintsItsPagesAndTheEditViewOneEmptySheet)
+{
+    ScopedTempFolder folder;
+    DOZ_ZevereDocumentData& data = *window->doc->getData();
+    for (unsigned i = 0; i < data.ArrayDim(); ++i)
+        data[i].setMMLText(i % 2 ? L"<math><mn>16</mn></math>" : L"<math><mn>25</mn><mo>+</mo><mn>3</mn></math>");
+    // The edit view prints the framework's one page of a document of unknown length, empty.
+    const std::wstring edit = folder.Path(L"edit.pdf");
+    Print(*window, edit);
+    EXPECT_EQ(PdfPages(edit), 1);
+    EXPECT_EQ(RunTool("pdftotext '" + platform::Utf8FromWide(edit) + "' -").find_first_not_of(" \n\f"),
+              std::string::npos);
+
+    ShowPieces();
+    const std::wstring pieces = folder.Path(L"pieces.pdf");
+    Print(*window, pieces);
+    EXPECT_EQ(PdfPages(pieces), 1);
+    const std::string text = RunTool("pdftotext '" + platform::Utf8FromWide(pieces) + "' -");
+    EXPECT_NE(text.find("16"), std::string::npos) << text;
+    EXPECT_NE(text.find("25"), std::string::npos) << text;
+    // The printer's paper was read for the fit: the PDF printer's A4.
+    EXPECT_EQ(window->doc->getPrinterPaperSize(), CSize(21000, 29700));
 }
 
 } // namespace
