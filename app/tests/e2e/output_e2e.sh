@@ -115,45 +115,51 @@ shot "document-opened"
 read -r _ mx my mw mh < <(main_window)
 echo "main window at $mx,$my, $mw x $mh"
 
-# ---- The pieces view: its tab on the view strip at the foot of the document window ------------------
-xdotool mousemove 219 559 click 1
-sleep 1.5
-shot "pieces-view"
-# Inside the document window's free area: the page, its pieces and the typed numbers in them.
-preview_ink=$(ink_in 12 70 660 460)
-echo "ink in the preview: $preview_ink pixels"
-[ "$preview_ink" -gt 3000 ] || fail "the pieces show no expressions ($preview_ink dark pixels)"
+# ---- Each output view: its tab on the view strip at the foot of the document window, then printed ----
+# print_view <name> <x of its tab>
+print_view() {
+  local name=$1 tab_x=$2
+  xdotool mousemove "$tab_x" 559 click 1
+  sleep 1.5
+  shot "$name-view"
+  # Inside the document window's free area: the page, its pieces and the typed numbers in them.
+  local ink
+  ink=$(ink_in 12 70 660 460)
+  echo "$name: $ink dark pixels in the preview"
+  [ "$ink" -gt 3000 ] || fail "the $name show no expressions ($ink dark pixels)"
 
-# ---- Print the view into a PDF file -------------------------------------------------------------------------
-pdf="$out/files/pieces.pdf"
-key ctrl+p
-wait_for "the print dialog" windows_are 2
-sleep 1
-shot "print-dialog"
-# The dialog's output file: without a window manager the keyboard follows the pointer into the field.
-dialog=$(visible_windows | sort -k4,4n | head -1)
-read -r _ dx dy dw dh <<< "$dialog"
-xdotool mousemove $((dx + dw * 3 / 5)) $((dy + 118)) click 1
-sleep 0.3
-key ctrl+a
-xdotool type --delay 15 "$pdf"
-sleep 0.3
-shot "print-dialog-file"
-key Return
-wait_for "the PDF file" file_exists "$pdf"
-wait_for "the print dialog to close" windows_are 1
-sleep 0.5
-shot "printed"
+  local pdf="$out/files/$name.pdf"
+  key ctrl+p
+  wait_for "the print dialog" windows_are 2
+  sleep 1
+  shot "$name-print-dialog"
+  # The dialog's output file: without a window manager the keyboard follows the pointer into the field.
+  local dx dy dw dh
+  read -r _ dx dy dw dh < <(visible_windows | sort -k4,4n | head -1)
+  xdotool mousemove $((dx + dw * 3 / 5)) $((dy + 118)) click 1
+  sleep 0.3
+  key ctrl+a
+  xdotool type --delay 15 "$pdf"
+  sleep 0.3
+  key Return
+  wait_for "the PDF file of the $name" file_exists "$pdf"
+  wait_for "the print dialog to close" windows_are 1
+  sleep 0.5
 
-# ---- The PDF: one sheet, the typed numbers as text ------------------------------------------------------
-pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
-[ "$pages" = "1" ] || fail "the PDF has $pages sheets, not 1"
-text=$(pdftotext "$pdf" -)
-for number in 401 412 712 22; do
-  grep -q "$number" <<< "$text" || fail "the PDF has no text $number: $text"
-done
-pdftoppm -r 60 -png "$pdf" "$out/pdf-page"
-echo "PDF: $pages sheet, $(stat -c %s "$pdf") bytes; the numbers are text"
+  # One sheet, the typed numbers as text.
+  local pages text number
+  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  [ "$pages" = "1" ] || fail "the PDF of the $name has $pages sheets, not 1"
+  text=$(pdftotext "$pdf" -)
+  for number in 401 412 712 22; do
+    grep -q "$number" <<< "$text" || fail "the PDF of the $name has no text $number: $text"
+  done
+  pdftoppm -r 60 -png "$pdf" "$out/$name-pdf-page"
+  echo "$name: $pages sheet, $(stat -c %s "$pdf") bytes; the numbers are text"
+}
+
+print_view pieces 219
+print_view solution 288
 
 key alt+f x
 sleep 1
