@@ -113,6 +113,8 @@ double COutputCtrl::ExpressionFactor(int percent)
 
 void COutputCtrl::SetDocument(CZevereDoc* pDoc)
 {
+    // Another document (or the same one shown again) has its picture checked again.
+    m_pBackgroundDoc = nullptr;
     m_pDocument = pDoc;
     if (pDoc && pDoc->getData()) {
         SetScale(pDoc->getData()->getScale());
