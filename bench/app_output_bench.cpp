@@ -17,8 +17,8 @@
 #include <model/DOZ_ZevereDocumentTemplate.h>
 #include <model/DOZ_ZeverePageObject.h>
 #include <model/DOZ_ZevereTemplateObject.h>
-#include <platform/printing.h>
 #include <platform/paths.h>
+#include <platform/printing.h>
 #include <platform/windowtesting.h>
 #include <qkernel/DRMessageManager.h>
 #include <qkernel/QdeStartup.h>
@@ -100,7 +100,8 @@ struct Fixture
                 if (!view || view->getType() != ZEVERE_TYPE_VIEW || view->getObjectType() == 0)
                     continue;
                 for (long p = 0; p < view->getChildNumber(); ++p)
-                    if (auto* page = dynamic_cast<DOZ_ZeverePageObject*>(docTemplate->getObject(view->getChildIdx(p)));
+                    if (auto* page =
+                            dynamic_cast<DOZ_ZeverePageObject*>(docTemplate->getObject(view->getChildIdx(p)));
                         page && page->getType() == ZEVERE_TYPE_PAGE)
                         puzzle.pages.push_back(page);
             }
@@ -178,7 +179,8 @@ BENCHMARK(BM_ScrollPreviewByLines)->Unit(benchmark::kMillisecond);
 void BM_PrintShippedOutputPagesToPdf(benchmark::State& state)
 {
     Fixture& f = Get();
-    const fs::path file = fs::temp_directory_path() / ("quiltra-output-bench-" + std::to_string(getpid()) + ".pdf");
+    const fs::path file =
+        fs::temp_directory_path() / ("quiltra-output-bench-" + std::to_string(getpid()) + ".pdf");
     int pages = 0;
     for (auto _ : state) {
         pages = 0;

@@ -97,8 +97,8 @@ std::unique_ptr<Shipped> LoadShipped(const char* file, const wchar_t* id)
 {
     auto s = std::make_unique<Shipped>();
     DRMessageManager messages;
-    s->collection.AddTemplate(platform::WidePath((SourceDir() / "data" / "templates" / file).string()).c_str(),
-                              messages, 0);
+    s->collection.AddTemplate(
+        platform::WidePath((SourceDir() / "data" / "templates" / file).string()).c_str(), messages, 0);
     s->docTemplate = s->collection.getDocumentTemplate(id);
     if (!s->docTemplate)
         return s;
@@ -499,10 +499,13 @@ TEST_F(OutputTest, ThePrintLayoutFitsThePageOntoThePaperInRealNumbers)
         {"A4 page on A4", CSize(21000, 29700), 1, CSize(21000, 29700), 1.0},
         {"A4 page on A5", CSize(14800, 21000), 1, CSize(21000, 29700), 14800.0 / 21000},
         {"A4 page on A3: the height limits", CSize(29700, 42000), 1, CSize(21000, 29700), 42000.0 / 29700},
-        {"A4 page on letter: the height limits", CSize(21590, 27940), 1, CSize(21000, 29700), 27940.0 / 29700},
+        {"A4 page on letter: the height limits", CSize(21590, 27940), 1, CSize(21000, 29700),
+         27940.0 / 29700},
         {"a narrow paper: the width limits", CSize(10500, 29700), 1, CSize(21000, 29700), 0.5},
-        {"portrait page on a landscape printer", CSize(21000, 29700), 2, CSize(21000, 29700), 21000.0 / 29700},
-        {"landscape page on a portrait printer", CSize(21000, 29700), 1, CSize(29700, 21000), 21000.0 / 29700},
+        {"portrait page on a landscape printer", CSize(21000, 29700), 2, CSize(21000, 29700),
+         21000.0 / 29700},
+        {"landscape page on a portrait printer", CSize(21000, 29700), 1, CSize(29700, 21000),
+         21000.0 / 29700},
         {"landscape page on a landscape printer", CSize(21000, 29700), 2, CSize(29700, 21000), 1.0},
         {"no paper known yet: A4 portrait", CSize(0, 0), 1, CSize(21000, 29700), 1.0},
         {"no paper known yet, landscape page", CSize(0, 0), 1, CSize(29700, 21000), 21000.0 / 29700},
@@ -529,15 +532,15 @@ TEST_F(OutputTest, ThePrintLayoutFitsThePageOntoThePaperInRealNumbers)
         EXPECT_NEAR(layout.sx, c.fit * dpiX / 96.0, 1e-9);
     }
     // A page of no size prints nothing; nor does a screen without a resolution.
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(0, 29700), CRect(), 96, 96,
-                                                &printer)
-                     .valid);
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, -5), CRect(), 96, 96,
-                                                &printer)
-                     .valid);
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 0, 96,
-                                                &printer)
-                     .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(0, 29700), CRect(), 96, 96, &printer)
+            .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, -5), CRect(), 96, 96, &printer)
+            .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 0, 96, &printer)
+            .valid);
     // Resolutions that do not divide evenly keep their fraction.
     const COutputCtrl::PrintLayout odd = COutputCtrl::LayoutForPrinting(
         CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 144, 120, &printer);
@@ -579,8 +582,9 @@ struct Sheet
 Sheet RenderSheet(const std::wstring& file, int page, int dpi = 30)
 {
     Sheet sheet;
-    const std::string pgm = RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-                                    " -l " + std::to_string(page) + " '" + platform::Utf8FromWide(file) + "'");
+    const std::string pgm =
+        RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                std::to_string(page) + " '" + platform::Utf8FromWide(file) + "'");
     int maxValue = 0, consumed = 0;
     if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &sheet.width, &sheet.height, &maxValue, &consumed) != 3)
         return sheet;
@@ -670,7 +674,8 @@ TEST_F(OutputTest, APageNumberBeyondThePagesPrintsNothingAndNoPagesGiveNoSheet)
     ASSERT_EQ(PrintAll(host->preview, file, 1, 2), 2);
     ASSERT_EQ(PdfPages(file), 2);
     EXPECT_GT(RenderSheet(file, 1).ink, 500);
-    EXPECT_NE(RunTool("pdftotext -f 1 -l 1 '" + platform::Utf8FromWide(file) + "' -").find("16"), std::string::npos);
+    EXPECT_NE(RunTool("pdftotext -f 1 -l 1 '" + platform::Utf8FromWide(file) + "' -").find("16"),
+              std::string::npos);
     const Sheet second = RenderSheet(file, 2);
     ASSERT_GT(second.width, 0);
     EXPECT_EQ(second.ink, 0);

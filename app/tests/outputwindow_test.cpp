@@ -23,9 +23,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -52,10 +52,11 @@ protected:
         DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
         collection.Flush();
         DRMessageManager messages;
-        ASSERT_EQ(collection.AddTemplate(
-                      platform::WidePath((SourceDir() / "data" / "templates" / "hexagon24.xml").string()).c_str(),
-                      messages, 0),
-                  0);
+        ASSERT_EQ(
+            collection.AddTemplate(
+                platform::WidePath((SourceDir() / "data" / "templates" / "hexagon24.xml").string()).c_str(),
+                messages, 0),
+            0);
         COutputCtrl::SetExpressionScale(0);
         window = std::make_unique<DocumentWindow>(900, 700);
     }
@@ -223,7 +224,8 @@ TEST_F(OutputWindowTest, PrintingAnOutputViewPrintsItsPagesAndTheEditViewOneEmpt
     ScopedTempFolder folder;
     DOZ_ZevereDocumentData& data = *window->doc->getData();
     for (unsigned i = 0; i < data.ArrayDim(); ++i)
-        data[i].setMMLText(i % 2 ? L"<math><mn>16</mn></math>" : L"<math><mn>25</mn><mo>+</mo><mn>3</mn></math>");
+        data[i].setMMLText(i % 2 ? L"<math><mn>16</mn></math>"
+                                 : L"<math><mn>25</mn><mo>+</mo><mn>3</mn></math>");
     // The edit view prints the framework's one page of a document of unknown length, empty.
     const std::wstring edit = folder.Path(L"edit.pdf");
     Print(*window, edit);
