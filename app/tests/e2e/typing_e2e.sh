@@ -106,6 +106,12 @@ wait_for "the second option again" logged_times option-shown 4
 sleep 0.5
 shot "filled-edit-view"
 
+# ---- Times of the option switches, from this run's log ----------------------------------------------------
+awk '$1 == "option-leaving" { t = $2 } $1 == "option-shown" && t { print $2 - t; t = 0 }' "$QUILTRA_STARTUP_LOG" \
+  > "$out/option-switch-ms.txt"
+echo "timing: option switches (leaving to areas filled), ms: $(tr '\n' ' ' < "$out/option-switch-ms.txt")" |
+  tee "$out/timings.txt"
+
 # ---- Another view, then save ---------------------------------------------------------------------------
 click_view_tab Pieces
 shot "pieces-view"
@@ -192,11 +198,6 @@ echo "ink at 300 % before quitting $before_quit, after the restart $after_restar
 diff=$(( before_quit > after_restart ? before_quit - after_restart : after_restart - before_quit ))
 [ $((diff * 10)) -lt "$before_quit" ] || fail "the zoom was not kept over the restart"
 
-# ---- Times of the option switches ---------------------------------------------------------------------------
-awk '$1 == "option-leaving" { t = $2 } $1 == "option-shown" && t { print $2 - t; t = 0 }' "$QUILTRA_STARTUP_LOG" \
-  > "$out/option-switch-ms.txt"
-echo "timing: option switches (leaving to areas filled), ms: $(tr '\n' ' ' < "$out/option-switch-ms.txt")" |
-  tee "$out/timings.txt"
 stop_program
 echo "screenshots in $out"
 echo "PASSED"
