@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CProjectView.h"
 #include "CZevereDoc.h"
+#include "StartupLog.h"
 #include "resource.h"
 
 #include <ctrlkit/CCLApp.h>
@@ -532,12 +533,14 @@ void CInputWnd::OnOptionActivated()
         Load();
         ShowAreas(TRUE);
         LayoutAreas();
+        StartupLog::Mark("option-shown");
     }
     doc->SetModifiedFlag(TRUE);
 }
 
 void CInputWnd::OnOptionDeactivated()
 {
+    StartupLog::Mark("option-leaving");
     CProjectBar* bar = GetOptionBar();
     CZevereDoc* doc = GetZevereDocument();
     CProjectItem* tab = bar ? bar->GetCurrentItem() : nullptr;

@@ -9,6 +9,7 @@
 #include <ctrlkit/CCtrlkitMenu.h>
 
 #include <afx/CCmdUI.h>
+#include <afx/CDC.h>
 #include <afx/CMenu.h>
 #include <afx/afxres.h>
 #include <afx/afxmsgmap.h>
@@ -23,6 +24,7 @@ IMPLEMENT_DYNCREATE(CObjectWnd, CWnd)
 BEGIN_MESSAGE_MAP(CObjectWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
 ON_NOTIFY(TBN_DROPDOWN, ID_VIEW_INPUTBAR, OnToolBarDropDown)
 ON_NOTIFY(TBN_DROPDOWN, ID_VIEW_OUTPUTBAR, OnToolBarDropDown)
 ON_COMMAND(ID_FILTER_MODE, OnNextFilter)
@@ -82,6 +84,15 @@ int CObjectWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
     }
     return 0;
+}
+
+BOOL CObjectWnd::OnEraseBkgnd(CDC* pDC)
+{
+    // A window that draws nothing of its own still covers what was shown there before.
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, m_clrBackground);
+    return TRUE;
 }
 
 void CObjectWnd::OnDestroy()

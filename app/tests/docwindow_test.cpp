@@ -131,6 +131,11 @@ TEST_F(DocWindowTest, SwitchingViewsHidesTheOldWindowAndGivesTheNewOneItsOwnOpti
     window->view->ScreenToClient(&placed);
     EXPECT_EQ(placed, window->view->GetFreeRect());
 
+    // The window of the other view covers what the input window showed there.
+    const CPoint inside(1, 1); // the input window shows its own background there
+    EXPECT_EQ(platform::testing::ReadClientPixel(sheet->GetSafeHwnd(), inside.x, inside.y),
+              ctrlkitData.clrWindow);
+
     // Back: the option chosen before comes again.
     window->ClickTab(views, 4);
     EXPECT_TRUE(input->IsWindowVisible());
@@ -465,6 +470,22 @@ TEST_F(DocWindowTest, ZoomCommandsSetEveryAreaAndAreKeptForTheNextWindow)
     InputScale = 200;
     Open({{2}});
     EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 300);
+}
+
+TEST_F(DocWindowTest, AStoredZoomOutsideTheTableIsIgnored)
+{
+    const DWORD stored[] = {0, 7, 100000};
+    for (DWORD value : stored) {
+        SCOPED_TRACE(value);
+        app->SetCUParameter(L"Settings", L"input-scale", value);
+        InputScale = 200;
+        Open({{1}});
+        EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 200);
+        window.reset();
+    }
+    app->SetCUParameter(L"Settings", L"input-scale", DWORD(500));
+    Open({{1}});
+    EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 500);
 }
 
 TEST_F(DocWindowTest, TheZoomCycleWrapsAndLeavesTheStoredZoomAlone)

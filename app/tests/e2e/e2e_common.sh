@@ -85,7 +85,7 @@ stopped() { ! running; }
 
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }
 # Text typed key by key, as a person types it.
-type_text() { xdotool type --delay 80 "$1"; sleep 0.3; }
+type_text() { xdotool type --delay 80 -- "$1"; sleep 0.3; }
 
 start_program() {
   : > "$QUILTRA_STARTUP_LOG"
