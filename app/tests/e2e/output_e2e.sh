@@ -10,70 +10,12 @@ set -euo pipefail
 
 program=$(readlink -f "$1")
 out=$(mkdir -p "$2" && readlink -f "$2")
-rm -rf "${out:?}"/*
-mkdir -p "$out/home/.config" "$out/home/.local/share" "$out/runtime" "$out/files"
-chmod 700 "$out/runtime"
+# shellcheck source=e2e_common.sh
+source "$(dirname "$(readlink -f "$0")")/e2e_common.sh"
 
-for tool in Xvfb xdotool xwininfo import convert pdfinfo pdftotext pdftoppm; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
+for tool in pdfinfo pdftotext pdftoppm; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs poppler-utils)"; exit 1; }
 done
-
-export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/home/.local/share"
-export XDG_RUNTIME_DIR="$out/runtime" QT_QPA_PLATFORM=xcb QUILTRA_STARTUP_LOG="$out/startup.log"
-unset WAYLAND_DISPLAY || true
-
-DEADLINE=${E2E_DEADLINE:-60}
-step=0
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  shot "failure" || true
-  echo "--- program log"; cat "$QUILTRA_STARTUP_LOG" 2>/dev/null || true
-  echo "--- program output"; cat "$out/program.out" 2>/dev/null || true
-  exit 1
-}
-
-shot() {
-  step=$((step + 1))
-  last_shot=$(printf '%s/%02d-%s.png' "$out" "$step" "$1")
-  import -window root "$last_shot"
-  echo "screenshot $last_shot"
-}
-
-wait_for() {
-  local what=$1; shift
-  local end=$(( $(date +%s) + DEADLINE ))
-  until "$@"; do
-    [ "$(date +%s)" -lt "$end" ] || fail "waiting for $what"
-    sleep 0.05
-  done
-}
-
-visible_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname quiltra 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    echo "$id $X $Y $WIDTH $HEIGHT"
-  done
-}
-window_count() { visible_windows | wc -l; }
-main_window() { visible_windows | sort -k4,4nr -k5,5nr | head -1; }
-windows_are() { [ "$(window_count)" -eq "$1" ]; }
-logged() { grep -q "^$1 " "$QUILTRA_STARTUP_LOG" 2>/dev/null; }
-named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-has_named_window() { [ -n "$(named_window "$1")" ]; }
-file_exists() { [ -s "$1" ]; }
-running() { kill -0 "$app_pid" 2>/dev/null; }
-stopped() { ! running; }
-key() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
 # Pixels of a region of the last screenshot that are dark (ink), counted.
 ink_in() {
@@ -93,20 +35,10 @@ doc="$out/files/numbers.zare"
   printf '</eqnpairs>\n'
 } > "$doc"
 
-# ---- The display ---------------------------------------------------------------------------------------
-exec 3> "$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for "the display" test -s "$out/display"
-export DISPLAY=":$(head -1 "$out/display")"
-wait_for "the display to answer" xwininfo -root > /dev/null
-echo "display $DISPLAY"
+start_display
 
 # ---- Open the document ------------------------------------------------------------------------------------
-: > "$QUILTRA_STARTUP_LOG"
-"$program" "$doc" >> "$out/program.out" 2>&1 &
-app_pid=$!
+start_program "$doc"
 wait_for "the document" logged document-opened
 wait_for "the idle program" logged idle
 wait_for "the main window alone" windows_are 1
