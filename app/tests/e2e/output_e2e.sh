@@ -2,8 +2,9 @@
 # The output views as a user meets them, on a virtual X display with the xcb platform, driven by real X
 # input (xdotool): a puzzle document with typed expressions is opened from the command line, the
 # pieces view's tab is clicked and the screenshot must show the expressions inside the pieces; the view
-# is printed into a PDF file, which must hold one sheet with the typed numbers as text. Screenshots and
-# the PDF's pages as pictures go to the output folder.
+# is scrolled with Page Down and Page Up and printed into a PDF file, which must hold one sheet with the
+# typed numbers as text; then the solution view is shown and printed the same way. Screenshots and the
+# PDF's pages as pictures go to the output folder.
 #
 #   output_e2e.sh <quiltra program> <output folder>
 set -euo pipefail
@@ -48,8 +49,8 @@ read -r _ mx my mw mh < <(main_window)
 echo "main window at $mx,$my, $mw x $mh"
 
 # ---- Each output view: its tab on the view strip at the foot of the document window, then printed ----
-# print_view <name> <x of its tab>
-print_view() {
+# show_view <name> <x of its tab>
+show_view() {
   local name=$1 tab_x=$2
   xdotool mousemove "$tab_x" 559 click 1
   sleep 1.5
@@ -59,7 +60,11 @@ print_view() {
   ink=$(ink_in 12 70 660 460)
   echo "$name: $ink dark pixels in the preview"
   [ "$ink" -gt 3000 ] || fail "the $name show no expressions ($ink dark pixels)"
+}
 
+# print_shown_view <name>
+print_shown_view() {
+  local name=$1
   local pdf="$out/files/$name.pdf"
   key ctrl+p
   wait_for "the print dialog" windows_are 2
@@ -90,8 +95,27 @@ print_view() {
   echo "$name: $pages sheet, $(stat -c %s "$pdf") bytes; the numbers are text"
 }
 
-print_view pieces 219
-print_view solution 288
+show_view pieces 219
+
+# ---- Scrolling by keys: Page Down shows the next part of the page, Page Up the first again ---------------
+before="$last_shot"
+key Next
+sleep 1
+shot "pieces-page-down"
+after_down="$last_shot"
+changed=$(compare -metric AE "$before" "$after_down" null: 2>&1 || true)
+echo "Page Down changed $changed pixels"
+[ "${changed%% *}" -gt 5000 ] || fail "Page Down did not scroll the preview ($changed pixels changed)"
+key Prior
+sleep 1
+shot "pieces-page-up"
+same=$(compare -metric AE "$before" "$last_shot" null: 2>&1 || true)
+[ "${same%% *}" -lt 200 ] || fail "Page Up did not come back to the top ($same pixels differ)"
+
+print_shown_view pieces
+
+show_view solution 288
+print_shown_view solution
 
 key alt+f x
 sleep 1
