@@ -173,6 +173,13 @@ std::wstring CCLListProperty::GetKey(long row) const
     return m_Keys[static_cast<size_t>(row)];
 }
 
+std::wstring CCLListProperty::TakeChangedKey()
+{
+    std::wstring key;
+    key.swap(m_strChangedKey);
+    return key;
+}
+
 QKVisualParameter* CCLListProperty::RowParam(long row)
 {
     if (!m_pParams || row < 0 || row >= m_pParams->getParameterCount() || row >= GetRowCount() ||

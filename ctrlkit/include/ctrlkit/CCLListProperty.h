@@ -23,6 +23,7 @@ class QKVisualParameterBar;
 
 class CCLListProperty : public CCLListControl
 {
+    friend class CCLTabProperty; // hands the list its bar without a save of its own
 public:
     CCLListProperty();
     ~CCLListProperty() override;
@@ -36,8 +37,9 @@ public:
     QKVisualParameter& GetParam(std::wstring& key);
     // Empty for a row that has none.
     std::wstring GetKey(long row) const;
-    // The key the last reported change was written to; empty before the first one.
-    const std::wstring& GetChangedKey() const { return m_strChangedKey; }
+    // The key of the change last reported to the parent, once: the report is used up by taking it, so a
+    // data exchange that comes from anywhere else finds no change.
+    std::wstring TakeChangedKey();
 
     CCLEditProperty& GetEditProperty() { return m_EditProperty; }
     CCLEditBrowse& GetEditBrowse() { return m_EditBrowse; }
