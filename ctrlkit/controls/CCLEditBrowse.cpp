@@ -120,16 +120,14 @@ LRESULT CCLEditBrowse::OnNcHitTest(CPoint point)
 {
     if (IsWindowEnabled())
         SetTimer(kHoverTimer, 40);
-    LRESULT hit = CEdit::OnNcHitTest(point);
-    if (hit == HTNOWHERE || hit == HTBORDER) {
-        CRect window;
-        GetWindowRect(&window);
-        CRect button = GetButtonRect();
-        button.OffsetRect(window.left, window.top);
-        if (button.PtInRect(point))
-            hit = HTCAPTION;
-    }
-    return hit;
+    // The edit's own answer knows nothing of the button it did not draw.
+    CRect window;
+    GetWindowRect(&window);
+    CRect button = GetButtonRect();
+    button.OffsetRect(window.left, window.top);
+    if (button.PtInRect(point))
+        return HTCAPTION;
+    return CEdit::OnNcHitTest(point);
 }
 
 void CCLEditBrowse::OnTimer(UINT_PTR nIDEvent)

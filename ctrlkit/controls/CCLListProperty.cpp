@@ -765,9 +765,11 @@ void CCLListProperty::OnCaptureChanged(CWnd* pWnd)
         // The drag ends unapplied, and the cursor is free again.
         m_bColDrag = FALSE;
         ::ClipCursor(nullptr);
+        // Column 0 first: a size change that follows it refits column 1.
+        SetColWidth(0, m_nDragStartSize);
         if (GetColCount() > 1)
             SetColWidth(1, m_nDragStartWidth1);
-        CCLListControl::OnCaptureChanged(pWnd); // puts column 0 back
+        CCLListControl::OnCaptureChanged(pWnd);
         UpdateData(FALSE);
         return;
     }

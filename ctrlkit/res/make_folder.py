@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws folder.bmp: the browse button's open folder, 15 x 15 pixels, 16 colours (magenta background)."""
+"""Draws folder.bmp: the browse button's open folder, 15 x 15 pixels, 16 colours (button-face grey background)."""
 import struct
 
 # The 16-colour palette: the classic VGA order.
@@ -24,7 +24,7 @@ ROWS = [
     "...............",
     "...............",
 ]
-INDEX = {".": 13, "k": 0, "y": 11, "o": 3, "w": 15}
+INDEX = {".": 7, "k": 0, "y": 11, "o": 3, "w": 15}
 
 def main():
     w = h = 15
