@@ -106,6 +106,8 @@ void CCLFixTabCtrl::OnPaint()
         return;
     }
     CBitmap* old = mem.SelectObject(&bitmap);
+    // A fresh bitmap holds no picture: the page area, which nothing below paints, gets the face colour.
+    mem.FillSolidRect(&client, d.clrBtnFace);
     const int saved = mem.SaveDC();
     CRect page;
     GetTabCtrlClientRect(&page);
