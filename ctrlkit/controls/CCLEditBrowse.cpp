@@ -85,7 +85,8 @@ void CCLEditBrowse::OnSize(UINT nType, int cx, int cy)
 {
     CEdit::OnSize(nType, cx, cy);
     // The button's width follows the height.
-    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CCLEditBrowse::OnNcPaint()
@@ -176,8 +177,8 @@ void CCLEditBrowse::Popup()
 {
     CString name;
     GetWindowText(name);
-    CFileDialog dialog(TRUE, nullptr, name, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, nullptr, nullptr,
-                       0, TRUE);
+    CFileDialog dialog(TRUE, nullptr, name, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, nullptr,
+                       nullptr, 0, TRUE);
     if (dialog.DoModal() == IDOK && m_hWnd)
         SetWindowText(dialog.GetPathName());
 }

@@ -48,6 +48,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_SIZE()
 ON_WM_VSCROLL()
@@ -64,7 +65,8 @@ CString CCLListProperty::FormatDouble(double value)
     // %g while it reads back exactly, else as many digits as it takes (17 always do).
     char buffer[64];
     for (int precision : {6, 15, 16, 17}) {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
         if (r.ec != std::errc())
             continue;
         const CString text = Utf8Digits(buffer, r.ptr);
@@ -74,7 +76,8 @@ CString CCLListProperty::FormatDouble(double value)
     return CString(L"0");
 }
 
-// ---- Creation ----------------------------------------------------------------------------------------------
+// ---- Creation
+// ----------------------------------------------------------------------------------------------
 
 int CCLListProperty::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -119,7 +122,8 @@ void CCLListProperty::OnDestroy()
     CCLListControl::OnDestroy();
 }
 
-// ---- The bar and its rows ----------------------------------------------------------------------------------
+// ---- The bar and its rows
+// ----------------------------------------------------------------------------------
 
 void CCLListProperty::SetParams(QKVisualParameterBar* pParams)
 {
@@ -188,7 +192,8 @@ QKVisualParameter* CCLListProperty::RowParam(long row)
     return m_pParams->findParameter(m_Keys[static_cast<size_t>(row)]);
 }
 
-// ---- Painting ----------------------------------------------------------------------------------------------
+// ---- Painting
+// ----------------------------------------------------------------------------------------------
 
 void CCLListProperty::OnDrawItem(CDC* pDC, CRect& rect, long row, long col, BOOL selected, LONG_PTR, UINT_PTR)
 {
@@ -216,7 +221,8 @@ void CCLListProperty::OnDrawItem(CDC* pDC, CRect& rect, long row, long col, BOOL
     case QKVisualParameter::editorText:
     case QKVisualParameter::editorEdit:
         if (Param2String(*param, text))
-            m_EditProperty.Draw(pDC, rect, reinterpret_cast<LONG_PTR>(static_cast<const wchar_t*>(text)), format);
+            m_EditProperty.Draw(pDC, rect, reinterpret_cast<LONG_PTR>(static_cast<const wchar_t*>(text)),
+                                format);
         break;
     case QKVisualParameter::editorChoice: {
         long k = -1;
@@ -231,7 +237,8 @@ void CCLListProperty::OnDrawItem(CDC* pDC, CRect& rect, long row, long col, BOOL
     }
     case QKVisualParameter::editorBrowse:
         if (Param2String(*param, text))
-            m_EditBrowse.Draw(pDC, rect, reinterpret_cast<LONG_PTR>(static_cast<const wchar_t*>(text)), format);
+            m_EditBrowse.Draw(pDC, rect, reinterpret_cast<LONG_PTR>(static_cast<const wchar_t*>(text)),
+                              format);
         break;
     case QKVisualParameter::editorColour: {
         LONG value = 0;
@@ -246,7 +253,8 @@ void CCLListProperty::OnDrawItem(CDC* pDC, CRect& rect, long row, long col, BOOL
     }
 }
 
-// ---- Selection and data exchange ---------------------------------------------------------------------------
+// ---- Selection and data exchange
+// ---------------------------------------------------------------------------
 
 void CCLListProperty::OnSelItem(long row, long col, BOOL selected)
 {
@@ -332,7 +340,8 @@ BOOL CCLListProperty::SetAndHide(long row)
     return changed;
 }
 
-// ---- Editors -----------------------------------------------------------------------------------------------
+// ---- Editors
+// -----------------------------------------------------------------------------------------------
 
 CRect CCLListProperty::ValueRect(long row) const
 {
@@ -468,7 +477,8 @@ BOOL CCLListProperty::DDList2Param(QKVisualParameter& param)
     return changed;
 }
 
-// ---- Conversions -------------------------------------------------------------------------------------------
+// ---- Conversions
+// -------------------------------------------------------------------------------------------
 
 BOOL CCLListProperty::Param2String(const QKParameter& param, CString& text)
 {
@@ -686,9 +696,10 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
         return TRUE;
     }
     default: {
-        const LONG whole = value->getType() == QKParameter::typeDouble
-                               ? static_cast<LONG>(std::clamp(value->getNumber(), -2147483648.0, 2147483647.0))
-                               : value->getLong();
+        const LONG whole =
+            value->getType() == QKParameter::typeDouble
+                ? static_cast<LONG>(std::clamp(value->getNumber(), -2147483648.0, 2147483647.0))
+                : value->getLong();
         if (param.getLong() == whole)
             return FALSE;
         if (param.getType() == QKParameter::typeBool)
@@ -700,7 +711,8 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
     }
 }
 
-// ---- Mouse, size and scrolling -----------------------------------------------------------------------------
+// ---- Mouse, size and scrolling
+// -----------------------------------------------------------------------------
 
 void CCLListProperty::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -724,6 +736,11 @@ void CCLListProperty::OnLButtonDown(UINT nFlags, CPoint point)
         return;
     }
     CCLListControl::OnLButtonDown(nFlags, point);
+}
+
+void CCLListProperty::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    OnLButtonDown(nFlags, point);
 }
 
 void CCLListProperty::OnMouseMove(UINT nFlags, CPoint point)
@@ -780,7 +797,8 @@ void CCLListProperty::OnSize(UINT nType, int cx, int cy)
 {
     UpdateData(TRUE);
     if (GetColCount() > 1)
-        SetColWidth(1, std::max(static_cast<long>(cx) - GetColWidth(0), static_cast<long>(ctrlkitData.cyMenu)));
+        SetColWidth(1,
+                    std::max(static_cast<long>(cx) - GetColWidth(0), static_cast<long>(ctrlkitData.cyMenu)));
     CCLListControl::OnSize(nType, cx, cy);
 }
 

@@ -4,8 +4,8 @@
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 #include <qkernel/QKVisualParameterBar.h>
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 
 namespace {
 const LONG kMixedLong = static_cast<LONG>(0x80000000u);
@@ -32,7 +32,8 @@ CCLPropertyBar::~CCLPropertyBar()
     delete m_pIntersection;
 }
 
-// ---- Mixed values ------------------------------------------------------------------------------------------
+// ---- Mixed values
+// ------------------------------------------------------------------------------------------
 
 void CCLPropertyBar::MarkMixed(QKVisualParameter& param)
 {
@@ -71,7 +72,8 @@ BOOL CCLPropertyBar::IsMixedMarker(const QKVisualParameter& param)
     }
 }
 
-// ---- Window ------------------------------------------------------------------------------------------------
+// ---- Window
+// ------------------------------------------------------------------------------------------------
 
 int CCLPropertyBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -109,14 +111,17 @@ void CCLPropertyBar::MoveCtrlItems()
     long top = r.top;
     const QKVisualParameterBar* shown = m_TabProperty.GetParams();
     if (shown && shown->getKind() == L"tree" && m_Listee.GetSafeHwnd()) {
-        m_Listee.MoveWindow(r.left + d.cxBorder2, r.top + d.cyDlgFrame, r.Width() - 2 * d.cxBorder2, d.cySize);
+        m_Listee.MoveWindow(r.left + d.cxBorder2, r.top + d.cyDlgFrame, r.Width() - 2 * d.cxBorder2,
+                            d.cySize);
         top = r.top + d.cyDlgFrame + d.cySize + d.cyDlgFrame;
     }
     if (m_TabProperty.GetSafeHwnd())
-        m_TabProperty.MoveWindow(r.left, static_cast<int>(top), r.Width(), std::max(0, r.bottom - static_cast<int>(top)));
+        m_TabProperty.MoveWindow(r.left, static_cast<int>(top), r.Width(),
+                                 std::max(0, r.bottom - static_cast<int>(top)));
 }
 
-// ---- Bars and selection ------------------------------------------------------------------------------------
+// ---- Bars and selection
+// ------------------------------------------------------------------------------------
 
 long CCLPropertyBar::IndexOf(QKVisualParameterBar* pBar) const
 {
@@ -219,7 +224,8 @@ BOOL CCLPropertyBar::SetImageList(UINT nBitmapID, int cx, int nGrow, COLORREF cr
     return m_Listee.SetImageList(nBitmapID, cx, nGrow, crMask);
 }
 
-// ---- Intersection and propagation --------------------------------------------------------------------------
+// ---- Intersection and propagation
+// --------------------------------------------------------------------------
 
 void CCLPropertyBar::SetParams(QKVisualParameterBar* pBar)
 {

@@ -48,7 +48,8 @@ END_MESSAGE_MAP()
 
 CCLSizeControlBar::CCLSizeControlBar()
     : m_szFloat(200, 450), m_szHorz(450, 200), m_szVert(200, 450), m_szHorzRestore(-1, -1),
-      m_szVertRestore(-1, -1), m_pBtnExpand(nullptr), m_bExpandDisabled(TRUE), m_bExpanded(TRUE), m_nBtnState(0)
+      m_szVertRestore(-1, -1), m_pBtnExpand(nullptr), m_bExpandDisabled(TRUE), m_bExpanded(TRUE),
+      m_nBtnState(0)
 {
     if (!m_parrAllocBars)
         m_parrAllocBars = new CObArray;
@@ -79,7 +80,8 @@ void CCLSizeControlBar::TidyUp()
         delete m_parrAllocBars->GetAt(m_parrAllocBars->GetSize() - 1);
 }
 
-// ---- Sizes -------------------------------------------------------------------------------------------------
+// ---- Sizes
+// -------------------------------------------------------------------------------------------------
 
 CSize CCLSizeControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
@@ -128,7 +130,8 @@ CSize CCLSizeControlBar::GetMinSize(BOOL bHorz)
     if (bHorz)
         return CSize(2 * d.cxDlgFrame + e.Width() + b.left + b.right,
                      b.top + b.bottom + 2 * (d.cyDlgFrame + e.Height()));
-    return CSize(b.left + b.right + 2 * (d.cxDlgFrame + e.Width()), 2 * d.cyDlgFrame + e.Height() + b.top + b.bottom);
+    return CSize(b.left + b.right + 2 * (d.cxDlgFrame + e.Width()),
+                 2 * d.cyDlgFrame + e.Height() + b.top + b.bottom);
 }
 
 BOOL CCLSizeControlBar::IsMinSize()
@@ -146,7 +149,8 @@ BOOL CCLSizeControlBar::IsProbablyFloating()
     return (m_dwStyle & CBRS_FLOATING) != 0;
 }
 
-// ---- Window ------------------------------------------------------------------------------------------------
+// ---- Window
+// ------------------------------------------------------------------------------------------------
 
 int CCLSizeControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -216,7 +220,8 @@ void CCLSizeControlBar::OnSysCommand(UINT, LPARAM)
     Default();
 }
 
-// ---- The expand button -------------------------------------------------------------------------------------
+// ---- The expand button
+// -------------------------------------------------------------------------------------
 
 void CCLSizeControlBar::OnUpdateButtonExpand(CCmdUI*)
 {
@@ -229,7 +234,8 @@ void CCLSizeControlBar::OnUpdateButtonExpand(CCmdUI*)
         m_pBtnExpand->EnableWindow(!m_bExpandDisabled);
         if (m_pToolTip)
             m_pToolTip->UpdateTipText(
-                LibraryString(m_bExpanded ? IDS_CTRLKIT_CONTRACT_DOCKED : IDS_CTRLKIT_EXPAND_DOCKED), m_pBtnExpand);
+                LibraryString(m_bExpanded ? IDS_CTRLKIT_CONTRACT_DOCKED : IDS_CTRLKIT_EXPAND_DOCKED),
+                m_pBtnExpand);
     }
 }
 
@@ -237,7 +243,8 @@ void CCLSizeControlBar::OnButtonExpand()
 {
     const BOOL row = IsTopDocked() || IsBottomDocked();
     CSize CCLSizeControlBar::*size = row ? &CCLSizeControlBar::m_szHorz : &CCLSizeControlBar::m_szVert;
-    CSize CCLSizeControlBar::*restore = row ? &CCLSizeControlBar::m_szHorzRestore : &CCLSizeControlBar::m_szVertRestore;
+    CSize CCLSizeControlBar::*restore =
+        row ? &CCLSizeControlBar::m_szHorzRestore : &CCLSizeControlBar::m_szVertRestore;
     auto length = [row](CSize& s) -> LONG& { return row ? s.cx : s.cy; };
 
     CRect mine;
@@ -245,7 +252,7 @@ void CCLSizeControlBar::OnButtonExpand()
     std::vector<CCLSizeControlBar*> others;
     if (auto* dock = dynamic_cast<CDockBar*>(GetParent())) {
         for (INT_PTR i = 0; i < dock->m_arrBars.GetSize(); ++i) {
-            auto* bar = dynamic_cast<CCLSizeControlBar*>(static_cast<CObject*>(dock->m_arrBars.GetAt(i)));
+            auto* bar = dynamic_cast<CCLSizeControlBar*>(static_cast<CControlBar*>(dock->m_arrBars.GetAt(i)));
             if (!bar || bar == this || !bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
                 continue;
             CRect theirs;

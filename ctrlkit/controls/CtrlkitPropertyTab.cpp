@@ -65,7 +65,8 @@ BOOL CtrlkitPropertyTab::PreCreateWindow(CREATESTRUCT& cs)
     return CTabCtrl::PreCreateWindow(cs);
 }
 
-// ---- Pages -------------------------------------------------------------------------------------------------
+// ---- Pages
+// -------------------------------------------------------------------------------------------------
 
 BOOL CtrlkitPropertyTab::AddPage(CDialog* pPage, UINT nIDTemplate, UINT nVisible)
 {
@@ -334,7 +335,8 @@ CWnd* CtrlkitPropertyTab::GetLastDlgTabItem(CDialog* pPage) const
     return CWnd::FromHandle(::GetNextDlgTabItem(pPage->m_hWnd, last, TRUE));
 }
 
-// ---- Messages ----------------------------------------------------------------------------------------------
+// ---- Messages
+// ----------------------------------------------------------------------------------------------
 
 int CtrlkitPropertyTab::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -386,7 +388,8 @@ void CtrlkitPropertyTab::OnSetFocus(CWnd* pOldWnd)
     CWnd* parent = GetParent();
     if (!pOldWnd || !pOldWnd->m_hWnd || !parent)
         return;
-    if (pOldWnd->m_hWnd == m_hWnd || ::IsChild(m_hWnd, pOldWnd->m_hWnd) || !::IsChild(parent->m_hWnd, pOldWnd->m_hWnd))
+    if (pOldWnd->m_hWnd == m_hWnd || ::IsChild(m_hWnd, pOldWnd->m_hWnd) ||
+        !::IsChild(parent->m_hWnd, pOldWnd->m_hWnd))
         return;
     // Shift+Tab from the dialog's next control lands on the page's last control.
     if (::GetAsyncKeyState(VK_SHIFT) < 0)
@@ -410,7 +413,8 @@ BOOL CtrlkitPropertyTab::SetListCtrl(CListCtrl* pListCtrl)
     return TRUE;
 }
 
-// ---- Keyboard ----------------------------------------------------------------------------------------------
+// ---- Keyboard
+// ----------------------------------------------------------------------------------------------
 
 void CtrlkitPropertyTab::StepPage(BOOL bBack)
 {

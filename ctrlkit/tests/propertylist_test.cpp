@@ -40,8 +40,8 @@ class Parent : public CWnd
 public:
     BOOL Make()
     {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top", WS_POPUP | WS_VISIBLE,
-                        CRect(30, 30, 430, 370), nullptr, 0);
+        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
+                        WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 370), nullptr, 0);
     }
     void DoDataExchange(CDataExchange* pDX) override
     {
@@ -162,8 +162,9 @@ protected:
     }
     CWnd* VisibleEditor()
     {
-        for (CWnd* w : {static_cast<CWnd*>(&list.GetEditProperty()), static_cast<CWnd*>(&list.GetEditBrowse()),
-                        static_cast<CWnd*>(&list.GetDropDownTree()), static_cast<CWnd*>(&list.GetColourBox())})
+        for (CWnd* w :
+             {static_cast<CWnd*>(&list.GetEditProperty()), static_cast<CWnd*>(&list.GetEditBrowse()),
+              static_cast<CWnd*>(&list.GetDropDownTree()), static_cast<CWnd*>(&list.GetColourBox())})
             if (w->IsWindowVisible())
                 return w;
         return nullptr;
@@ -213,9 +214,12 @@ TEST_F(PropertyListTest, ClickingAValueOpensTheEditorOfItsKindOverTheCell)
         CWnd* editor;
         bool focused;
     } cases[] = {
-        {L"flag", &list.GetEditProperty(), true},  {L"count", &list.GetEditProperty(), true},
-        {L"title", &list.GetEditProperty(), true}, {L"font", &list.GetDropDownTree(), false},
-        {L"file", &list.GetEditBrowse(), true},    {L"colour", &list.GetColourBox(), false},
+        {L"flag", &list.GetEditProperty(), true},
+        {L"count", &list.GetEditProperty(), true},
+        {L"title", &list.GetEditProperty(), true},
+        {L"font", &list.GetDropDownTree(), false},
+        {L"file", &list.GetEditBrowse(), true},
+        {L"colour", &list.GetColourBox(), false},
         {L"fixed", nullptr, false},
     };
     for (const Case& c : cases) {
@@ -327,8 +331,14 @@ TEST_F(PropertyListTest, DoublesShowTheShortestTextThatReadsBack)
     {
         double value;
         const wchar_t* text;
-    } cases[] = {{1.25, L"1.25"}, {0.1, L"0.1"}, {2.5, L"2.5"}, {100000, L"100000"}, {1e21, L"1e+21"},
-                 {kPrecise, L"0.1234567891234"}, {DBL_MIN, L"2.2250738585072014e-308"}, {-0.0, L"-0"}};
+    } cases[] = {{1.25, L"1.25"},
+                 {0.1, L"0.1"},
+                 {2.5, L"2.5"},
+                 {100000, L"100000"},
+                 {1e21, L"1e+21"},
+                 {kPrecise, L"0.1234567891234"},
+                 {DBL_MIN, L"2.2250738585072014e-308"},
+                 {-0.0, L"-0"}};
     for (const Case& c : cases) {
         EXPECT_EQ(CCLListProperty::FormatDouble(c.value), CString(c.text)) << c.value;
         EXPECT_EQ(_wtof(CCLListProperty::FormatDouble(c.value)), c.value);
@@ -467,8 +477,8 @@ TEST_F(PropertyListTest, TheColourBoxSavesAChangedColourOnly)
     EXPECT_EQ(static_cast<COLORREF>(P(L"colour").getLong()), 0x80000000u);
     EXPECT_EQ(parent.saves, 0);
 
-    // A second click on the same spot so soon would be a double click.
-    list.Sel(RowOf(L"colour"), 1, 0);
+    // Soon after the first click on the same spot: the list takes the double click as a click.
+    ClickValue(RowOf(L"colour"));
     ASSERT_TRUE(box.IsWindowVisible());
     box.SetColour(RGB(0, 128, 0));
     box.SendMessage(WM_COMMAND, IDOK); // the palette's OK

@@ -77,13 +77,16 @@ protected:
     std::vector<CDialog*> Shown()
     {
         std::vector<CDialog*> shown;
-        for (CDialog* p : {static_cast<CDialog*>(&first), static_cast<CDialog*>(&second),
-                           static_cast<CDialog*>(&third)})
+        for (CDialog* p :
+             {static_cast<CDialog*>(&first), static_cast<CDialog*>(&second), static_cast<CDialog*>(&third)})
             if (p->GetSafeHwnd() && p->IsWindowVisible())
                 shown.push_back(p);
         return shown;
     }
-    CWnd* Edit(CDialog& page, int n) { return page.GetDlgItem(n == 1 ? IDC_TEST_PAGE_EDIT1 : IDC_TEST_PAGE_EDIT2); }
+    CWnd* Edit(CDialog& page, int n)
+    {
+        return page.GetDlgItem(n == 1 ? IDC_TEST_PAGE_EDIT1 : IDC_TEST_PAGE_EDIT2);
+    }
     void Press(UINT key, UINT keys = 0)
     {
         if (keys & MK_CONTROL)
@@ -113,8 +116,8 @@ TEST_F(PropertyTabTest, PagesBecomePlainChildrenAndTheFirstIsShown)
     Make();
     ASSERT_EQ(tab.GetPageCount(), 3u);
     ASSERT_EQ(tab.GetItemCount(), 3);
-    for (CDialog* p : {static_cast<CDialog*>(&first), static_cast<CDialog*>(&second),
-                       static_cast<CDialog*>(&third)}) {
+    for (CDialog* p :
+         {static_cast<CDialog*>(&first), static_cast<CDialog*>(&second), static_cast<CDialog*>(&third)}) {
         ASSERT_TRUE(p->GetSafeHwnd());
         EXPECT_EQ(p->GetParent(), &tab);
         EXPECT_EQ(p->GetStyle() & ~(WS_VISIBLE | WS_CLIPSIBLINGS), static_cast<DWORD>(WS_CHILD));
@@ -155,9 +158,12 @@ TEST_F(PropertyTabTest, CtrlTabWrapsThroughThePages)
         UINT keys;
         UINT page;
     } steps[] = {
-        {VK_TAB, MK_CONTROL, 1},           {VK_TAB, MK_CONTROL, 2},
-        {VK_TAB, MK_CONTROL, 0},           {VK_TAB, MK_CONTROL | MK_SHIFT, 2},
-        {VK_PRIOR, MK_CONTROL, 0},         {VK_NEXT, MK_CONTROL | MK_SHIFT, 2},
+        {VK_TAB, MK_CONTROL, 1},
+        {VK_TAB, MK_CONTROL, 2},
+        {VK_TAB, MK_CONTROL, 0},
+        {VK_TAB, MK_CONTROL | MK_SHIFT, 2},
+        {VK_PRIOR, MK_CONTROL, 0},
+        {VK_NEXT, MK_CONTROL | MK_SHIFT, 2},
         {VK_TAB, MK_CONTROL | MK_SHIFT, 1},
     };
     for (const Step& s : steps) {
@@ -181,12 +187,17 @@ TEST_F(PropertyTabTest, TabGoesIntoThroughAndOutOfThePage)
     Press(VK_TAB);
     EXPECT_EQ(CWnd::GetFocus(), Edit(first, 2));
     Press(VK_TAB);
-    EXPECT_EQ(CWnd::GetFocus(), host.GetDlgItem(IDC_TEST_AFTER)) << "past the last control: the dialog's next";
+    EXPECT_EQ(CWnd::GetFocus(), host.GetDlgItem(IDC_TEST_AFTER))
+        << "past the last control: the dialog's next";
     Edit(first, 2)->SetFocus();
     Press(VK_TAB, MK_SHIFT);
     EXPECT_EQ(CWnd::GetFocus(), Edit(first, 1));
     Press(VK_TAB, MK_SHIFT);
     EXPECT_EQ(CWnd::GetFocus(), &tab) << "before the first control: the tabs";
+    // Shift+Tab from the dialog's next control comes back to the page's last control.
+    host.GetDlgItem(IDC_TEST_AFTER)->SetFocus();
+    Press(VK_TAB, MK_SHIFT);
+    EXPECT_EQ(CWnd::GetFocus(), Edit(first, 2));
 }
 
 TEST_F(PropertyTabTest, HiddenTabsIgnoreClicksButNotCalls)
@@ -243,7 +254,8 @@ TEST_F(PropertyTabTest, AHiddenPageLosesItsTabAndThePlaceGoesOn)
 
 TEST_F(PropertyTabTest, APageThatRefusesToBeLeftStays)
 {
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(10, 195, 330, 280), &host, 51));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(10, 195, 330, 280), &host, 51));
     Make();
     ASSERT_TRUE(tab.SetListCtrl(&list));
     ASSERT_EQ(list.GetItemCount(), 3);

@@ -177,7 +177,8 @@ TEST_F(SizeBarTest, ADoubleClickFloatsADockedBar)
     SizeBar* pBar = MakeBar(AFX_IDW_DOCKBAR_LEFT);
     ASSERT_FALSE(pBar->IsFloating());
     const CRect gripper = pBar->GetGripperRect();
-    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(gripper.CenterPoint().x, gripper.CenterPoint().y));
+    pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,
+                      MAKELPARAM(gripper.CenterPoint().x, gripper.CenterPoint().y));
     PumpUntilIdle();
     EXPECT_TRUE(pBar->IsFloating());
 }

@@ -85,7 +85,8 @@ TEST_F(TabCtrlTest, TheFlatControlsPageAreaEndsAtItsTabs)
         if (bottom) {
             EXPECT_EQ(page, CRect(client.left, client.top, client.right, first.top - ctrlkitData.cyBorder));
         } else {
-            EXPECT_EQ(page, CRect(client.left, first.bottom + ctrlkitData.cyBorder, client.right, client.bottom));
+            EXPECT_EQ(page,
+                      CRect(client.left, first.bottom + ctrlkitData.cyBorder, client.right, client.bottom));
         }
         tabs.DestroyWindow();
         EXPECT_EQ(tabs.GetScaledFont(), nullptr) << "the font goes with the window";

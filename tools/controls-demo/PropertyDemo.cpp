@@ -33,7 +33,8 @@ QKParameterList Pairs(std::initializer_list<QKParameter> items)
     return list;
 }
 
-void FillShape(QKVisualParameterBar& bar, const wchar_t* name, LONG width, COLORREF colour, const wchar_t* font)
+void FillShape(QKVisualParameterBar& bar, const wchar_t* name, LONG width, COLORREF colour,
+               const wchar_t* font)
 {
     bar.setName(name);
     bar.setTitle(std::wstring(L"Shape: ") + name);
@@ -110,8 +111,8 @@ protected:
     {
         if (CFrameWnd::OnCreate(cs) == -1)
             return -1;
-        if (!m_Pane.CreateEx(0, AfxRegisterWndClass(0, ctrlkitData.hcurArrow, ctrlkitData.hbrBtnFace), nullptr,
-                             WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST) ||
+        if (!m_Pane.CreateEx(0, AfxRegisterWndClass(0, ctrlkitData.hcurArrow, ctrlkitData.hbrBtnFace),
+                             nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST) ||
             !m_Pane.OnCreateChildren())
             return -1;
         EnableDocking(CBRS_ALIGN_ANY);

@@ -97,12 +97,14 @@ protected:
     std::wstring m_strChangedKey;
     BOOL m_bColDrag = FALSE; // column 0's edge is dragged, the cursor confined
     long m_nDragStartWidth1 = 0;
-    BOOL m_bSaving = FALSE;  // a save runs (a message box inside it must not start another)
+    BOOL m_bSaving = FALSE; // a save runs (a message box inside it must not start another)
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    // A quick second click is one more press: rows are chosen one click at a time.
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

@@ -24,7 +24,8 @@ public:
     ~CCLPropertyBar() override;
 
     // text null: the bar's string parameter "name", else the bar's name. The first bar is selected.
-    void AddListeeItem(QKVisualParameterBar* pBar, const wchar_t* text = nullptr, int level = 0, int image = -1);
+    void AddListeeItem(QKVisualParameterBar* pBar, const wchar_t* text = nullptr, int level = 0,
+                       int image = -1);
     void DelListeeItem(QKVisualParameterBar* pBar);
     void ClearListee();
     // Exactly that bar becomes the selection.
