@@ -466,6 +466,20 @@ TEST_F(PropertyListTest, TheBrowseButtonAsksForAFileAndTheAnswerIsSaved)
     EXPECT_EQ(parent.saves, 1);
 }
 
+TEST_F(PropertyListTest, TheBrowseEditIsHotWhileTheMouseIsOverIt)
+{
+    ClickValue(RowOf(L"file"));
+    CCLEditBrowse& edit = list.GetEditBrowse();
+    ASSERT_TRUE(edit.IsWindowVisible());
+    CRect client;
+    edit.GetClientRect(&client);
+    MouseMove(edit.m_hWnd, client.CenterPoint().x, client.CenterPoint().y);
+    EXPECT_TRUE(PumpUntil([&] { return edit.IsHot() != FALSE; }));
+    SaveWindowShot(parent.m_hWnd, "propertylist-browse-hot");
+    MouseMove(parent.m_hWnd, 5, 335);
+    EXPECT_TRUE(PumpUntil([&] { return edit.IsHot() == FALSE; }));
+}
+
 TEST_F(PropertyListTest, TheColourBoxSavesAChangedColourOnly)
 {
     P(L"colour").setLong(static_cast<LONG>(0x80000000u)); // mixed
