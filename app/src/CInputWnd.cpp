@@ -5,7 +5,6 @@
 #include "CMainFrame.h"
 #include "CProjectView.h"
 #include "CZevereDoc.h"
-#include "StartupLog.h"
 #include "resource.h"
 
 #include <ctrlkit/CCLApp.h>
@@ -23,7 +22,9 @@
 #include <model/DOZ_ZevereDocumentTemplate.h>
 #include <platform/winuser.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -129,6 +130,21 @@ bool IsPlainNavigationKey(UINT key)
         return true;
     default:
         return false;
+    }
+}
+
+// Option switches go to the program's log file beside its start-up steps (not into the list of
+// start-up steps), so that they can be timed from outside.
+void LogStep(const char* step)
+{
+    const char* file = std::getenv("QUILTRA_STARTUP_LOG");
+    if (!file || !*file)
+        return;
+    if (FILE* out = std::fopen(file, "a")) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(out, "%s %lld\n", step,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+        std::fclose(out);
     }
 }
 
@@ -533,14 +549,14 @@ void CInputWnd::OnOptionActivated()
         Load();
         ShowAreas(TRUE);
         LayoutAreas();
-        StartupLog::Mark("option-shown");
+        LogStep("option-shown");
     }
     doc->SetModifiedFlag(TRUE);
 }
 
 void CInputWnd::OnOptionDeactivated()
 {
-    StartupLog::Mark("option-leaving");
+    LogStep("option-leaving");
     CProjectBar* bar = GetOptionBar();
     CZevereDoc* doc = GetZevereDocument();
     CProjectItem* tab = bar ? bar->GetCurrentItem() : nullptr;
