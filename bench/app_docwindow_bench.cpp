@@ -47,7 +47,8 @@ std::wstring TemplateXml()
             xml << L"<page id=\"p" << p << L"\" name=\"Cell\"/>";
         xml << L"</option>\n";
     }
-    xml << L"  </view>\n  <view id=\"sheet\" name=\"Sheet\"><page id=\"p\" name=\"Sheet\"/></view>\n</template>\n";
+    xml << L"  </view>\n  <view id=\"sheet\" name=\"Sheet\"><page id=\"p\" "
+           L"name=\"Sheet\"/></view>\n</template>\n";
     return xml.str();
 }
 
@@ -93,10 +94,11 @@ struct Fixture
         doc->OnNewDocument();
         for (int o = 1; o <= 2; ++o)
             for (int p = 1; p <= kCells; ++p)
-                doc->getData()->setMMLData(L"<math><mfrac><mrow><mn>" + std::to_wstring(p) +
-                                               L"</mn><mi>x</mi></mrow><mn>4</mn></mfrac><mo>+</mo><msup><mi>y</mi>"
-                                               L"<mn>2</mn></msup></math>",
-                                           L"edit.o" + std::to_wstring(o) + L".p" + std::to_wstring(p));
+                doc->getData()->setMMLData(
+                    L"<math><mfrac><mrow><mn>" + std::to_wstring(p) +
+                        L"</mn><mi>x</mi></mrow><mn>4</mn></mfrac><mo>+</mo><msup><mi>y</mi>"
+                        L"<mn>2</mn></msup></math>",
+                    L"edit.o" + std::to_wstring(o) + L".p" + std::to_wstring(p));
         view = static_cast<CProjectView*>(RUNTIME_CLASS(CProjectView)->CreateObject());
         doc->AddView(view);
         view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 1200), &host, 1, nullptr);

@@ -24,8 +24,8 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 int InputScale = 200;
@@ -142,8 +142,9 @@ void LogStep(const char* step)
         return;
     if (FILE* out = std::fopen(file, "a")) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(out, "%s %lld\n", step,
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+        std::fprintf(
+            out, "%s %lld\n", step,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
         std::fclose(out);
     }
 }
@@ -363,8 +364,9 @@ void CInputWnd::LayoutAreas()
     const int width = std::max(0, rect.Width());
     const int height = std::max(0, (rect.Height() - (n - 1) * gapY) / n);
     for (int k = 0; k < n; ++k)
-        usable[static_cast<size_t>(k)]->GetWindow()->SetWindowPos(
-            nullptr, rect.left, rect.top + k * (height + gapY), width, height, SWP_NOZORDER | SWP_NOOWNERZORDER);
+        usable[static_cast<size_t>(k)]->GetWindow()->SetWindowPos(nullptr, rect.left,
+                                                                  rect.top + k * (height + gapY), width,
+                                                                  height, SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
 void CInputWnd::ShowAreas(BOOL bShow)
@@ -475,8 +477,9 @@ void CInputWnd::Store()
             continue;
         CEquarionDoc* formula = area->GetDocument();
         if (formula->IsModified() && area->GetSlotObject()) {
-            const std::wstring text =
-                area->IsFilled() ? std::wstring(formula->GetRootNode()->GetMathML().GetString()) : std::wstring();
+            const std::wstring text = area->IsFilled()
+                                          ? std::wstring(formula->GetRootNode()->GetMathML().GetString())
+                                          : std::wstring();
             doc->getData()->setMMLData(text, area->GetSlotObject()->getID());
             doc->SetModifiedFlag(TRUE);
         }
@@ -682,7 +685,8 @@ void CInputWnd::OnStyle(UINT nID)
 void CInputWnd::OnUpdateStyle(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(static_cast<long>(pCmdUI->m_nID) == getProjectGlobalsStorage()->getCurrentUserStyle() + ID_STYLE_GREEK);
+    pCmdUI->SetCheck(static_cast<long>(pCmdUI->m_nID) ==
+                     getProjectGlobalsStorage()->getCurrentUserStyle() + ID_STYLE_GREEK);
 }
 
 void CInputWnd::OnStyleOther()
@@ -770,8 +774,8 @@ void CInputWnd::OnTranslation(UINT nID)
 void CInputWnd::OnUpdateTranslation(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(pCmdUI->m_nID ==
-                     getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref() + ID_MATHML_NO_NAMESPACE);
+    pCmdUI->SetCheck(pCmdUI->m_nID == getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref() +
+                                          ID_MATHML_NO_NAMESPACE);
 }
 
 void CInputWnd::OnInsertImage()
@@ -854,7 +858,8 @@ void CInputWnd::OnUpdateInputPrevious(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nCurrent > 0 || previousTab);
 }
 
-// ---- Status panes ------------------------------------------------------------------------------------------
+// ---- Status panes
+// ------------------------------------------------------------------------------------------
 
 void CInputWnd::OnUpdateZoomPane(CCmdUI* pCmdUI)
 {
