@@ -2,8 +2,8 @@
 
 #include "AppPaths.h"
 #include "CInputWnd.h"
-#include "COutputWnd.h"
 #include "CObjectWnd.h"
+#include "COutputWnd.h"
 #include "CZevereDoc.h"
 #include "resource.h"
 
