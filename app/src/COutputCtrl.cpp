@@ -113,6 +113,8 @@ double COutputCtrl::ExpressionFactor(int percent)
 
 void COutputCtrl::SetDocument(CZevereDoc* pDoc)
 {
+    // Another document (or the same one shown again) has its picture checked again.
+    m_pBackgroundDoc = nullptr;
     m_pDocument = pDoc;
     if (pDoc && pDoc->getData()) {
         SetScale(pDoc->getData()->getScale());
@@ -163,13 +165,26 @@ void COutputCtrl::OnScrollCommand(UINT nID)
 {
     UINT code = 0xFFFF;
     switch (nID) {
-    case ID_SCROLL_PAGE_UP: code = MAKEWORD(0xFF, SB_PAGEUP); break;
-    case ID_SCROLL_PAGE_DOWN: code = MAKEWORD(0xFF, SB_PAGEDOWN); break;
-    case ID_SCROLL_LINE_DOWN: code = MAKEWORD(0xFF, SB_LINEDOWN); break;
-    case ID_SCROLL_LINE_UP: code = MAKEWORD(0xFF, SB_LINEUP); break;
-    case ID_SCROLL_LINE_LEFT: code = MAKEWORD(SB_LINELEFT, 0xFF); break;
-    case ID_SCROLL_LINE_RIGHT: code = MAKEWORD(SB_LINERIGHT, 0xFF); break;
-    default: return;
+    case ID_SCROLL_PAGE_UP:
+        code = MAKEWORD(0xFF, SB_PAGEUP);
+        break;
+    case ID_SCROLL_PAGE_DOWN:
+        code = MAKEWORD(0xFF, SB_PAGEDOWN);
+        break;
+    case ID_SCROLL_LINE_DOWN:
+        code = MAKEWORD(0xFF, SB_LINEDOWN);
+        break;
+    case ID_SCROLL_LINE_UP:
+        code = MAKEWORD(0xFF, SB_LINEUP);
+        break;
+    case ID_SCROLL_LINE_LEFT:
+        code = MAKEWORD(SB_LINELEFT, 0xFF);
+        break;
+    case ID_SCROLL_LINE_RIGHT:
+        code = MAKEWORD(SB_LINERIGHT, 0xFF);
+        break;
+    default:
+        return;
     }
     OnScroll(code, 0, TRUE);
 }
@@ -330,8 +345,10 @@ void COutputCtrl::OnDraw(CDC* pDC, CRect& rcClient)
             }
         }
         // The page that shows the most of its margin area is the current one.
-        const double w = std::min<double>(margin.right, visible.right) - std::max<double>(margin.left, visible.left);
-        const double h = std::min<double>(margin.bottom, visible.bottom) - std::max<double>(margin.top, visible.top);
+        const double w =
+            std::min<double>(margin.right, visible.right) - std::max<double>(margin.left, visible.left);
+        const double h =
+            std::min<double>(margin.bottom, visible.bottom) - std::max<double>(margin.top, visible.top);
         const double seen = w > 0 && h > 0 ? w * h : 0.0;
         if (seen > best) {
             best = seen;
@@ -395,9 +412,9 @@ void COutputCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         screenX = screen.GetDeviceCaps(LOGPIXELSX);
         screenY = screen.GetDeviceCaps(LOGPIXELSY);
     }
-    const PrintLayout layout = LayoutForPrinting(
-        m_pDocument->getPrinterPaperSize(), m_pDocument->getPrinterOrientation(), m_pDocument->getPageSize(),
-        m_pDocument->getMargins(), screenX, screenY, pDC);
+    const PrintLayout layout =
+        LayoutForPrinting(m_pDocument->getPrinterPaperSize(), m_pDocument->getPrinterOrientation(),
+                          m_pDocument->getPageSize(), m_pDocument->getMargins(), screenX, screenY, pDC);
     if (!layout.valid)
         return;
     CQfmDrawEngine* qde = CreateQDE(pDC->GetSafeHdc());

@@ -53,10 +53,10 @@ public:
     // from screen units to printer units, the fit of the page to the paper included.
     struct PrintLayout
     {
-        bool valid = false; // false: nothing is printed
+        bool valid = false;        // false: nothing is printed
         double sx = 0.0, sy = 0.0; // the engine's scale from the layout's units to the printer's
         CSize page;                // in screen units
-        CRect margins; // left, top, right, bottom as distances from the page's edges
+        CRect margins;             // left, top, right, bottom as distances from the page's edges
     };
     // Sizes in 0.01 mm, the paper held upright (0: not yet known, A4); the printer's orientation (2
     // landscape); the screen's dpi. Resolution and units of the printer are its DC's.

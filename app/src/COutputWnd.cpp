@@ -96,9 +96,8 @@ BOOL COutputWnd::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
             expressionScaleRead = true;
             const DWORD stored = app->GetCUParameter(kSettingsSection, kExpressionScaleValue, DWORD(0));
             // A value outside the table would draw expressions of no size or of a huge one.
-            COutputCtrl::SetExpressionScale(ExpressionScaleIndex(static_cast<int>(stored)) >= 0
-                                                ? static_cast<int>(stored)
-                                                : 0);
+            COutputCtrl::SetExpressionScale(
+                ExpressionScaleIndex(static_cast<int>(stored)) >= 0 ? static_cast<int>(stored) : 0);
         }
     }
     return CObjectWnd::Create(dwStyle, rect, pParentWnd, nID);
@@ -199,7 +198,8 @@ void COutputWnd::SizePreview(UINT flags)
         return;
     CRect client;
     GetClientRect(&client);
-    m_ctrl.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), flags | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    m_ctrl.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(),
+                        flags | SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
 void COutputWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)

@@ -97,8 +97,8 @@ std::unique_ptr<Shipped> LoadShipped(const char* file, const wchar_t* id)
 {
     auto s = std::make_unique<Shipped>();
     DRMessageManager messages;
-    s->collection.AddTemplate(platform::WidePath((SourceDir() / "data" / "templates" / file).string()).c_str(),
-                              messages, 0);
+    s->collection.AddTemplate(
+        platform::WidePath((SourceDir() / "data" / "templates" / file).string()).c_str(), messages, 0);
     s->docTemplate = s->collection.getDocumentTemplate(id);
     if (!s->docTemplate)
         return s;
@@ -397,18 +397,80 @@ TEST_F(OutputTest, AMirroredViewDrawsItsPageMirroredLeftToRight)
     EXPECT_LT(offFlipped, offPlain / 10);
 }
 
-TEST_F(OutputTest, ABackgroundIsDrawnOnlyFromARegularFile)
+// A placeable metafile of one red rectangle over its whole frame.
+std::string RedMetafile()
+{
+    std::string b;
+    auto put16 = [&](int v) {
+        b += char(v & 0xFF);
+        b += char((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](unsigned v) {
+        put16(int(v & 0xFFFF));
+        put16(int(v >> 16));
+    };
+    put32(0x9AC6CDD7);
+    put16(0);
+    put16(0), put16(0), put16(1000), put16(1000);
+    put16(1440);
+    put32(0);
+    put16(0);
+    const int records[][6] = {
+        {0x02FC, 0, 0x00FF, 0, 0, -1}, // red brush
+        {0x012D, 0, -1},               // selected
+        {0x02FA, 5, 0, 0, 0, 0},       // no outline
+        {0x012D, 1, -1},
+        {0x041B, 1000, 1000, 0, 0, -1}, // rectangle: bottom, right, top, left
+    };
+    std::string body;
+    std::swap(b, body);
+    for (const auto& r : records) {
+        int n = 0;
+        while (n < 5 && r[1 + n] != -1)
+            ++n;
+        put32(unsigned(3 + n));
+        put16(r[0]);
+        for (int i = 0; i < n; ++i)
+            put16(r[1 + i]);
+    }
+    put32(3);
+    put16(0);
+    std::string records_ = b;
+    b.swap(body);
+    put16(1), put16(9), put16(0x0300);
+    put32(unsigned(9 + records_.size() / 2));
+    put16(2);
+    put32(64);
+    put16(0);
+    return b + records_;
+}
+
+int RedIn(const WindowPixels& shot)
+{
+    int red = 0;
+    for (COLORREF c : shot.pixels)
+        red += GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
+    return red;
+}
+
+TEST_F(OutputTest, TheBackgroundPictureIsDrawnOnlyFromARegularFile)
 {
     ScopedTempFolder folder;
-    Show(900, 1200, 1, 1.0);
-    const CRect whole(0, 0, 900, 1200);
-    const int without = InkIn(Repaint(), whole);
-    // A folder named as the picture is no picture, and nothing is drawn for it.
+    Show(1300, 1000, 1, 0.5);
+    EXPECT_EQ(RedIn(Repaint()), 0);
+    // A folder or a missing file named as the picture is no picture.
     fs::create_directories(platform::NativePath(folder.Path(L"folder.wmf")));
     doc->getData()->setBackground(folder.Path(L"folder.wmf"));
-    EXPECT_EQ(InkIn(Repaint(), whole), without);
+    EXPECT_EQ(RedIn(Repaint()), 0);
     doc->getData()->setBackground(folder.Path(L"missing.wmf"));
-    EXPECT_EQ(InkIn(Repaint(), whole), without);
+    EXPECT_EQ(RedIn(Repaint()), 0);
+    // A real picture covers the page, under the shapes.
+    WriteBytes(folder.Path(L"red.wmf"), RedMetafile());
+    doc->getData()->setBackground(folder.Path(L"red.wmf"));
+    const WindowPixels shot = Repaint();
+    SavePicture(shot, "preview-background");
+    const CSize page = ScreenPage(doc->getPageSize());
+    EXPECT_GT(RedIn(shot), page.cx * page.cy / 4 * 8 / 10);
 }
 
 // ---- Printing ---------------------------------------------------------------------------------------
@@ -437,10 +499,13 @@ TEST_F(OutputTest, ThePrintLayoutFitsThePageOntoThePaperInRealNumbers)
         {"A4 page on A4", CSize(21000, 29700), 1, CSize(21000, 29700), 1.0},
         {"A4 page on A5", CSize(14800, 21000), 1, CSize(21000, 29700), 14800.0 / 21000},
         {"A4 page on A3: the height limits", CSize(29700, 42000), 1, CSize(21000, 29700), 42000.0 / 29700},
-        {"A4 page on letter: the height limits", CSize(21590, 27940), 1, CSize(21000, 29700), 27940.0 / 29700},
+        {"A4 page on letter: the height limits", CSize(21590, 27940), 1, CSize(21000, 29700),
+         27940.0 / 29700},
         {"a narrow paper: the width limits", CSize(10500, 29700), 1, CSize(21000, 29700), 0.5},
-        {"portrait page on a landscape printer", CSize(21000, 29700), 2, CSize(21000, 29700), 21000.0 / 29700},
-        {"landscape page on a portrait printer", CSize(21000, 29700), 1, CSize(29700, 21000), 21000.0 / 29700},
+        {"portrait page on a landscape printer", CSize(21000, 29700), 2, CSize(21000, 29700),
+         21000.0 / 29700},
+        {"landscape page on a portrait printer", CSize(21000, 29700), 1, CSize(29700, 21000),
+         21000.0 / 29700},
         {"landscape page on a landscape printer", CSize(21000, 29700), 2, CSize(29700, 21000), 1.0},
         {"no paper known yet: A4 portrait", CSize(0, 0), 1, CSize(21000, 29700), 1.0},
         {"no paper known yet, landscape page", CSize(0, 0), 1, CSize(29700, 21000), 21000.0 / 29700},
@@ -467,15 +532,15 @@ TEST_F(OutputTest, ThePrintLayoutFitsThePageOntoThePaperInRealNumbers)
         EXPECT_NEAR(layout.sx, c.fit * dpiX / 96.0, 1e-9);
     }
     // A page of no size prints nothing; nor does a screen without a resolution.
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(0, 29700), CRect(), 96, 96,
-                                                &printer)
-                     .valid);
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, -5), CRect(), 96, 96,
-                                                &printer)
-                     .valid);
-    EXPECT_FALSE(COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 0, 96,
-                                                &printer)
-                     .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(0, 29700), CRect(), 96, 96, &printer)
+            .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, -5), CRect(), 96, 96, &printer)
+            .valid);
+    EXPECT_FALSE(
+        COutputCtrl::LayoutForPrinting(CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 0, 96, &printer)
+            .valid);
     // Resolutions that do not divide evenly keep their fraction.
     const COutputCtrl::PrintLayout odd = COutputCtrl::LayoutForPrinting(
         CSize(21000, 29700), 1, CSize(21000, 29700), CRect(), 144, 120, &printer);
@@ -517,8 +582,9 @@ struct Sheet
 Sheet RenderSheet(const std::wstring& file, int page, int dpi = 30)
 {
     Sheet sheet;
-    const std::string pgm = RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-                                    " -l " + std::to_string(page) + " '" + platform::Utf8FromWide(file) + "'");
+    const std::string pgm =
+        RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                std::to_string(page) + " '" + platform::Utf8FromWide(file) + "'");
     int maxValue = 0, consumed = 0;
     if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &sheet.width, &sheet.height, &maxValue, &consumed) != 3)
         return sheet;
@@ -587,6 +653,10 @@ TEST_F(OutputTest, EachPageOfTheViewPrintsOnASheetOfItsOwn)
         // The pieces and their expressions are on it.
         EXPECT_GT(RenderSheet(file, i).ink, 500);
     }
+    // The expressions are text on paper: a reader finds their numbers.
+    const std::string text = RunTool("pdftotext '" + platform::Utf8FromWide(file) + "' -");
+    EXPECT_NE(text.find("16"), std::string::npos) << text;
+    EXPECT_NE(text.find("12"), std::string::npos) << text;
     // Under 200 KB a page.
     EXPECT_LT(fs::file_size(platform::NativePath(file)), 200u * 1024 * shipped->pages.size());
     if (const char* dir = std::getenv("QUILTRA_OUTPUT_PICTURES"))
@@ -604,6 +674,8 @@ TEST_F(OutputTest, APageNumberBeyondThePagesPrintsNothingAndNoPagesGiveNoSheet)
     ASSERT_EQ(PrintAll(host->preview, file, 1, 2), 2);
     ASSERT_EQ(PdfPages(file), 2);
     EXPECT_GT(RenderSheet(file, 1).ink, 500);
+    EXPECT_NE(RunTool("pdftotext -f 1 -l 1 '" + platform::Utf8FromWide(file) + "' -").find("16"),
+              std::string::npos);
     const Sheet second = RenderSheet(file, 2);
     ASSERT_GT(second.width, 0);
     EXPECT_EQ(second.ink, 0);
@@ -617,7 +689,7 @@ TEST_F(OutputTest, APageNumberBeyondThePagesPrintsNothingAndNoPagesGiveNoSheet)
     EXPECT_FALSE(FileExists(none));
 }
 
-TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheet)
+TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheetWithoutItsBackground)
 {
     ScopedTempFolder folder;
     FillCells();
@@ -625,12 +697,16 @@ TEST_F(OutputTest, ALandscapeDocumentIsFittedOntoAPortraitSheet)
     doc->getData()->setHeight(210);
     doc->getData()->getFlag().set(ZEVERE_DOC_LANDSCAPE);
     Show(600, 800, 1, 1.0);
+    WriteBytes(folder.Path(L"red.wmf"), RedMetafile());
+    doc->getData()->setBackground(folder.Path(L"red.wmf"));
     const std::wstring file = folder.Path(L"landscape.pdf");
     ASSERT_EQ(PrintAll(host->preview, file, 1), 1);
     ASSERT_EQ(PdfPages(file), 1);
     // The landscape page lies across the top of the portrait sheet, as wide as the sheet allows.
     const Sheet sheet = RenderSheet(file, 1);
     ASSERT_GT(sheet.ink, 500);
+    // The red background that the preview shows is not printed: it would be ink all over.
+    EXPECT_LT(sheet.ink, sheet.width * sheet.height / 10);
     EXPECT_LT(sheet.inkRight, sheet.width);
     EXPECT_GT(sheet.inkRight - sheet.inkLeft, sheet.width / 2);
     EXPECT_LT(sheet.inkBottom, sheet.height * 3 / 4) << "the page is fitted, not stretched down the sheet";

@@ -40,3 +40,14 @@
 #define IDM_CTRLKIT_BAR_RIGHT 32774
 #define IDM_CTRLKIT_BAR_BOTTOM 32775
 #define IDS_CTRLKIT_SHOW_TOOLBAR 61467
+
+// Resizable docking bar
+#define IDS_CTRLKIT_EXPAND_DOCKED 5003
+#define IDS_CTRLKIT_CONTRACT_DOCKED 5004
+
+// Property list: the browse button's picture and the texts of refused numbers
+#define IDB_CTRLKIT_BROWSE 4006
+#define IDS_CTRLKIT_LESS_LONG 5006
+#define IDS_CTRLKIT_MORE_LONG 5007
+#define IDS_CTRLKIT_LESS_DOUBLE 5008
+#define IDS_CTRLKIT_MORE_DOUBLE 5009
