@@ -88,7 +88,8 @@ void CCLSplitterView::DestroyPane(CWnd* pPane)
     if (!pPane)
         return;
     // Views and frames delete themselves when their window goes.
-    const bool selfDeleting = pPane->IsKindOf(RUNTIME_CLASS(CView)) || pPane->IsKindOf(RUNTIME_CLASS(CFrameWnd));
+    const bool selfDeleting =
+        pPane->IsKindOf(RUNTIME_CLASS(CView)) || pPane->IsKindOf(RUNTIME_CLASS(CFrameWnd));
     const bool hadWindow = IsPaneWindow(pPane);
     if (hadWindow)
         pPane->DestroyWindow();
@@ -98,7 +99,8 @@ void CCLSplitterView::DestroyPane(CWnd* pPane)
 
 CWnd* CCLSplitterView::GetPane(long row, long col) const
 {
-    return InGrid(row, col) ? m_matPanes.GetAt(static_cast<unsigned>(row), static_cast<unsigned>(col)) : nullptr;
+    return InGrid(row, col) ? m_matPanes.GetAt(static_cast<unsigned>(row), static_cast<unsigned>(col))
+                            : nullptr;
 }
 
 CWnd* CCLSplitterView::GetActivePane() const
@@ -127,7 +129,8 @@ BOOL CCLSplitterView::SetPane(long row, long col, CRuntimeClass* pClass)
         return FALSE;
     LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ctrlkitData.hcurArrow, ::GetSysColorBrush(COLOR_WINDOW));
     if (!pWnd->Create(cls, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0)) {
-        if (!IsPaneWindow(pWnd) && !pWnd->IsKindOf(RUNTIME_CLASS(CView)) && !pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        if (!IsPaneWindow(pWnd) && !pWnd->IsKindOf(RUNTIME_CLASS(CView)) &&
+            !pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
             delete pWnd;
         return FALSE;
     }
@@ -705,8 +708,8 @@ BOOL CCLSplitterView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
 void CCLSplitterView::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << static_cast<int>(GetRowCount()) << static_cast<int>(GetColCount()) << static_cast<int>(m_nActiveRow)
-           << static_cast<int>(m_nActiveCol);
+        ar << static_cast<int>(GetRowCount()) << static_cast<int>(GetColCount())
+           << static_cast<int>(m_nActiveRow) << static_cast<int>(m_nActiveCol);
         for (long r = 0; r < GetRowCount(); ++r)
             ar << static_cast<int>(GetRowHeight(r)) << static_cast<int>(IsRowVisible(r) ? 1 : 0);
         for (long c = 0; c < GetColCount(); ++c)

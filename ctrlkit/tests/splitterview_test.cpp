@@ -141,8 +141,8 @@ protected:
         m_hFrame = m_frame->m_hWnd;
         ::SetActiveWindow(m_hFrame);
         m_view = new TestSplitterView; // deletes itself with its window
-        ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), m_frame,
-                                   AFX_IDW_PANE_FIRST, nullptr));
+        ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                                   m_frame, AFX_IDW_PANE_FIRST, nullptr));
         PumpUntilIdle();
         CRect client;
         m_view->GetClientRect(&client);

@@ -488,3 +488,20 @@ TEST_F(WindowInputTest, AKeyThatComesWithCtrlHeldBringsCtrlsPressFirst)
     EXPECT_EQ(downs, (std::vector<std::pair<WPARAM, bool>>{{VK_CONTROL, true}, {'S', true}, {'T', false}}));
     EXPECT_FALSE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
 }
+
+TEST(CursorConfinement, TheRectangleIsKeptUntilFreed)
+{
+    RECT desktop = {};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    RECT clip = {};
+    ASSERT_TRUE(::GetClipCursor(&clip));
+    EXPECT_TRUE(::EqualRect(&clip, &desktop)) << "free at start";
+    const RECT box = {10, 20, 110, 220};
+    ASSERT_TRUE(::ClipCursor(&box));
+    ASSERT_TRUE(::GetClipCursor(&clip));
+    EXPECT_TRUE(::EqualRect(&clip, &box));
+    ASSERT_TRUE(::ClipCursor(nullptr));
+    ASSERT_TRUE(::GetClipCursor(&clip));
+    EXPECT_TRUE(::EqualRect(&clip, &desktop)) << "freed";
+    EXPECT_FALSE(::GetClipCursor(nullptr));
+}

@@ -78,7 +78,10 @@ protected:
     void MovePanes();
     // Ends a drag without applying it.
     void CancelTracking();
-    BOOL InGrid(long row, long col) const { return row >= 0 && col >= 0 && row < GetRowCount() && col < GetColCount(); }
+    BOOL InGrid(long row, long col) const
+    {
+        return row >= 0 && col >= 0 && row < GetRowCount() && col < GetColCount();
+    }
     // The cell's rectangle fitted to the client area.
     CRect FittedRect(long row, long col) const;
     // Destroys the pane's window and deletes the object unless it deletes itself.

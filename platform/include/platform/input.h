@@ -183,5 +183,8 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL DestroyCursor(HCURSOR cursor);
 HCURSOR CopyCursor(HCURSOR cursor);
-// The pointer is not confined here (the window system decides); the call succeeds.
+// The pointer is not confined here (the window system decides); the call succeeds. The rectangle is
+// kept for GetClipCursor; null frees it.
 BOOL ClipCursor(const RECT* rect);
+// The rectangle of the last ClipCursor, or the desktop's when the cursor is free.
+BOOL GetClipCursor(RECT* rect);

@@ -212,7 +212,28 @@ HCURSOR CopyCursor(HCURSOR cursor)
     return Add(std::move(c));
 }
 
-BOOL ClipCursor(const RECT*)
+namespace {
+// The confinement asked for, kept so that it can be read back and freed; the pointer itself moves as
+// the window system lets it.
+bool g_clipped = false;
+RECT g_clip = {};
+} // namespace
+
+BOOL ClipCursor(const RECT* rect)
 {
+    g_clipped = rect != nullptr;
+    if (rect)
+        g_clip = *rect;
+    return TRUE;
+}
+
+BOOL GetClipCursor(RECT* rect)
+{
+    if (!rect)
+        return FALSE;
+    if (g_clipped)
+        *rect = g_clip;
+    else
+        ::GetWindowRect(::GetDesktopWindow(), rect);
     return TRUE;
 }
