@@ -31,3 +31,7 @@
 
 // Control bars
 #define IDS_CTRLKIT_HIDE_DOCKED 5005
+
+// Text edit window: its editing keys and the command of the Delete key
+#define IDR_CTRLKIT_EDIT_ACCEL 5002
+#define ID_CTRLKIT_EDIT_DELETE 34900
