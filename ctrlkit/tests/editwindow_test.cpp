@@ -14,6 +14,7 @@
 
 #include <afx/CArchive.h>
 #include <afx/CDC.h>
+#include <afx/CException.h>
 #include <afx/CFrameWnd.h>
 #include <afx/CMemFile.h>
 #include <afx/CPrintInfo.h>
@@ -504,6 +505,16 @@ TEST_F(EditWindowTest, AskingForPageThreeFirstPaginatesTheEarlierPages)
     dc.DPtoLP(&info.m_rectDraw);
     m_edit->OnPrint(&dc, &info);
     ::EndPage(hdc);
+    // A page whose start is not known is refused.
+    info.m_nCurPage = static_cast<UINT>(m_edit->GetPageStarts().GetSize()) + 1;
+    bool refused = false;
+    try {
+        m_edit->OnPrint(&dc, &info);
+    } catch (CInvalidArgException* e) {
+        refused = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(refused);
     m_edit->OnEndPrinting(&dc, &info);
     ::EndDoc(hdc);
     dc.Detach();

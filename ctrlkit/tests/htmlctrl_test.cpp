@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,114 @@ std::wstring ProgramPath()
     ::GetModuleFileName(nullptr, path, 1024);
     return path;
 }
+
+// A browser that records the post data it is handed; everything else is not implemented.
+class RecordingBrowser : public IWebBrowser2
+{
+public:
+    long postBytes = -1;
+    VARTYPE postType = VT_NULL;
+    std::wstring url;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    void Record(VARIANT* post)
+    {
+        postType = post ? post->vt : static_cast<VARTYPE>(VT_NULL);
+        LONG low = 0, high = -1;
+        if (post && post->vt == (VT_ARRAY | VT_UI1) && post->parray) {
+            SafeArrayGetLBound(post->parray, 1, &low);
+            SafeArrayGetUBound(post->parray, 1, &high);
+        }
+        postBytes = high - low + 1;
+    }
+    HRESULT STDMETHODCALLTYPE Navigate(BSTR u, VARIANT*, VARIANT*, VARIANT* post, VARIANT*) override
+    {
+        url = u ? u : L"";
+        Record(post);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Navigate2(VARIANT* u, VARIANT*, VARIANT*, VARIANT* post, VARIANT*) override
+    {
+        url = u && u->vt == VT_BSTR ? u->bstrVal : L"";
+        Record(post);
+        return S_OK;
+    }
+#define NOT_HERE(...)                                                                                        \
+    override                                                                                                 \
+    {                                                                                                        \
+        return E_NOTIMPL;                                                                                    \
+    }
+    HRESULT STDMETHODCALLTYPE GoBack() NOT_HERE() HRESULT STDMETHODCALLTYPE GoForward()
+        NOT_HERE() HRESULT STDMETHODCALLTYPE GoHome() NOT_HERE() HRESULT STDMETHODCALLTYPE GoSearch()
+            NOT_HERE() HRESULT STDMETHODCALLTYPE Refresh() NOT_HERE() HRESULT STDMETHODCALLTYPE
+        Refresh2(VARIANT*) NOT_HERE() HRESULT STDMETHODCALLTYPE Stop() NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_Application(IDispatch**) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_Parent(IDispatch**) NOT_HERE() HRESULT STDMETHODCALLTYPE get_Container(IDispatch**)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_Document(IDispatch**)
+                NOT_HERE() HRESULT STDMETHODCALLTYPE get_TopLevelContainer(VARIANT_BOOL*)
+                    NOT_HERE() HRESULT STDMETHODCALLTYPE get_Type(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_Left(LONG*) NOT_HERE() HRESULT STDMETHODCALLTYPE put_Left(LONG)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_Top(LONG*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_Top(LONG) NOT_HERE() HRESULT STDMETHODCALLTYPE get_Width(LONG*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE put_Width(LONG) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_Height(LONG*) NOT_HERE() HRESULT STDMETHODCALLTYPE put_Height(LONG)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_LocationName(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_LocationURL(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE get_Busy(VARIANT_BOOL*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE Quit() NOT_HERE() HRESULT STDMETHODCALLTYPE
+        ClientToWindow(int*, int*) NOT_HERE() HRESULT STDMETHODCALLTYPE PutProperty(BSTR, VARIANT)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE GetProperty(BSTR, VARIANT*)
+                NOT_HERE() HRESULT STDMETHODCALLTYPE get_Name(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_HWND(LONG_PTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE get_FullName(BSTR*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_Path(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_Visible(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE put_Visible(VARIANT_BOOL)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_StatusBar(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE put_StatusBar(VARIANT_BOOL)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_StatusText(BSTR*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_StatusText(BSTR) NOT_HERE() HRESULT STDMETHODCALLTYPE get_ToolBar(int*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE put_ToolBar(int) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_MenuBar(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_MenuBar(VARIANT_BOOL) NOT_HERE() HRESULT STDMETHODCALLTYPE get_FullScreen(VARIANT_BOOL*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE put_FullScreen(VARIANT_BOOL)
+                NOT_HERE() HRESULT STDMETHODCALLTYPE QueryStatusWB(OLECMDID, OLECMDF*)
+                    NOT_HERE() HRESULT STDMETHODCALLTYPE ExecWB(OLECMDID, OLECMDEXECOPT, VARIANT*, VARIANT*)
+                        NOT_HERE() HRESULT STDMETHODCALLTYPE ShowBrowserBar(VARIANT*, VARIANT*, VARIANT*)
+                            NOT_HERE() HRESULT STDMETHODCALLTYPE get_ReadyState(READYSTATE*)
+                                NOT_HERE() HRESULT STDMETHODCALLTYPE get_Offline(VARIANT_BOOL*)
+                                    NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_Offline(VARIANT_BOOL) NOT_HERE() HRESULT STDMETHODCALLTYPE get_Silent(VARIANT_BOOL*)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE put_Silent(VARIANT_BOOL) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_RegisterAsBrowser(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_RegisterAsBrowser(VARIANT_BOOL) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_RegisterAsDropTarget(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        put_RegisterAsDropTarget(VARIANT_BOOL) NOT_HERE() HRESULT STDMETHODCALLTYPE
+        get_TheaterMode(VARIANT_BOOL*) NOT_HERE() HRESULT STDMETHODCALLTYPE put_TheaterMode(VARIANT_BOOL)
+            NOT_HERE() HRESULT STDMETHODCALLTYPE get_AddressBar(VARIANT_BOOL*)
+                NOT_HERE() HRESULT STDMETHODCALLTYPE put_AddressBar(VARIANT_BOOL)
+                    NOT_HERE() HRESULT STDMETHODCALLTYPE get_Resizable(VARIANT_BOOL*)
+                        NOT_HERE() HRESULT STDMETHODCALLTYPE put_Resizable(VARIANT_BOOL) NOT_HERE()
+#undef NOT_HERE
+};
+
+// A host whose browser is the recording one.
+class HostOfRecordingBrowser : public CCLHtmlCtrl
+{
+public:
+    explicit HostOfRecordingBrowser(RecordingBrowser* pBrowser) { m_pBrowser = pBrowser; }
+    ~HostOfRecordingBrowser() override { m_pBrowser = nullptr; }
+};
 
 class HtmlCtrlTest : public ::testing::Test
 {
@@ -294,17 +403,41 @@ TEST_F(HtmlCtrlTest, PropertiesStoredAsNumbersReadAsText)
     EXPECT_EQ(value, CString(L"kept"));
 }
 
-TEST_F(HtmlCtrlTest, PostDataOfLengthZeroIsNoPostData)
+TEST(HtmlCtrlPostData, TheLengthGivenIsTheByteCountAndZeroMeansNone)
 {
-    // Navigation with bytes that have no terminator anywhere near: a length of 0 reads none of them.
+    EnsureCtrlkitStarted();
+    RecordingBrowser browser;
+    HostOfRecordingBrowser host(&browser);
+    // Bytes with no terminator anywhere near: a length of 0 reads none of them.
     BYTE bytes[3] = {'a', 'b', 'c'};
-    ASSERT_TRUE(m_html->Navigate(L"about:blank", 0, nullptr, nullptr, bytes, 0));
-    ASSERT_TRUE(m_html->Navigate2(L"about:blank", 0, nullptr, nullptr, bytes, 3));
+    const struct
+    {
+        const char* what;
+        std::function<BOOL()> call;
+        long expected;
+    } cases[] = {
+        {"Navigate, length 0", [&] { return host.Navigate(L"u", 0, nullptr, nullptr, bytes, 0); }, 0},
+        {"Navigate, 3 bytes", [&] { return host.Navigate(L"u", 0, nullptr, nullptr, bytes, 3); }, 3},
+        {"Navigate2, length 0", [&] { return host.Navigate2(L"u", 0, nullptr, nullptr, bytes, 0); }, 0},
+        {"Navigate2, 2 bytes", [&] { return host.Navigate2(L"u", 0, nullptr, nullptr, bytes, 2); }, 2},
+        {"Navigate2, no data", [&] { return host.Navigate2(L"u", 0, nullptr, nullptr, nullptr, 5); }, 0},
+    };
+    for (const auto& c : cases) {
+        browser.postBytes = -1;
+        ASSERT_TRUE(c.call()) << c.what;
+        EXPECT_EQ(browser.postType, VT_ARRAY | VT_UI1) << c.what;
+        EXPECT_EQ(browser.postBytes, c.expected) << c.what;
+        EXPECT_EQ(browser.url, L"u") << c.what;
+    }
     CByteArray post;
     post.Add('x');
-    EXPECT_TRUE(m_html->Navigate2(L"about:blank", 0, post));
-    EXPECT_EQ(m_html->GetLocationURL(), CString(L"about:blank"));
-    // An item list has no shell to go to here.
+    post.Add('y');
+    ASSERT_TRUE(host.Navigate2(L"u", 0, post));
+    EXPECT_EQ(browser.postBytes, 2);
+}
+
+TEST_F(HtmlCtrlTest, ItemListsHaveNoShellHere)
+{
     BYTE list[6] = {4, 0, 'a', 'b', 0, 0};
     EXPECT_FALSE(m_html->Navigate2(reinterpret_cast<LPITEMIDLIST>(list)));
 }
