@@ -22,6 +22,7 @@
 #include <afx/afxwin.h>
 
 #include <platform/clipboard.h>
+#include <platform/dialogtesting.h>
 #include <platform/gdidc.h>
 #include <platform/printing.h>
 #include <platform/system.h>
@@ -354,6 +355,52 @@ TEST_F(EditWindowTest, CutCopyPasteAndTheModifiedFlag)
         ::CloseClipboard();
     }
     EXPECT_EQ(Update(ID_EDIT_PASTE), FALSE) << "an empty clipboard";
+}
+
+// Records the commands it receives.
+class CommandOwner : public CWnd
+{
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back(LOWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    std::vector<UINT> commands;
+};
+
+TEST_F(EditWindowTest, ContextMenuFromTheResourcesOrTheControlsOwn)
+{
+    CommandOwner owner;
+    ASSERT_TRUE(
+        owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    m_edit->SetContextMenuID(7001);
+    m_edit->SetContextMenuOwner(&owner);
+    EXPECT_TRUE(m_edit->IsContextMenuEnabled());
+    bool shown = false;
+    platform::testing::AnswerNextMenu([&](HWND) {
+        shown = true;
+        platform::testing::KeyPress(VK_DOWN);
+        platform::testing::KeyPress(VK_RETURN, L"\r");
+    });
+    m_edit->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_edit->m_hWnd), MAKELPARAM(100, 100));
+    PumpUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner.commands, std::vector<UINT>{7002}) << "the owner receives the menu's command";
+
+    // A menu that does not load falls back to the control's own.
+    m_edit->SetContextMenuID(7999);
+    owner.commands.clear();
+    shown = false;
+    platform::testing::AnswerNextMenu([&](HWND) {
+        shown = true;
+        platform::testing::KeyPress(VK_ESCAPE);
+    });
+    m_edit->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_edit->m_hWnd), MAKELPARAM(100, 100));
+    PumpUntilIdle();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(owner.commands.empty());
+    owner.DestroyWindow();
 }
 
 TEST_F(EditWindowTest, SerialisedFormAndLoadingIsNoEdit)
