@@ -236,8 +236,9 @@ TEST_F(MultiTabTest, HeldScrollItemRepeatsAfterTheDelayUntilReleased)
     // Nothing more before the delay is over (timers never fire early).
     while (::GetTickCount64() - pressed < 300)
         PumpFor(5);
-    if (::GetTickCount64() - pressed < 500)
+    if (::GetTickCount64() - pressed < 500) {
         EXPECT_EQ(pTab->GetFirstVisible(), 5u);
+    }
 
     ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 6; }));
     EXPECT_GE(::GetTickCount64() - pressed, 600u) << "the first repeat comes 500 + 100 ms after the press";
