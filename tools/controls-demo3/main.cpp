@@ -1,17 +1,26 @@
 // Shows the tab, splitter, text and browser controls of the library in one frame: a split window
 // whose left pane is a multi-tab window (a text page and a browser page) and whose right pane is a
-// splitter view of two rows and two columns. Pass --quit to close at once (for a quick start check).
+// splitter view of two rows and two columns. Pass --quit to close at once (for a quick start check),
+// --shot <file.png> to save a picture of the window and close.
 #include <ctrlkit/CCLEditWindow.h>
 #include <ctrlkit/CCLHtmlCtrl.h>
 #include <ctrlkit/CCLMultiTab.h>
 #include <ctrlkit/CCLSplitWnd.h>
 #include <ctrlkit/CCLSplitterView.h>
 
+#include <ctrlkit/ctrlkitImage.h>
+
+#include <afx/CBitmap.h>
 #include <afx/CFrameWnd.h>
 #include <afx/CWinApp.h>
 #include <afx/afxwin.h>
 
+#include <platform/gdibitmap.h>
+#include <platform/windowtesting.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,11 +70,14 @@ public:
                              nullptr))
             return FALSE;
         m_pView->Resize(2, 2);
-        m_pView->SetPane(0, 1, RUNTIME_CLASS(CCLEditWindow));
+        // A pane may itself be a splitter view.
+        m_pView->SetPane(0, 1, RUNTIME_CLASS(CCLSplitterView));
 
         m_split.SetClientWnd(0, &m_tabs);
         m_split.SetClientWnd(1, m_pView);
         m_split.Reposition();
+        // A size change keeps the sizes; an even division once the view has its size.
+        m_pView->Adjust();
         return TRUE;
     }
 
@@ -87,13 +99,31 @@ public:
         if (!pFrame->Build())
             return FALSE;
         m_pMainWnd = pFrame;
-        if (s_quit)
+        if (!s_shot.empty())
+            SaveShot(pFrame->m_hWnd);
+        if (s_quit || !s_shot.empty())
             pFrame->PostMessage(WM_CLOSE);
         return TRUE;
     }
     static bool s_quit;
+    static std::wstring s_shot;
+
+private:
+    static void SaveShot(HWND hwnd)
+    {
+        platform::testing::PumpUntilIdle();
+        const platform::testing::WindowPixels shot = platform::testing::ReadWindowPixels(hwnd);
+        std::vector<DWORD> bits(shot.pixels.size());
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = (GetRValue(shot.pixels[i]) << 16) | (GetGValue(shot.pixels[i]) << 8) |
+                      GetBValue(shot.pixels[i]);
+        CBitmap bitmap;
+        if (shot.width > 0 && bitmap.Attach(::CreateBitmap(shot.width, shot.height, 1, 32, bits.data())))
+            SaveImage(s_shot.c_str(), &bitmap, nullptr, 96);
+    }
 };
 bool DemoApp::s_quit = false;
+std::wstring DemoApp::s_shot;
 
 DemoApp theApp;
 
@@ -104,5 +134,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--quit") == 0)
             DemoApp::s_quit = true;
+        else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
+            DemoApp::s_shot = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1]));
     return AfxWinMain(argc, argv);
 }
