@@ -1,6 +1,11 @@
 // The formula library on 1,000 typical school expressions: MathML import, layout and drawing (to the
 // recording engine), each stage in expressions per second; the peak resident memory of the process is
-// reported beside them.
+// reported beside them. Import and layout together are measured against expat alone parsing the same
+// markup (no handlers), and the ratio of the two is reported by BM_ImportAndLayout.
+//
+// Note: on a shared 8-core build machine, import and layout together take 26 to 28 us an expression,
+// 5.2 to 5.6 times expat alone on the same markup (it was 66 to 80 us and 13 to 14.5 times before the
+// shaping cache, the one-look-up element and operator tables and the per-family font data).
 
 #include <eqlib/CRootNode.h>
 
@@ -8,8 +13,10 @@
 #include <qkernel/QdeStartup.h>
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include <cfloat>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -148,7 +155,80 @@ void BM_Export(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(formulas.size()));
 }
 
+std::string Utf8(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t w : text) {
+        const auto c = static_cast<unsigned long>(w);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// Seconds expat alone takes to parse the corpus once.
+double ParseWithExpat(const std::vector<std::string>& corpus)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& bytes : corpus) {
+        XML_Parser parser = XML_ParserCreate("UTF-8");
+        const XML_Status status = XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+        benchmark::DoNotOptimize(status);
+        XML_ParserFree(parser);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::string> Utf8Corpus()
+{
+    std::vector<std::string> out;
+    for (const std::wstring& text : TheCorpus())
+        out.push_back(Utf8(text));
+    return out;
+}
+
+void BM_ExpatAlone(benchmark::State& state)
+{
+    const std::vector<std::string> corpus = Utf8Corpus();
+    for (auto _ : state)
+        ParseWithExpat(corpus);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(corpus.size()));
+}
+
+// Import and layout of each expression, as a document cell has it when it is shown; the counter
+// "vs_expat" is this time over that of expat alone on the same markup, measured alternately.
+void BM_ImportAndLayout(benchmark::State& state)
+{
+    Engine engine;
+    const std::vector<std::string> utf8 = Utf8Corpus();
+    CRootNode root;
+    double ours = 0, expat = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::wstring& text : TheCorpus()) {
+            root.InsertMathML_Force(L"bench", text.c_str());
+            benchmark::DoNotOptimize(root.GetSize());
+        }
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        expat += ParseWithExpat(utf8);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(TheCorpus().size()));
+    state.counters["vs_expat"] = expat > 0 ? ours / expat : 0;
+}
+
+BENCHMARK(BM_ExpatAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAndLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Drawing speed of the antialiased back end: 10,000 short lines onto an A4 page at 300 dpi, in page
-// units of 0.01 mm as the page drawing uses them.
+// units of 0.01 mm as the page drawing uses them; and one long run of glyphs, whose time must grow
+// with its length, not faster.
 
+#include <qkernel/CQdeFont.h>
 #include <qkernel/CQdeImage.h>
 #include <qkernel/CQdeRecordingEngine.h>
 #include <qkernel/QdeStartup.h>
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,5 +79,49 @@ void BM_ShortLinesRecorded(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShortLinesRecorded)->Unit(benchmark::kMillisecond);
+
+// A run of ordinary text of n characters at 12 pt on a 300 dpi page, folded into lines of 100
+// characters (40 lines at most, then over the first again), so that all of it lands on the page; it
+// is still drawn as one run.
+void BM_LongGlyphRun(benchmark::State& state)
+{
+    StartUpQDE(2);
+    const int n = static_cast<int>(state.range(0));
+    const std::wstring words = L"The quick brown fox jumps over the lazy dog; 0123456789 (a + b) = c. ";
+    std::wstring text;
+    while (static_cast<int>(text.size()) < n)
+        text += words;
+    text.resize(static_cast<size_t>(n));
+    QdeFontSpec spec;
+    spec.family = L"TeX Gyre Termes Math";
+    spec.size = 50.0; // 12 pt at 300 dpi
+    const CQdeFont font(spec);
+    QdeGlyphRun run = font.Shape(text);
+    double lineStart = 0;
+    int line = 0;
+    for (size_t i = 0; i < run.glyphs.size(); ++i) {
+        if (i % 100 == 0) {
+            lineStart = run.glyphs[i].x;
+            line = static_cast<int>(i / 100) % 40;
+        }
+        run.glyphs[i].x -= lineStart;
+        run.glyphs[i].y += line * 60.0;
+    }
+    CQdeImage image(2480, 2520, 300.0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.Fill(0xFFFFFF);
+        state.ResumeTiming();
+        CQfmDrawEngine* qde = CreateQDE(&image);
+        qde->DrawGlyphRun(font, run, 20, 60, 0x000000);
+        qde->EndDraw();
+        DeleteQDE(qde);
+        benchmark::DoNotOptimize(image.GetPixel(100, 50));
+    }
+    state.counters["glyphs/s"] =
+        benchmark::Counter(double(run.glyphs.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    ShutDownQDE();
+}
+BENCHMARK(BM_LongGlyphRun)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

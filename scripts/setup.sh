@@ -13,6 +13,7 @@ packages=(
   poppler-utils # the printing tests read their PDF files back
   liblitehtml-dev libchm-dev # the HTML control lays out pages; the help window reads compiled help
   fp-utils # chmcmd compiles the help tests' project
+  xvfb xdotool x11-utils imagemagick # the editor's end-to-end test: a virtual display, X input, screenshots
 )
 
 # The tests check that formatting ignores a locale with a decimal comma.

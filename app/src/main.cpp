@@ -1,7 +1,11 @@
-#include <cstdio>
+#include "CZevereApp.h"
 
-int main()
+#include <afx/CWinApp.h>
+
+// The program's one application object.
+CZevereApp theApp;
+
+int main(int argc, char** argv)
 {
-    std::fputs("Quiltra: the editor's windows are not built yet; there is nothing to show.\n", stdout);
-    return 0;
+    return AfxWinMain(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The side bar: sizes against its frame, the splitter drag, the cursor over the strip and the size kept
 // in the profile.
 #include <ctrlkit/CCLAdvBar.h>
+#include <ctrlkit/CCLFrameEmulator.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
 #include <afx/CClientDC.h>
@@ -368,6 +369,35 @@ void CCLAdvBar::DelayRecalcLayout()
     for (CWnd* pWnd = pParent; pWnd; pWnd = pWnd->GetParent()) {
         if (pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
             static_cast<CFrameWnd*>(pWnd)->DelayRecalcLayout(TRUE);
+            return;
+        }
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CCLFrameEmulator))) {
+            // An emulator has no dock bars: the bar's alignment tells its side.
+            switch (m_dwStyle & CBRS_ALIGN_ANY) {
+            case CBRS_ALIGN_LEFT:
+                m_nParentID = AFX_IDW_DOCKBAR_LEFT;
+                break;
+            case CBRS_ALIGN_TOP:
+                m_nParentID = AFX_IDW_DOCKBAR_TOP;
+                break;
+            case CBRS_ALIGN_RIGHT:
+                m_nParentID = AFX_IDW_DOCKBAR_RIGHT;
+                break;
+            case CBRS_ALIGN_BOTTOM:
+                m_nParentID = AFX_IDW_DOCKBAR_BOTTOM;
+                break;
+            default:
+                m_nParentID = AFX_IDW_DOCKBAR_FLOAT;
+                return;
+            }
+            // The layout moves the bar, which asks again from here: that second request is the
+            // layout's own doing and is left out.
+            static bool s_bInLayout = false;
+            if (s_bInLayout)
+                return;
+            s_bInLayout = true;
+            static_cast<CCLFrameEmulator*>(pWnd)->RecalcLayout();
+            s_bInLayout = false;
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "barframe_fixture.h"
 
 #include <ctrlkit/CCLAdvBar.h>
+#include <ctrlkit/CCLFrameEmulator.h>
 
 #include <afx/CButton.h>
 #include <afx/CDockContext.h>
@@ -124,6 +125,10 @@ TEST_F(AdvBarTest, DockedBarSpansItsSideWithItsDepth)
         TestAdvBar* pBar = MakeBar(c.dockID, CSize(171, 150));
         EXPECT_EQ(pBar->GetParentID(), c.dockID);
         EXPECT_EQ(PaneRect(), c.pane);
+        // The layout's own moves of the bar ask for no layout without end.
+        m_app->OnIdle(0);
+        PumpUntilIdle();
+        EXPECT_EQ(m_frame->m_nIdleFlags & CFrameWnd::idleLayout, 0u);
         // It spans its side: the dock bar's whole length and two border widths more.
         CRect dock;
         pBar->GetParent()->GetClientRect(&dock);
@@ -487,6 +492,128 @@ TEST_F(AdvBarTest, DamagedProfileValuesLeaveTheSizeAsItWas)
         pBar->LoadAdvBarState(m_app.get());
         EXPECT_EQ(pBar->Size(), c.size);
     }
+}
+
+// ---- In a frame emulator -------------------------------------------------------------------------------
+
+// An emulator of 500 x 300 in a top-level window, with a client window for the rest.
+class AdvBarEmulatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureCtrlkitStarted();
+        ASSERT_TRUE(m_top.CreateEx(0, AfxRegisterWndClass(0), L"Top", WS_POPUP | WS_VISIBLE,
+                                   CRect(40, 40, 640, 440), nullptr, 0));
+        CRect rect(0, 0, 500, 300);
+        ASSERT_TRUE(m_emu.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, &m_top));
+        ASSERT_TRUE(m_client.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE,
+                                      CRect(0, 0, 0, 0), &m_emu, 1));
+        m_emu.SetClientWindow(&m_client);
+        PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        m_top.DestroyWindow();
+        PumpUntilIdle();
+    }
+    TestAdvBar* MakeBar(DWORD align, CSize size = CSize(120, 80))
+    {
+        m_bar.Size() = size;
+        EXPECT_TRUE(m_bar.Create(&m_emu, WS_CHILD | WS_VISIBLE | align, kBarID));
+        m_emu.AddControlBar(&m_bar);
+        m_emu.RecalcLayout();
+        PumpUntilIdle();
+        return &m_bar;
+    }
+    CRect InEmu(const CWnd& wnd) const
+    {
+        CRect rect;
+        wnd.GetWindowRect(&rect);
+        m_emu.ScreenToClient(&rect);
+        return rect;
+    }
+
+    CWnd m_top;
+    CCLFrameEmulator m_emu;
+    CWnd m_client;
+    TestAdvBar m_bar;
+};
+
+struct EmulatorCase
+{
+    const char* name;
+    DWORD align;
+    UINT side;
+    CRect bar, client;     // laid out with the depth 120 across a side or 80 along the top or bottom
+    CSize drag;            // the mouse moved along the depth axis
+    CRect clientAfterDrag; // laid out again at once, without waiting for idle time
+};
+
+TEST_F(AdvBarEmulatorTest, BarTakesItsSideByAlignmentAndItsStripDragsTheDepth)
+{
+    const EmulatorCase cases[] = {
+        {"left", CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT, CRect(0, 0, 120, 300), CRect(120, 0, 500, 300),
+         CSize(30, 0), CRect(150, 0, 500, 300)},
+        {"right", CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT, CRect(380, 0, 500, 300), CRect(0, 0, 380, 300),
+         CSize(30, 0), CRect(0, 0, 410, 300)},
+        {"top", CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP, CRect(0, 0, 500, 80), CRect(0, 80, 500, 300),
+         CSize(0, 30), CRect(0, 110, 500, 300)},
+        {"bottom", CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM, CRect(0, 220, 500, 300), CRect(0, 0, 500, 220),
+         CSize(0, -30), CRect(0, 0, 500, 190)},
+    };
+    for (const EmulatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestAdvBar* pBar = MakeBar(c.align);
+        EXPECT_EQ(pBar->GetParentID(), c.side);
+        EXPECT_EQ(InEmu(*pBar), c.bar);
+        EXPECT_EQ(InEmu(m_client), c.client);
+
+        const HWND h = pBar->m_hWnd;
+        CRect strip;
+        pBar->GetSplitterRect(strip);
+        const CPoint p = strip.CenterPoint();
+        MouseMove(h, p.x, p.y);
+        MouseDown(h, p.x, p.y);
+        PumpUntilIdle();
+        ASSERT_TRUE(pBar->Tracking());
+        MouseMove(h, p.x + c.drag.cx, p.y + c.drag.cy);
+        MouseUp(h, p.x + c.drag.cx, p.y + c.drag.cy);
+        PumpUntilIdle();
+        EXPECT_FALSE(pBar->Tracking());
+        EXPECT_EQ(InEmu(m_client), c.clientAfterDrag);
+
+        m_emu.RemControlBar(pBar);
+        pBar->DestroyWindow();
+        m_emu.RecalcLayout();
+        PumpUntilIdle();
+    }
+}
+
+TEST_F(AdvBarEmulatorTest, DepthStaysWithinTheEmulator)
+{
+    TestAdvBar* pBar = MakeBar(CBRS_ALIGN_LEFT);
+    const HWND h = pBar->m_hWnd;
+    CRect strip;
+    pBar->GetSplitterRect(strip);
+    const CPoint p = strip.CenterPoint();
+    MouseMove(h, p.x, p.y);
+    MouseDown(h, p.x, p.y);
+    PumpUntilIdle(); // the press takes the mouse before it leaves the bar
+    MouseMove(h, p.x + 900, p.y);
+    MouseUp(h, p.x + 900, p.y);
+    PumpUntilIdle();
+    EXPECT_EQ(pBar->Size().cx, 500);
+    EXPECT_EQ(InEmu(*pBar), CRect(0, 0, 500, 300));
+}
+
+TEST_F(AdvBarEmulatorTest, BarWithSeveralSidesCountsAsFloatingAndDoesNotTrack)
+{
+    TestAdvBar* pBar = MakeBar(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP);
+    pBar->DelayRecalcLayout();
+    EXPECT_EQ(pBar->GetParentID(), static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT));
+    EXPECT_FALSE(pBar->StartTracking(CPoint(2, 2)));
+    EXPECT_EQ(InEmu(m_client), CRect(0, 0, 500, 300)) << "not placed: the client has everything";
 }
 
 } // namespace

@@ -249,6 +249,11 @@ TEST_F(ControlBarTest, FlatGripperIsACaptionColouredStripUnlessHiddenOrFloating)
     for (const GripperLookCase& c : cases) {
         SCOPED_TRACE(c.name);
         GripBar* pBar = MakeBar<GripBar>(AFX_IDW_DOCKBAR_TOP);
+        // A flat strip shown first: what follows must not leave it behind.
+        pBar->SetGripper(TRUE, TRUE);
+        pBar->Invalidate();
+        PumpUntilIdle();
+        ASSERT_EQ(ReadClientPixel(pBar->m_hWnd, 9, Client(pBar).Height() / 2), ctrlkitData.clrActiveCaption);
         pBar->SetGripper(c.show, c.flat);
         EXPECT_EQ(pBar->IsGripper(), c.show);
         EXPECT_EQ(pBar->IsFlatGripper(), c.flat);
@@ -260,10 +265,8 @@ TEST_F(ControlBarTest, FlatGripperIsACaptionColouredStripUnlessHiddenOrFloating)
         // The middle of where a docked gripper (3..15) or a floating one (across the top) would be.
         const COLORREF centre = c.floating ? ReadClientPixel(pBar->m_hWnd, client.Width() / 2, 9)
                                            : ReadClientPixel(pBar->m_hWnd, 9, client.Height() / 2);
-        if (c.caption)
-            EXPECT_EQ(centre, ctrlkitData.clrActiveCaption);
-        else
-            EXPECT_NE(centre, ctrlkitData.clrActiveCaption);
+        // Otherwise the face: between the raised lines, or erased where no gripper is drawn.
+        EXPECT_EQ(centre, c.caption ? ctrlkitData.clrActiveCaption : ctrlkitData.clrBtnFace);
         pBar->DestroyWindow();
         PumpUntilIdle();
     }
@@ -322,6 +325,21 @@ TEST_F(ControlBarTest, CloseButtonCarriesItsTipAndPicture)
     EXPECT_FALSE(::IsWindow(hTips));
     EXPECT_EQ(pBar->Button(), nullptr);
     EXPECT_EQ(pBar->Tips(), nullptr);
+}
+
+TEST_F(ControlBarTest, MouseMessagesPassedThroughTheBarShowTheCloseButtonsTip)
+{
+    CloseBar* pBar = MakeBar<CloseBar>(AFX_IDW_DOCKBAR_TOP);
+    const HWND hButton = pBar->Button()->m_hWnd;
+    const HWND hTips = pBar->Tips()->m_hWnd;
+    pBar->Tips()->SetDelayTime(TTDT_INITIAL, 10);
+    MouseMove(hButton, 5, 5);
+    PumpUntilIdle();
+    // The message loop hands each message to the bar before it is dispatched.
+    MSG msg{hButton, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), ::GetTickCount(), {}};
+    ::GetCursorPos(&msg.pt);
+    EXPECT_FALSE(pBar->PreTranslateMessage(&msg));
+    EXPECT_TRUE(WaitFor([&] { return ::IsWindowVisible(hTips) != FALSE; }));
 }
 
 TEST_F(ControlBarTest, ClickOnTheCloseButtonHidesTheBarAndGivesItsRoomBack)

@@ -8,6 +8,8 @@
 #include <qkernel/CQdeRecordingEngine.h>
 #include <qkernel/QKHelpers.h>
 
+#include <platform/SettingsLocation.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +25,14 @@ void Require(bool condition)
 }
 
 } // namespace
+
+// The settings files are no part of what is fuzzed: a folder below a plain file reads as an empty
+// store and refuses every write.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::SetSettingsFolders(L"/dev/null/quiltra-fuzz", L"/dev/null/quiltra-fuzz");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

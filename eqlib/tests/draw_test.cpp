@@ -264,6 +264,19 @@ TEST_F(Drawing, MoreElementFamiliesToPictures)
          L"</mrow><msqrt><mtable><mtr><mtd><msub><mi>x</mi><mn>1</mn></msub></mtd></"
          L"mtr><mtr><mtd><msub><mi>x</mi><mn>2</mn></msub></mtd></mtr><mtr><mtd><msub><mi>x</mi><mn>3</mn></"
          L"msub></mtd></mtr></mtable></msqrt></math>"},
+        {"print-forms.png",
+         L"<math><mi>f</mi><mo>(</mo><mi>x</mi><mo>)</mo><mo>=</mo><msup><mi>x</mi><mn>2</mn></msup><mo>,</"
+         L"mo>"
+         L"<mo>|</mo><mi>x</mi><mo>-</mo><mn>5</mn><mo>|</mo><mo>&lt;</mo><mn>2</mn><mo>,</mo><mo>(</mo><mn>3"
+         L"</mn><mo>,</mo><mo>-</mo><mn>4</mn><mo>)</mo><mo>,</mo><mn>50</mn><mo>%</mo><mo>,</mo><mn>3</mn>"
+         L"<mo>:</mo><mn>4</mn><mo>,</mo><mn>-4</mn><mo>,</mo><msup><mi>f</mi><mo>&#x2032;</mo></msup>"
+         L"</math>"},
+        {"print-display.png",
+         L"<math><mrow><mo>|</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>2</mn></mtd></mtr><mtr><mtd><mn>3"
+         L"</mn></mtd><mtd><mn>4</mn></mtd></mtr></mtable><mo>|</mo></mrow><mo>=</mo><mo>-</mo><mn>2</mn>"
+         L"<mo>,</mo><msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><msup><mi>x</mi><mn>2</mn>"
+         L"</msup><mi>d</mi><mi>x</mi><mo>,</mo><mfrac><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)"
+         L"</mo></mrow><mrow><mo>(</mo><mi>c</mi><mo>+</mo><mi>d</mi><mo>)</mo></mrow></mfrac></math>"},
         {"braces.png",
          L"<math><munder><munder><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi></mrow><mo>"
          L"&#x23DF;</mo></munder><mn>3</mn></munder><mo>,</mo><mover><mrow><mi>x</mi><mo>+</mo><mi>y</mi>"

@@ -298,3 +298,45 @@ TEST(CollectionArchiveDamage, LoadAfterTheArchiveReadAhead)
     EXPECT_EQ(cause, -1);
     EXPECT_EQ(c.ArrayDim(), 1u);
 }
+
+TEST(CollectionArchiveDamage, ATemplateIdentifierThatXmlCannotCarryIsDamage)
+{
+    // Documents name their template by this identifier in their XML; one the XML cannot hold would be
+    // saved changed and never find its template again.
+    struct Case
+    {
+        const char* what;
+        std::wstring id;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a control character", std::wstring(L"t") + wchar_t(0x01), false},
+        {"a null character", std::wstring(L"t\0u", 3), false},
+        {"U+FFFE", std::wstring(L"t") + wchar_t(0xFFFE), false},
+        {"U+FFFF", std::wstring(L"t") + wchar_t(0xFFFF), false},
+        {"a tab, a line feed and a carriage return", L"t\tu\nv\rw", true},
+        {"U+FFFD and a character beyond the basic plane", std::wstring(L"t") + wchar_t(0xFFFD) + wchar_t(0x1D400),
+         true},
+        {"plain text", L"Two columns", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DOZ_ZevereDocumentCollection c;
+        c.Add(NewSample(L"good", L"g"));
+        c.Add(NewSample(k.id, L"g"));
+        const std::string bytes = StoreCollection(c);
+        DOZ_ZevereDocumentCollection back;
+        if (k.accepted) {
+            EXPECT_EQ(LoadInto(back, bytes), -1);
+            ASSERT_EQ(back.ArrayDim(), 2u);
+            EXPECT_NE(back.getDocumentTemplate(k.id), nullptr);
+        } else {
+            EXPECT_NE(LoadInto(back, bytes), -1);
+            EXPECT_EQ(back.ArrayDim(), 0u);
+            TempFile file;
+            file.write(bytes, bytes.size());
+            EXPECT_EQ(back.ReadFile(file.path().c_str()), -1);
+            EXPECT_EQ(back.ArrayDim(), 0u);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // set-up and settings, copies, the cell record of the archive and the drawing of a cell.
 
 #include "support/TemplateBuilder.h"
+#include "support/TemplateXmlSnippet.h"
 
 #include <model/DOZ_ZevereDocumentData.h>
 
@@ -276,6 +277,44 @@ TEST(DocumentData, TwoPagesWithOneIdentifierKeepTheFirstCellUnderIt)
     EXPECT_EQ(d.getDataIdx(L"e.o0.p0"), 0);
     EXPECT_EQ(d.getDataIdxBySlot(b.t.get(), slotIndex), 0);
     EXPECT_EQ(d.getDataIdx(0, 1), 1); // the second cell is still there by its position
+}
+
+TEST(DocumentData, EachSlotShowsTheCellOfItsOwnPageWhenPagesShareAnIdentifier)
+{
+    // An apply-attr id over both pages of the option renames them to one identifier, e.o.x; the
+    // identifier table keeps e.o.a and e.o.b, so each slot's source is still its own page.
+    TemplateXmlSnippet r(LR"(<template id="t">
+<view id="e" type="edit"><option id="o"><apply-attr id="x"><page id="a"/><page id="b"/></apply-attr></option></view>
+<view id="v"><page id="p">
+<object id="sa" type="slot" src="e.o.a" left="0" top="0" right="50" bottom="50"/>
+<object id="sb" type="slot" src="e.o.b" left="50" top="0" right="100" bottom="50"/>
+</page></view></template>)");
+    ASSERT_EQ(r.result, 0);
+    DOZ_ZevereDocumentTemplate* t = r.tpl();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->getObject(r.index(L"e.o.a"))->getID(), L"e.o.x");
+    ASSERT_EQ(t->getObject(r.index(L"e.o.b"))->getID(), L"e.o.x");
+
+    DOZ_ZevereDocumentData d;
+    ASSERT_EQ(d.Create(t), 0);
+    ASSERT_EQ(d.ArrayDim(), 2u);
+    d.setMMLData(kOne, 0, 0);
+    d.setMMLData(kX, 0, 1);
+    const long sa = r.index(L"v.p.sa"), sb = r.index(L"v.p.sb");
+    EXPECT_EQ(d.getMMLDataBySlot(t, sa), Canonical(kOne));
+    EXPECT_EQ(d.getMMLDataBySlot(t, sb), Canonical(kX));
+    EXPECT_EQ(d.getMMLDataBySlot(t, std::wstring(L"v.p.sb")), Canonical(kX));
+    ASSERT_NE(d.getDocDataRecBySlot(t, sb), nullptr);
+    EXPECT_EQ(d.getDocDataRecBySlot(t, sb)->getPageNo(), 1);
+
+    // Editing through the second slot changes the second cell only.
+    d.setMMLDataBySlot(kOne, t, sb);
+    d.setMMLDataBySlot(kX, t, std::wstring(L"v.p.sa"));
+    EXPECT_EQ(d.getMMLData(0, 0), Canonical(kX));
+    EXPECT_EQ(d.getMMLData(0, 1), Canonical(kOne));
+
+    // Asked by the identifier, the first page keeps it.
+    EXPECT_EQ(d.getDataIdx(L"e.o.x"), 0);
 }
 
 TEST(DocumentData, APositionBeyondTheSixteenBitCountIsRefused)

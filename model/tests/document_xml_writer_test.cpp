@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -21,7 +22,9 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -420,3 +423,110 @@ TEST_F(DocumentXmlWriter, AMissingFolderGivesOneDiagnosticAndNoFile)
 }
 
 } // namespace
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Forks a process that starts saving d to p and stops half way, its new file written in part: files
+// may grow to 64 bytes only, and the signal for going past that holds the process where it is.
+pid_t StartASaveThatStopsHalfWay(DOZ_ZevereDocumentData& d, const fs::path& p)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, [](int) {
+            for (;;)
+                ::pause();
+        });
+        struct rlimit small;
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &small);
+        DRMessageManager none;
+        d.StoreXML(Wide(p).c_str(), nullptr, none, 0, 0);
+        ::_exit(0);
+    }
+    return pid;
+}
+
+} // namespace
+
+TEST_F(DocumentXmlWriter, AFileNameOfTheLongestLengthCanBeSaved)
+{
+    auto t = SmallTemplate();
+    DOZ_ZevereDocumentData d;
+    ASSERT_EQ(d.Create(t.get()), 0);
+    // 255 bytes is the longest name the file system takes; the new file beside it needs a name too.
+    for (const std::size_t length : {200u, 243u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path p = dir / (std::string(length - 5, 'n') + ".qjsw");
+        ASSERT_EQ(d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 0), 0);
+        EXPECT_TRUE(fs::is_regular_file(p));
+        EXPECT_EQ(messages.getCount(), 0);
+        // A second save replaces the first.
+        ASSERT_EQ(d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 0), 0);
+        fs::remove(p);
+        EXPECT_TRUE(Names(dir).empty());
+    }
+}
+
+TEST_F(DocumentXmlWriter, TheNextSaveRemovesWhatASaveKilledHalfWayLeftBehind)
+{
+    auto t = SmallTemplate();
+    DOZ_ZevereDocumentData d;
+    ASSERT_EQ(d.Create(t.get()), 0);
+    const fs::path p = dir / "doc.qjsw";
+    const fs::path other = dir / "other.qjsw";
+    ASSERT_EQ(d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 0), 0);
+    ASSERT_EQ(d.StoreXML(Wide(other).c_str(), nullptr, messages, 0, 0), 0);
+    WriteBytes(dir / "notes.tmp", "not the program's");
+
+    // Two saves stopped half way, of this document and of another one.
+    const pid_t running = StartASaveThatStopsHalfWay(d, p);
+    const pid_t otherSave = StartASaveThatStopsHalfWay(d, other);
+    // Ends both stopped saves, also when the test stops early.
+    struct Reaper
+    {
+        pid_t pids[2];
+        void Reap()
+        {
+            for (pid_t& pid : pids) {
+                if (pid > 0) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+                pid = 0;
+            }
+        }
+        ~Reaper() { Reap(); }
+    } reaper{{running, otherSave}};
+    ASSERT_GT(running, 0);
+    ASSERT_GT(otherSave, 0);
+    for (int i = 0; i < 500 && Names(dir).size() < 5; ++i)
+        ::usleep(10000);
+    ASSERT_EQ(Names(dir).size(), 5u) << "each stopped save left its new file";
+    const std::vector<std::string> withBoth = Names(dir);
+
+    // The process of a save still running keeps its file.
+    d.setAuthor(L"second");
+    ASSERT_EQ(d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 0), 0);
+    EXPECT_EQ(Names(dir), withBoth);
+
+    // Once it is gone, the next save of the same document removes its file, and only that.
+    reaper.Reap();
+    d.setAuthor(L"third");
+    ASSERT_EQ(d.StoreXML(Wide(p).c_str(), nullptr, messages, 0, 1), 0);
+    EXPECT_EQ(Names(dir).size(), 4u);
+    EXPECT_NE(ReadBytes(p).find("third"), std::string::npos);
+    ASSERT_EQ(d.StoreXML(Wide(other).c_str(), nullptr, messages, 0, 0), 0);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"doc.qjsw", "notes.tmp", "other.qjsw"}));
+    EXPECT_EQ(messages.getCount(), 0);
+}

@@ -222,10 +222,10 @@ const SnippetCase kCases[] = {
          EXPECT_EQ(Shape(r, L"white").getColor(), 0xFFFFFFu);
          EXPECT_EQ(Shape(r, L"range").getColor(), 0xFF0000u);
          EXPECT_EQ(Shape(r, L"abc").getColor(), 0u);
-         // Full intensity: red, green and blue are the pure colours.
-         EXPECT_EQ(Shape(r, L"red").getColor(), 0x0000FFu);
-         EXPECT_EQ(Shape(r, L"green").getColor(), 0x00FF00u);
-         EXPECT_EQ(Shape(r, L"blue").getColor(), 0xFF0000u);
+         // Half intensity, as the templates written for the program expect; full red is color-red="255".
+         EXPECT_EQ(Shape(r, L"red").getColor(), 0x00007Fu);
+         EXPECT_EQ(Shape(r, L"green").getColor(), 0x007F00u);
+         EXPECT_EQ(Shape(r, L"blue").getColor(), 0x7F0000u);
          EXPECT_EQ(Shape(r, L"mix").getColor(), 10u + 256u * 20u + 65536u * 30u);
          EXPECT_EQ(Shape(r, L"grey2").getColor(), 127u * 0x010101u);
      },

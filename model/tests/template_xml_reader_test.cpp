@@ -217,7 +217,7 @@ TEST_F(TemplateXmlFiles, XmlToCollectionFileAndBackKeepsEveryField)
     EXPECT_EQ(s1->getBoundExt(), 3);
     EXPECT_EQ(s1->getFlag().get(), ZEVERE_FLAG_BOUND_TRIANGLE | ZEVERE_FLAG_ROTATING);
     EXPECT_EQ(s1->getWidth(), 0.5);
-    EXPECT_EQ(s1->getColor(), 0xFF0000u);
+    EXPECT_EQ(s1->getColor(), 0x7F0000u);
 
     const std::wstring file = Path("qtemplate.cts");
     ASSERT_EQ(m_collection.WriteFile(file.c_str()), 0);

@@ -403,3 +403,30 @@ TEST_F(FileDialogTest, TheDesktopsOwnDialogRunsWhileTheWindowsBehindItPaint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogTest, TheKeyboardGoesBackToWhereItWasWhenTheDialogCloses)
+{
+    HWND edit = CreateWindowEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "taken" : "cancelled");
+        SetFocus(edit);
+        ASSERT_EQ(GetFocus(), edit);
+        HWND focusMeanwhile = edit;
+        AnswerNextFileDialog([&](const FileDialogRequest&) {
+            focusMeanwhile = GetFocus();
+            return FileDialogAnswer{ok, In("kept.txt"), 0};
+        });
+        CFileDialog dlg(FALSE, L"txt", nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR, kFilter, &mainWnd);
+        EXPECT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+        // Disabling the owner took the focus away while the dialog was up.
+        EXPECT_NE(focusMeanwhile, edit);
+        EXPECT_EQ(GetFocus(), edit);
+    }
+    DestroyWindow(edit);
+}
+
+} // namespace

@@ -47,6 +47,18 @@ public:
 };
 IMPLEMENT_SERIAL(CCollTestOther, CObject, 1)
 
+// Counts its live objects, so that a test sees what loading leaves behind.
+class CCollTestCounted : public CObject
+{
+    DECLARE_SERIAL(CCollTestCounted)
+public:
+    CCollTestCounted() { ++live; }
+    ~CCollTestCounted() override { --live; }
+    void Serialize(CArchive&) override {}
+    static inline int live = 0;
+};
+IMPLEMENT_SERIAL(CCollTestCounted, CObject, 1)
+
 // An element type with text, stored through its own SerializeElements.
 struct LabelledValue
 {
@@ -287,6 +299,49 @@ TEST(CollectionArchive, TypedPointerArrayRejectsAnObjectOfAnotherClass)
     ASSERT_EQ(good.GetSize(), 1);
     EXPECT_EQ(good[0]->m_n, 9);
     delete good[0];
+}
+
+TEST(CollectionArchive, AnObjectOfAnotherClassIsNotLeftBehindByATypedCollection)
+{
+    CCollTestCounted counted;
+    CObArray stored;
+    stored.Add(&counted);
+    stored.Add(&counted); // the second time as a reference to the first
+    const Bytes bytes = Store([&](CArchive& ar) { stored.Serialize(ar); });
+    ASSERT_EQ(CCollTestCounted::live, 1);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(CArchive&)> read;
+    };
+    CArray<CCollTestShape*, CCollTestShape*> array;
+    CList<CCollTestShape*, CCollTestShape*> list;
+    const Case cases[] = {
+        {"array", [&](CArchive& ar) { array.Serialize(ar); }},
+        {"list", [&](CArchive& ar) { list.Serialize(ar); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ArchiveCause(bytes, c.read), CArchiveException::badClass);
+        EXPECT_EQ(CCollTestCounted::live, 1) << "the object read from the archive is gone again";
+    }
+    // An object the archive already handed out stays with whoever took it.
+    CObArray first;
+    const Bytes twice = Store([&](CArchive& ar) {
+        stored.Serialize(ar);
+        stored.Serialize(ar);
+    });
+    EXPECT_EQ(ArchiveCause(twice,
+                           [&](CArchive& ar) {
+                               first.Serialize(ar);
+                               array.Serialize(ar);
+                           }),
+              CArchiveException::badClass);
+    ASSERT_EQ(first.GetSize(), 2);
+    EXPECT_EQ(CCollTestCounted::live, 2);
+    delete first[0];
+    EXPECT_EQ(CCollTestCounted::live, 1);
 }
 
 TEST(CollectionArchive, MapsRoundTrip)

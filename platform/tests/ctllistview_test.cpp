@@ -258,6 +258,28 @@ TEST_F(ListViewTest, IconsLieInRowsOfTheSpacingWithLabelsCentredBelow)
     }
 }
 
+TEST_F(ListViewTest, IconLabelsAreTallEnoughForEveryLineDrawnInThem)
+{
+    HWND list = MakeList(LVS_ICON | LVS_AUTOARRANGE, {10, 10, 400, 300});
+    SendMessage(list, LVM_SETICONSPACING, 0, MAKELONG(80, 90));
+    // Labels around the width where one line just fits the cell but not the label's inner width.
+    std::vector<std::wstring> texts;
+    for (std::wstring t = L"Sq"; t.size() < 40; t += (t.size() % 6 == 5 ? L" " : L"e"))
+        texts.push_back(t);
+    for (size_t i = 0; i < texts.size(); ++i)
+        Insert(list, static_cast<int>(i), texts[i].c_str());
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(list, WM_GETFONT, 0, 0)));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        RECT label = ItemRect(list, static_cast<int>(i), LVIR_LABEL);
+        RECT drawn{0, 0, label.right - label.left - 4, 0};
+        DrawText(dc, texts[i].c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+        EXPECT_LE(drawn.bottom - drawn.top, label.bottom - label.top) << texts[i].size();
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+}
+
 TEST_F(ListViewTest, ReportRowsFollowOneAnotherAndScroll)
 {
     HWND list = MakeList(LVS_REPORT | LVS_NOCOLUMNHEADER, {10, 10, 210, 110});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -246,4 +247,48 @@ TEST(GdiBitmap, TheDimensionIsKeptPerBitmapAndChangesNothingElse)
     DeleteObject(other);
     EXPECT_FALSE(SetBitmapDimensionEx(bitmap, 1, 1, nullptr)) << "a deleted bitmap";
     EXPECT_FALSE(GetBitmapDimensionEx(bitmap, &size));
+}
+
+TEST(GdiBitmap, AbsurdSizesAreComputedInSixtyFourBitsAndRefusedWhenTheyDoNotFit)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+
+    // A height that cannot be turned over.
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = INT_MIN;
+    void* bits = nullptr;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(CreateDIBitmap(nullptr, &info.bmiHeader, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+
+    // 100 million pixels a row at 24 bits: 300,000,000 bytes a row, more than an int holds times 24.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP small = CreateCompatibleBitmap(dc, 2, 2);
+    struct Case
+    {
+        LONG height;
+        int result;
+        DWORD size;
+    };
+    for (const Case c : {Case{10, 1, 3000000000u}, Case{-10, 1, 3000000000u}, Case{20, 0, 0}}) {
+        SCOPED_TRACE(c.height);
+        info.bmiHeader.biWidth = 100000000;
+        info.bmiHeader.biHeight = c.height;
+        info.bmiHeader.biSizeImage = 0;
+        EXPECT_EQ(GetDIBits(dc, small, 0, 2, nullptr, &info, DIB_RGB_COLORS), c.result);
+        EXPECT_EQ(info.bmiHeader.biSizeImage, c.size);
+    }
+    DeleteObject(small);
+    DeleteDC(dc);
+
+    // Such a row is still read where it is asked for: its first pixels.
+    GdiCanvas canvas(2, 1);
+    info.bmiHeader.biWidth = 100000000;
+    info.bmiHeader.biHeight = 1;
+    const BYTE row[8] = {0, 0, 255, 0, 255, 0, 0, 0}; // red, green
+    EXPECT_EQ(StretchDIBits(canvas.dc, 0, 0, 2, 1, 0, 0, 2, 1, row, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(canvas.At(0, 0), kRed);
+    EXPECT_EQ(canvas.At(1, 0), kGreen);
 }

@@ -14,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <string>
 
@@ -241,6 +246,88 @@ TEST(ImagesResources, LoadImageFromFiles)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(LoadImage(nullptr, DataFile("four_by_two.bmp").c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE),
               nullptr);
+}
+
+// A BMP file with a BITMAPINFOHEADER, a two-colour table for depths up to 8 and `pixelBytes` bytes of
+// pixel data, whatever the header claims.
+std::string BmpFile(int width, int height, int bpp, std::size_t pixelBytes)
+{
+    const std::size_t palette = bpp <= 8 ? 8 : 0;
+    std::string file(14 + 40 + palette + pixelBytes, '\0');
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(file.size()), 4);
+    put(10, static_cast<std::uint32_t>(14 + 40 + palette), 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, static_cast<std::uint32_t>(bpp), 2);
+    if (palette)
+        put(54 + 4, 0x00FFFFFF, 4); // black, white
+    return file;
+}
+
+class ImagesFromHostileFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quiltra-images-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::wstring Write(const std::string& bytes)
+    {
+        const std::string path = m_dir + "/picture.bmp";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return platform::WideFromUtf8(path);
+    }
+    std::string m_dir;
+};
+
+TEST_F(ImagesFromHostileFiles, ABitmapThatItsFileCannotHoldOrThatIsTooLargeIsRefusedAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+    };
+    // 8193 x 8193 is just over the 64-Mpixel cap; its one-bit rows are all there (8.4 MB).
+    const std::size_t overCapRow = ((8193 + 31) / 32) * 4;
+    const Case cases[] = {
+        {"a 70-byte file claiming 65,536 x 65,536 at one bit", BmpFile(65536, 65536, 1, 8)},
+        {"a file claiming 20,000 x 20,000 at 32 bits", BmpFile(20000, 20000, 32, 8)},
+        {"a file claiming 20,000 x 20,000 top-down at 24 bits", BmpFile(20000, -20000, 24, 8)},
+        {"a file claiming a height of INT_MIN", BmpFile(4, INT_MIN, 24, 64)},
+        {"a file claiming a width of 100 million", BmpFile(100000000, 1, 24, 64)},
+        {"a 4 x 2 picture one byte short", BmpFile(4, 2, 24, 12 + 12 - 1)},
+        {"a picture over the pixel cap with all its rows", BmpFile(8193, 8193, 1, overCapRow * 8193)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = Write(c.file);
+        const auto start = std::chrono::steady_clock::now();
+        HANDLE loaded = LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+        EXPECT_EQ(loaded, nullptr);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+        if (loaded)
+            DeleteObject(loaded);
+    }
+    // The last row may end without its padding; every byte of pixels must be there.
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImage(nullptr, Write(BmpFile(4, 2, 24, 12 + 12)).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmHeight, 2);
+    DeleteObject(bitmap);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -558,4 +559,108 @@ TEST(ScopedSettingsFoldersTest, PutsThePreviousFoldersBackAndRemovesItsOwn)
     EXPECT_EQ(platform::GetSettingsFolders().machine, before.machine);
     EXPECT_FALSE(Exists(inner));
     EXPECT_FALSE(Exists(inner.substr(0, inner.rfind('/'))));
+}
+
+TEST_F(SettingsStore, AKeyNestedTooDeeplyReadsAsADamagedLineAndWritingStillWorks)
+{
+    // The store keeps keys up to 512 levels deep; a deeper key line is damage, like any broken line.
+    const auto keyLine = [](int depth) {
+        std::string line = "[Software";
+        for (int i = 1; i < depth; ++i)
+            line += "\\k";
+        return line + "]\n";
+    };
+    const std::string path = platform::UserSettingsFile();
+    struct Case
+    {
+        int depth;
+        bool kept;
+    };
+    for (const Case c : {Case{512, true}, Case{513, false}, Case{40000, false}}) {
+        SCOPED_TRACE(c.depth);
+        WriteFile(path, "[Software\\Good]\n\"kept\" = number:42\n" + keyLine(c.depth) + "\"deep\" = number:7\n");
+        ReadAgainFromDisk();
+        // A first write at start-up must not bring the program down, whatever the file holds.
+        const int status = InChild([] {
+            HKEY key = nullptr;
+            if (RegCreateKeyEx(HKEY_CURRENT_USER, L"Software\\Good", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                               &key, nullptr) != ERROR_SUCCESS)
+                return 1;
+            const DWORD one = 1;
+            const LONG rc = RegSetValueEx(key, L"started", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                                          sizeof one);
+            RegCloseKey(key);
+            return rc == ERROR_SUCCESS ? 0 : 2;
+        });
+        ASSERT_EQ(status, 0);
+        ReadAgainFromDisk();
+        HKEY good = CreateKey(HKEY_CURRENT_USER, L"Software\\Good");
+        EXPECT_EQ(GetNumber(good, L"kept"), 42);
+        EXPECT_EQ(GetNumber(good, L"started"), 1);
+        RegCloseKey(good);
+        HKEY software = CreateKey(HKEY_CURRENT_USER, L"Software");
+        DWORD subKeys = 0;
+        RegQueryInfoKey(software, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                        nullptr, nullptr, nullptr);
+        EXPECT_EQ(subKeys, c.kept ? 2u : 1u);
+        RegCloseKey(software);
+        // What was kept is written back whole.
+        EXPECT_EQ(ReadFile(path).find("\"deep\" = number:7") != std::string::npos, c.kept);
+    }
+    // Keys that deep cannot be made through the calls either, so the store never writes what it would drop.
+    std::wstring tooDeep = L"Software";
+    for (int i = 1; i < 513; ++i)
+        tooDeep += L"\\k";
+    HKEY key = nullptr;
+    EXPECT_NE(RegCreateKeyEx(HKEY_CURRENT_USER, tooDeep.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    tooDeep.resize(tooDeep.size() - 2);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, tooDeep.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST_F(SettingsStore, ManyValuesAndKeysAreReadInLinearTime)
+{
+    // 100,000 values under one key and as many keys in reverse order. Read in linear time this takes a
+    // fraction of a second; a reader that is quadratic in either needs minutes.
+    const int count = 100000;
+    std::string text = "[Software\\Many]\n";
+    for (int i = 0; i < count; ++i)
+        text += "\"v" + std::to_string(i) + "\" = number:" + std::to_string(i) + "\n";
+    for (int i = count; i-- > 0;)
+        text += "[Software\\Keys\\k" + std::to_string(i) + "]\n";
+    WriteFile(platform::UserSettingsFile(), text);
+    ReadAgainFromDisk();
+    const auto start = std::chrono::steady_clock::now();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Many", 0, KEY_READ, &key), ERROR_SUCCESS);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(GetNumber(key, L"v0"), 0);
+    EXPECT_EQ(GetNumber(key, L"V99999"), 99999);
+    RegCloseKey(key);
+    HKEY keys = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Keys\\k31415", 0, KEY_READ, &keys), ERROR_SUCCESS);
+    RegCloseKey(keys);
+}
+
+TEST_F(SettingsStore, AnEmptyBinaryValueReadsAsNoBytes)
+{
+    HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Empty");
+    const BYTE none[1] = {0};
+    ASSERT_EQ(RegSetValueEx(key, L"nothing", 0, REG_BINARY, none, 0), ERROR_SUCCESS);
+    for (bool again : {false, true}) {
+        if (again)
+            ReadAgainFromDisk();
+        BYTE buffer[4] = {9, 9, 9, 9};
+        DWORD type = 0, size = sizeof buffer;
+        ASSERT_EQ(RegQueryValueEx(key, L"nothing", nullptr, &type, buffer, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(buffer[0], 9);
+    }
+    RegCloseKey(key);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -137,4 +140,25 @@ TEST(SystemProcess, ErrnoValuesMapToThePlatformsCodes)
     };
     for (const auto& [err, expected] : cases)
         EXPECT_EQ(platform::ErrorFromErrno(err), expected) << err;
+}
+
+TEST(SystemProcess, OpenProcessTellsWhetherAProcessRuns)
+{
+    HANDLE self = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    ASSERT_NE(self, nullptr);
+    EXPECT_TRUE(CloseHandle(self));
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(self));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    // A child that has ended and been waited for runs no more.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    SetLastError(0);
+    EXPECT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(child)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 0), nullptr);
 }

@@ -293,3 +293,33 @@ TEST(WindowExitTest, AProgramThatEndsWithWindowsOpenEndsCleanly)
         },
         ::testing::ExitedWithCode(3), "");
 }
+
+// Run on its own by the test below: leaves a shown top-level window and a child open, and the test
+// program returns from main with them.
+TEST(WindowExitTest, LeavesWindowsOpenForTheProgramsEnd)
+{
+    if (!std::getenv("QUILTRA_LEAVE_WINDOWS_OPEN"))
+        GTEST_SKIP() << "only run by AProgramThatReturnsFromMainWithWindowsOpenEndsWithStatusZero";
+    HWND top = CreateWindowEx(0, L"BUTTON", L"left open", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    HWND child = CreateWindowEx(0, L"EDIT", L"text", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    UpdateWindow(top);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
+TEST(WindowExitTest, AProgramThatReturnsFromMainWithWindowsOpenEndsWithStatusZero)
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string command = std::string("QUILTRA_LEAVE_WINDOWS_OPEN=1 QT_QPA_PLATFORM=offscreen ") + self +
+                                " --gtest_filter=WindowExitTest.LeavesWindowsOpenForTheProgramsEnd >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -72,6 +74,59 @@ TEST_F(FontGlyph, ShapedRunHasAdvancesAndInkBoxes)
     EXPECT_GT(run.glyphs[2].ink.bottom, 15.0); // y descends below it
     EXPECT_LE(run.ink.left, h.left);
     EXPECT_GE(run.ink.right, run.glyphs[2].ink.right);
+}
+
+TEST_F(FontGlyph, ALongTextIsShapedAsAWholeAndQuickly)
+{
+    // Words repeated: every copy gives the glyphs of one copy, at its place along the line, whether
+    // the text is shaped at once or in parts.
+    struct Case
+    {
+        const char* what;
+        std::wstring unit;
+    };
+    const Case cases[] = {
+        {"words with kerning and ligatures", L"Office AVA To affine. "},
+        {"kerning everywhere, no space", L"AV"},
+    };
+    const CQdeFont font(QdeFontSpec{L"Liberation Sans", 20.0, 400, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int copies = 20000 / int(c.unit.size()) + 1;
+        std::wstring text;
+        for (int i = 0; i < copies; ++i)
+            text += c.unit;
+        // Shaped with one more copy on each side, so that the middle copy has the neighbours it has in
+        // the long text.
+        const QdeGlyphRun three = font.Shape(c.unit + c.unit + c.unit);
+        ASSERT_EQ(three.glyphs.size() % 3, 0u);
+        const std::size_t per = three.glyphs.size() / 3;
+        const QdeGlyph* middle = &three.glyphs[per];
+        const double unitAdvance = three.glyphs[2 * per].x - middle[0].x;
+
+        const QdeGlyphRun run = font.Shape(text);
+        ASSERT_EQ(run.glyphs.size(), per * copies);
+        for (int copy = 1; copy + 1 < copies; ++copy)
+            for (std::size_t i = 0; i < per; ++i) {
+                const QdeGlyph& g = run.glyphs[copy * per + i];
+                ASSERT_EQ(g.id, middle[i].id) << copy << " " << i;
+                ASSERT_EQ(g.cluster, middle[i].cluster - c.unit.size() + copy * c.unit.size());
+                ASSERT_NEAR(g.advance, middle[i].advance, 1e-9) << copy << " " << i;
+                ASSERT_NEAR(g.x - run.glyphs[copy * per].x, middle[i].x - middle[0].x, 1e-6);
+            }
+        EXPECT_NEAR(run.glyphs[per].x, unitAdvance, 1e-6);
+    }
+
+    // Two million characters of the formula font in well under a second; asking the font for the box
+    // of every glyph again took three.
+    const CQdeFont math(QdeFontSpec{L"TeX Gyre Termes Math", 20.0, 400, false});
+    std::wstring text;
+    while (text.size() < 2000000)
+        text += L"Quiltra puzzles ";
+    const auto start = std::chrono::steady_clock::now();
+    const QdeGlyphRun run = math.Shape(text);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.5);
+    EXPECT_EQ(run.glyphs.size(), text.size());
 }
 
 TEST_F(FontGlyph, MetricsScaleWithTheSize)
@@ -263,6 +318,62 @@ TEST_F(FontGlyph, GlyphRunFollowsRotationAndScale)
     CountInk(img, turned, inside, outside);
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
+}
+
+// The image of a run drawn with the page straight (glyphs rasterised once and copied) and with it
+// slanted by a hair too little to see (each outline filled).
+void DrawRunBothWays(const CQdeFont& font, const QdeGlyphRun& run, CQdeImage& straight, CQdeImage& slanted)
+{
+    for (CQdeImage* img : {&straight, &slanted}) {
+        img->Fill(0xFFFFFF);
+        CQfmDrawEngine* qde = CreateQDE(img);
+        ASSERT_NE(qde, nullptr);
+        if (img == &slanted)
+            qde->Transform(MatrixQde(1, 1e-9, 0, 1, 0, 0));
+        qde->Scale(1.5, 1.5);
+        qde->DrawGlyphRun(font, run, 10.3, 40.6, 0x000000);
+        DeleteQDE(qde);
+    }
+}
+
+TEST_F(FontGlyph, CopiedGlyphsLookAsTheFilledOutlines)
+{
+    const CQdeFont font(QdeFontSpec{L"TeX Gyre Termes Math", 24.0, 400, false});
+    // Letters repeat at many positions between pixels.
+    const QdeGlyphRun run = font.Shape(L"aaaa xxxx (a + b) = c; Hgfi Hgfi 0123456789");
+    CQdeImage straight(800, 80), slanted(800, 80);
+    DrawRunBothWays(font, run, straight, slanted);
+    long darkStraight = 0, darkSlanted = 0, far = 0;
+    for (int y = 0; y < straight.GetHeight(); ++y)
+        for (int x = 0; x < straight.GetWidth(); ++x) {
+            const int a = 255 - static_cast<int>(straight.GetPixel(x, y) & 0xFF);
+            const int b = 255 - static_cast<int>(slanted.GetPixel(x, y) & 0xFF);
+            darkStraight += a;
+            darkSlanted += b;
+            // A glyph lands within a quarter of a pixel of where its outline would.
+            far += std::abs(a - b) > 96;
+        }
+    ASSERT_GT(darkSlanted, 255 * 1000);
+    EXPECT_NEAR(static_cast<double>(darkStraight), static_cast<double>(darkSlanted), 0.02 * darkSlanted);
+    EXPECT_LT(far, 20);
+}
+
+TEST_F(FontGlyph, ScriptFormsOfAMathFont)
+{
+    const CQdeFont font(QdeFontSpec{L"TeX Gyre Termes Math", 20.0, 400, false});
+    ASSERT_TRUE(font.HasMathTable());
+    // The prime and the digits have forms of their own for scripts, the prime a larger one that the
+    // script size brings back to the size of the text prime.
+    for (const wchar_t* text : {L"\u2032", L"2"}) {
+        const QdeGlyphRun plain = font.Shape(text);
+        const QdeGlyphRun script = font.Shape(text, L"ssty=1");
+        ASSERT_EQ(plain.glyphs.size(), 1u);
+        ASSERT_EQ(script.glyphs.size(), 1u);
+        EXPECT_NE(script.glyphs[0].id, plain.glyphs[0].id) << static_cast<unsigned>(text[0]);
+    }
+    const QdeGlyphRun prime = font.Shape(L"\u2032");
+    const QdeGlyphRun scriptPrime = font.Shape(L"\u2032", L"ssty=1");
+    EXPECT_GT(scriptPrime.ink.Height(), 1.2 * prime.ink.Height());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -309,6 +311,20 @@ TEST(ToolBarSetReader, LimitsThemselvesAreAccepted)
               0)
         << dump(messages);
     EXPECT_EQ(set.getToolBar(0)->getID(), 2147483647);
+}
+
+TEST(ToolBarSetReader, ReadingStopsAtTheFirstToolBarOverTheLimit)
+{
+    // 100,000 toolbars: stopping at the 129th takes no time; reading them all took most of a minute.
+    const std::string description = manyToolBars(100000);
+    QKToolBarSet set;
+    DRMessageManager messages;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(set.LoadText(L"t", description, messages, 0), -1);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    ASSERT_EQ(messages.getCount(), 1) << dump(messages);
+    EXPECT_TRUE(hasMessage(messages, 2 + 2 * 128, L"at most 128 toolbars")) << dump(messages);
+    EXPECT_EQ(set.getToolBarCount(), 0);
 }
 
 TEST(ToolBarSetReader, EveryFaultOfOneDescriptionIsReported)

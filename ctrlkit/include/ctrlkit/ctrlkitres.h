@@ -32,6 +32,15 @@
 // Control bars
 #define IDS_CTRLKIT_HIDE_DOCKED 5005
 
+// Toolbars: the dock-side menu of a bar inside a frame emulator, and the prompt of a palette carrier's
+// show-or-hide command
+#define IDR_CTRLKIT_BAR_LAYOUT 4008
+#define IDM_CTRLKIT_BAR_LEFT 32772
+#define IDM_CTRLKIT_BAR_TOP 32773
+#define IDM_CTRLKIT_BAR_RIGHT 32774
+#define IDM_CTRLKIT_BAR_BOTTOM 32775
+#define IDS_CTRLKIT_SHOW_TOOLBAR 61467
+
 // Text edit window: its editing keys and the command of the Delete key
 #define IDR_CTRLKIT_EDIT_ACCEL 5002
 #define ID_CTRLKIT_EDIT_DELETE 34900

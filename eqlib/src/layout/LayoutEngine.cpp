@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
 
 namespace {
 
@@ -31,24 +32,46 @@ bool Flag(const wchar_t* text, bool fallback)
 
 } // namespace
 
-EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size(size > 0 ? size : 16.0)
+int EqLayoutEngine::FormAttribute(const CTokenNode& mo)
 {
-    QdeFontSpec spec;
-    spec.family = family;
-    spec.size = 1000.0;
-    m_base = CQdeFont(spec);
-    const bool math = m_base.HasMathTable();
-    for (size_t i = 0; i < m_unit.size(); ++i) {
+    const wchar_t* formAttr = mo.GetAttribute(L"form");
+    if (Equals(formAttr, L"prefix"))
+        return EQ_FORM_PREFIX;
+    if (Equals(formAttr, L"infix"))
+        return EQ_FORM_INFIX;
+    if (Equals(formAttr, L"postfix"))
+        return EQ_FORM_POSTFIX;
+    return 0;
+}
+
+// The math font of a family with its constants at size 1, and its sizes in use: the same for every
+// formula, so made once.
+struct EqLayoutEngine::FamilyData
+{
+    CQdeFont base;
+    std::array<double, static_cast<size_t>(QdeMathConstant::Count)> unit{};
+    std::map<long long, CQdeFont> fonts;
+};
+
+namespace {
+
+std::mutex g_familiesMutex;
+
+void ReadConstants(const CQdeFont& base,
+                   std::array<double, static_cast<size_t>(QdeMathConstant::Count)>& unit)
+{
+    const bool math = base.HasMathTable();
+    for (size_t i = 0; i < unit.size(); ++i) {
         const auto c = static_cast<QdeMathConstant>(i);
-        m_unit[i] = math ? m_base.GetMathConstant(c) : 0.0;
+        unit[i] = math ? base.GetMathConstant(c) : 0.0;
         if (c != QdeMathConstant::ScriptPercentScaleDown &&
             c != QdeMathConstant::ScriptScriptPercentScaleDown &&
             c != QdeMathConstant::RadicalDegreeBottomRaisePercent)
-            m_unit[i] /= 1000.0;
+            unit[i] /= 1000.0;
     }
     if (!math) {
         // A font without a MATH table: the usual proportions of a Times-like math font.
-        auto set = [&](QdeMathConstant c, double v) { m_unit[static_cast<size_t>(c)] = v; };
+        auto set = [&](QdeMathConstant c, double v) { unit[static_cast<size_t>(c)] = v; };
         set(QdeMathConstant::ScriptPercentScaleDown, 70);
         set(QdeMathConstant::ScriptScriptPercentScaleDown, 50);
         set(QdeMathConstant::DisplayOperatorMinHeight, 1.3);
@@ -97,6 +120,27 @@ EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size
         set(QdeMathConstant::RadicalKernAfterDegree, -0.56);
         set(QdeMathConstant::RadicalDegreeBottomRaisePercent, 60);
     }
+}
+
+} // namespace
+
+EqLayoutEngine::EqLayoutEngine(const std::wstring& family, double size) : m_size(size > 0 ? size : 16.0)
+{
+    static std::map<std::wstring, FamilyData> families;
+    std::lock_guard<std::mutex> lock(g_familiesMutex);
+    auto it = families.find(family);
+    if (it == families.end() || !it->second.base.IsValid()) {
+        FamilyData data;
+        QdeFontSpec spec;
+        spec.family = family;
+        spec.size = 1000.0;
+        data.base = CQdeFont(spec);
+        ReadConstants(data.base, data.unit);
+        it = families.insert_or_assign(family, std::move(data)).first;
+    }
+    m_family = &it->second;
+    m_base = m_family->base;
+    m_unit = m_family->unit;
 }
 
 EqStyle EqLayoutEngine::RootStyle(bool display) const
@@ -156,11 +200,14 @@ EqStyle EqLayoutEngine::ScriptStyle(const EqStyle& style, bool cramped) const
 CQdeFont EqLayoutEngine::Font(const EqStyle& style)
 {
     const long long key = std::llround(style.size * 1000.0);
-    auto it = m_fonts.find(key);
-    if (it != m_fonts.end())
+    std::lock_guard<std::mutex> lock(g_familiesMutex);
+    auto it = m_family->fonts.find(key);
+    if (it != m_family->fonts.end())
         return it->second;
     CQdeFont f = m_base.WithSize(style.size);
-    m_fonts.emplace(key, f);
+    if (m_family->fonts.size() > 256)
+        m_family->fonts.clear();
+    m_family->fonts.emplace(key, f);
     return f;
 }
 
@@ -245,14 +292,16 @@ CTokenNode* EqLayoutEngine::EmbellishedCore(CNode& node)
         if (n->GetKind() != EqNodeKind::Element)
             return nullptr;
         auto* e = static_cast<CElementNode*>(n);
-        const std::wstring& tag = e->GetTag();
-        if (tag == L"msub" || tag == L"msup" || tag == L"msubsup" || tag == L"munder" || tag == L"mover" ||
-            tag == L"munderover" || tag == L"mmultiscripts" || tag == L"mfrac" || tag == L"semantics")
+        switch (eqmml::TagInfo(e->GetTag()).embellish) {
+        case eqmml::EqEmbellish::First:
             n = e->GetFirstChild();
-        else if (tag == L"mrow" || tag == L"mstyle" || tag == L"mphantom" || tag == L"mpadded")
+            break;
+        case eqmml::EqEmbellish::Only:
             n = e->GetChildCount() == 1 ? e->GetFirstChild() : nullptr;
-        else
+            break;
+        default:
             return nullptr;
+        }
     }
     return nullptr;
 }
@@ -261,39 +310,50 @@ EqLayoutEngine::OperatorInfo EqLayoutEngine::Operator(const CTokenNode& mo, int 
                                                       const EqStyle& style) const
 {
     OperatorInfo info;
-    const wchar_t* formAttr = mo.GetAttribute(L"form");
-    if (Equals(formAttr, L"prefix"))
-        form = EQ_FORM_PREFIX;
-    else if (Equals(formAttr, L"infix"))
-        form = EQ_FORM_INFIX;
-    else if (Equals(formAttr, L"postfix"))
-        form = EQ_FORM_POSTFIX;
+    // Most operators carry no attributes at all.
+    const bool plain = mo.Attributes().Empty();
+    auto attribute = [&](const wchar_t* name) { return plain ? nullptr : mo.GetAttribute(name); };
+    const int explicitForm = plain ? 0 : FormAttribute(mo);
+    if (explicitForm > 0)
+        form = explicitForm;
     const EqOperatorEntry* e = getOperatorEntryByName(mo.GetText().c_str(), form > 0 ? form : -1);
-    info.form = form > 0 ? form : (e ? e->form : EQ_FORM_INFIX);
+    info.form = explicitForm > 0 ? explicitForm : e ? e->form : form > 0 ? form : EQ_FORM_INFIX;
     // Operators missing from the dictionary take the default spacing of a thick space.
     double l = e ? e->lspace : 5.0 / 18, r = e ? e->rspace : 5.0 / 18;
     // Punctuation is set close to what precedes it and followed by its space, as in print; the table
     // gives these the other way round.
     const std::wstring& t = mo.GetText();
-    if (e && e->form == EQ_FORM_INFIX && (t == L"," || t == L";" || t == L":") && r == 0)
+    if (e && e->form == EQ_FORM_INFIX && (t == L"," || t == L";") && r == 0)
         std::swap(l, r);
+    // A colon between two operands is a ratio, spaced alike on both sides as the ratio sign is; at the
+    // end of a row it is punctuation.
+    if (e && t == L":") {
+        const EqOperatorEntry* ratio =
+            form == EQ_FORM_INFIX ? getOperatorEntryByName(L"\x2236", EQ_FORM_INFIX) : nullptr;
+        if (ratio) {
+            l = ratio->lspace;
+            r = ratio->rspace;
+        } else if (r == 0) {
+            std::swap(l, r);
+        }
+    }
     // An operator that is itself a space character brings its own width.
     if (!e && !t.empty() && std::all_of(t.begin(), t.end(), [](wchar_t c) {
             return c == L' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200B) || c == 0x205F || c == 0x3000;
         }))
         l = r = 0;
     const unsigned flags = e ? e->flags : 0;
-    info.stretchy = Flag(mo.GetAttribute(L"stretchy"), (flags & EQ_OP_STRETCHY) != 0);
-    info.symmetric = Flag(mo.GetAttribute(L"symmetric"), (flags & EQ_OP_SYMMETRIC) != 0);
-    info.largeop = Flag(mo.GetAttribute(L"largeop"), (flags & EQ_OP_LARGEOP) != 0);
-    info.movablelimits = Flag(mo.GetAttribute(L"movablelimits"), (flags & EQ_OP_MOVABLELIMITS) != 0);
-    info.accent = Flag(mo.GetAttribute(L"accent"), (flags & EQ_OP_ACCENT) != 0);
-    info.fence = Flag(mo.GetAttribute(L"fence"), (flags & EQ_OP_FENCE) != 0);
+    info.stretchy = Flag(attribute(L"stretchy"), (flags & EQ_OP_STRETCHY) != 0);
+    info.symmetric = Flag(attribute(L"symmetric"), (flags & EQ_OP_SYMMETRIC) != 0);
+    info.largeop = Flag(attribute(L"largeop"), (flags & EQ_OP_LARGEOP) != 0);
+    info.movablelimits = Flag(attribute(L"movablelimits"), (flags & EQ_OP_MOVABLELIMITS) != 0);
+    info.accent = Flag(attribute(L"accent"), (flags & EQ_OP_ACCENT) != 0);
+    info.fence = Flag(attribute(L"fence"), (flags & EQ_OP_FENCE) != 0);
     // In scripts the spacing of operators goes, as in printed mathematics.
     if (style.scriptLevel > 0)
         l = r = 0;
-    info.lspace = Length(mo.GetAttribute(L"lspace"), style, l * style.size, style.size);
-    info.rspace = Length(mo.GetAttribute(L"rspace"), style, r * style.size, style.size);
+    info.lspace = Length(attribute(L"lspace"), style, l * style.size, style.size);
+    info.rspace = Length(attribute(L"rspace"), style, r * style.size, style.size);
     return info;
 }
 
@@ -372,10 +432,13 @@ EqBox EqLayoutEngine::Layout(CNode& node, const EqStyle& parentStyle, int form,
     EqNodeLayout& after = node.Layout();
     after.box = box;
     const wchar_t* bg = nullptr;
-    if (node.GetKind() == EqNodeKind::Element)
-        bg = static_cast<CElementNode&>(node).GetAttribute(L"mathbackground");
-    else if (node.GetKind() == EqNodeKind::Token)
-        bg = static_cast<CTokenNode&>(node).GetAttribute(L"mathbackground");
+    if (node.GetKind() == EqNodeKind::Element) {
+        const auto& e = static_cast<CElementNode&>(node);
+        bg = e.Attributes().Empty() ? nullptr : e.GetAttribute(L"mathbackground");
+    } else if (node.GetKind() == EqNodeKind::Token) {
+        const auto& t = static_cast<CTokenNode&>(node);
+        bg = t.Attributes().Empty() ? nullptr : t.GetAttribute(L"mathbackground");
+    }
     COLORREF c;
     if (bg && eqlayout::ParseColor(bg, c)) {
         EqPaintItem item;
@@ -406,44 +469,50 @@ EqBox EqLayoutEngine::Dispatch(CNode& node, const EqStyle& style, int form, cons
     }
     case EqNodeKind::Root:
     case EqNodeKind::Line:
-        return LayoutRow(ChildrenOf(static_cast<CParentNode&>(node)), own, style);
+        return LayoutRow(static_cast<CParentNode&>(node), own, style);
     case EqNodeKind::Element:
         break;
     }
     auto& e = static_cast<CElementNode&>(node);
-    const std::wstring& tag = e.GetTag();
-    if (!eqmml::IsKnownTag(tag) || !eqmml::HasValidArity(tag, e.GetChildCount()) || eqmml::IsTokenTag(tag))
+    const eqmml::EqTagInfo& info = eqmml::TagInfo(e.GetTag());
+    if (info.family == eqmml::EqFamily::Unknown || info.family == eqmml::EqFamily::Token ||
+        !eqmml::ArityFits(info, e.GetChildCount()))
         return eqlayout::LayoutError(e, *this, style);
-    if (tag == L"mrow" || tag == L"mstyle" || tag == L"mtd" || tag == L"mtr" || tag == L"mlabeledtr")
+    using F = eqmml::EqFamily;
+    switch (info.family) {
+    case F::Row:
         return eqlayout::LayoutStyle(e, *this, style, form, stretch);
-    if (tag == L"mphantom")
+    case F::Phantom:
         return eqlayout::LayoutPhantom(e, *this, style);
-    if (tag == L"merror")
+    case F::Error:
         return eqlayout::LayoutError(e, *this, style);
-    if (tag == L"mfrac")
+    case F::Fraction:
         return eqlayout::LayoutFraction(e, *this, style);
-    if (tag == L"msqrt" || tag == L"mroot")
+    case F::Radical:
         return eqlayout::LayoutRadical(e, *this, style);
-    if (tag == L"msub" || tag == L"msup" || tag == L"msubsup")
+    case F::Scripts:
         return eqlayout::LayoutScripts(e, *this, style);
-    if (tag == L"munder" || tag == L"mover" || tag == L"munderover")
+    case F::UnderOver:
         return eqlayout::LayoutUnderOver(e, *this, style);
-    if (tag == L"mmultiscripts")
+    case F::Multiscripts:
         return eqlayout::LayoutMultiscripts(e, *this, style);
-    if (tag == L"mfenced")
+    case F::Fenced:
         return eqlayout::LayoutFenced(e, *this, style);
-    if (tag == L"menclose")
+    case F::Enclose:
         return eqlayout::LayoutEnclose(e, *this, style);
-    if (tag == L"mtable")
+    case F::Table:
         return eqlayout::LayoutTable(e, *this, style);
-    if (tag == L"mpadded")
+    case F::Padded:
         return eqlayout::LayoutPadded(e, *this, style);
-    if (tag == L"mspace")
+    case F::Space:
         return eqlayout::LayoutSpace(e, *this, style);
-    if (tag == L"semantics" || tag == L"maction")
+    case F::Semantics:
         return eqlayout::LayoutSemantics(e, *this, style, form, stretch);
+    default:
+        break;
+    }
     // none, mprescripts, annotation-xml: nothing to show.
-    if (tag == L"annotation-xml")
+    if (e.Is(L"annotation-xml"))
         own.hidden = true;
     return EqBox();
 }

@@ -79,7 +79,7 @@ public:
     // Operator properties of an mo at its form.
     struct OperatorInfo
     {
-        int form = 2;
+        int form = 2; // of the dictionary entry that applies
         double lspace = 0.0;
         double rspace = 0.0;
         bool stretchy = false;
@@ -90,19 +90,25 @@ public:
         bool fence = false;
     };
     OperatorInfo Operator(const CTokenNode& mo, int form, const EqStyle& style) const;
+    // The form an mo's own form attribute sets; 0 when it sets none.
+    static int FormAttribute(const CTokenNode& mo);
 
     // The row algorithm for any list of items (mrow, lines, inferred rows of msqrt, mstyle, ...).
     EqBox LayoutRow(const std::vector<CNode*>& items, EqNodeLayout& own, const EqStyle& style);
+    EqBox LayoutRow(CParentNode& parent, EqNodeLayout& own, const EqStyle& style);
+    struct RowSlot;
     std::vector<CNode*> ChildrenOf(CParentNode& parent) const;
 
 private:
+    EqBox LayoutSlots(std::vector<RowSlot>& slots, const EqStyle& style);
     EqBox Dispatch(CNode& node, const EqStyle& style, int form, const EqStretchTarget* stretch);
     EqStyle Inherit(const CNode& node, const EqStyle& style) const;
 
+    struct FamilyData;
+    FamilyData* m_family = nullptr;
     CQdeFont m_base;
     double m_size;
     std::array<double, static_cast<size_t>(QdeMathConstant::Count)> m_unit{}; // constants at size 1
-    std::map<long long, CQdeFont> m_fonts;
 };
 
 // The family algorithms. Each lays out the element's children through the engine, places them and

@@ -23,6 +23,11 @@ std::wstring Shown(const std::wstring& text)
     return text;
 }
 
+bool IsIntegral(const std::wstring& t)
+{
+    return t.size() == 1 && ((t[0] >= 0x222B && t[0] <= 0x2233) || (t[0] >= 0x2A0B && t[0] <= 0x2A1C));
+}
+
 bool IsBar(const std::wstring& t)
 {
     return t == L"\xAF" || t == L"\x203E" || t == L"\x0305" || t == L"_" || t == L"\x0332" || t == L"\x2015";
@@ -67,8 +72,16 @@ EqBox LayoutOperator(CTokenNode& mo, EqLayoutEngine& engine, const EqStyle& styl
         double centre = 0; // wanted middle of the ink, above the base line
         bool centred = false;
         if (info.largeop && style.display) {
-            const double minHeight = engine.Constant(QdeMathConstant::DisplayOperatorMinHeight, style);
-            g = StretchGlyph(font, glyph, QdeStretch::Vertical, minHeight);
+            double height = engine.Constant(QdeMathConstant::DisplayOperatorMinHeight, style);
+            double least = height;
+            if (IsIntegral(text)) {
+                // Print sets a display integral about twice as tall as the text one.
+                const RectQde ink = font.GetGlyphInkBox(glyph);
+                const double twice = 2 * (ink.bottom - ink.top);
+                least = std::max(least, DelimiterCoverage(twice, style.size));
+                height = std::max(height, twice);
+            }
+            g = StretchGlyph(font, glyph, QdeStretch::Vertical, height, least);
             grown = true;
             centre = axis;
             centred = true;
@@ -89,7 +102,10 @@ EqBox LayoutOperator(CTokenNode& mo, EqLayoutEngine& engine, const EqStyle& styl
             const double minSize = engine.Length(mo.GetAttribute(L"minsize"), style, 0, length);
             const double maxSize = engine.Length(mo.GetAttribute(L"maxsize"), style, 1e9, length);
             length = std::clamp(length, minSize, std::max(minSize, maxSize));
-            g = StretchGlyph(font, glyph, QdeStretch::Vertical, length);
+            // The glyph that covers as print counts it: a formula a hair taller than a fence does not
+            // take the next size.
+            const double least = std::clamp(DelimiterCoverage(length, style.size), minSize, length);
+            g = StretchGlyph(font, glyph, QdeStretch::Vertical, length, least);
             grown = true;
             centre = middle;
             centred = true;

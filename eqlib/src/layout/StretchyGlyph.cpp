@@ -109,13 +109,21 @@ bool Assemble(const CQdeFont& font, const QdeGlyphAssembly& a, QdeStretch d, dou
 
 } // namespace
 
-StretchedGlyph StretchGlyph(const CQdeFont& font, unsigned glyph, QdeStretch direction, double length)
+double DelimiterCoverage(double length, double em)
 {
-    if (!std::isfinite(length) || length <= Extent(font, glyph, direction))
+    return std::max(length * 0.901, length - 0.5 * em);
+}
+
+StretchedGlyph StretchGlyph(const CQdeFont& font, unsigned glyph, QdeStretch direction, double length,
+                            double least)
+{
+    least = std::min(least, length);
+    if (!std::isfinite(length) || least <= Extent(font, glyph, direction))
         return Single(font, glyph);
     const std::vector<QdeGlyphVariant> variants = font.GetGlyphVariants(glyph, direction);
+    // The smallest variant that covers.
     for (const QdeGlyphVariant& v : variants)
-        if (Extent(font, v.glyph, direction) >= length)
+        if (Extent(font, v.glyph, direction) >= least)
             return Single(font, v.glyph);
     QdeGlyphAssembly assembly;
     StretchedGlyph out;

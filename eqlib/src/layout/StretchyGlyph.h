@@ -28,7 +28,17 @@ struct StretchedGlyph
 };
 
 // Vertically: the result spans top..bottom; horizontally left..right. A glyph that cannot grow is
-// given as it is.
-StretchedGlyph StretchGlyph(const CQdeFont& font, unsigned glyph, QdeStretch direction, double length);
+// given as it is. least: the length a glyph or variant may have and still count as covering (at most
+// length); an assembly is built to the full length.
+StretchedGlyph StretchGlyph(const CQdeFont& font, unsigned glyph, QdeStretch direction, double length,
+                            double least);
+inline StretchedGlyph StretchGlyph(const CQdeFont& font, unsigned glyph, QdeStretch direction, double length)
+{
+    return StretchGlyph(font, glyph, direction, length, length);
+}
+
+// What print accepts as covering a delimited formula of the given length: nine tenths of it, or all
+// but half an em, whichever is more.
+double DelimiterCoverage(double length, double em);
 
 } // namespace eqlayout

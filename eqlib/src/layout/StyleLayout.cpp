@@ -23,13 +23,13 @@ EqBox LayoutStyle(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style,
         own.rspace = only.GetLayout()->rspace;
         return b;
     }
-    return engine.LayoutRow(engine.ChildrenOf(e), own, style);
+    return engine.LayoutRow(e, own, style);
 }
 
 EqBox LayoutPhantom(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style)
 {
     EqNodeLayout& own = e.Layout();
-    const EqBox b = engine.LayoutRow(engine.ChildrenOf(e), own, style);
+    const EqBox b = engine.LayoutRow(e, own, style);
     own.hidden = true;
     return b;
 }

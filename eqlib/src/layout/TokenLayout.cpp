@@ -17,6 +17,9 @@ EqBox LayoutToken(CTokenNode& token, EqLayoutEngine& engine, const EqStyle& styl
         const wchar_t* r = token.GetAttribute(L"rquote");
         text = std::wstring(l ? l : L"\"") + text + (r ? r : L"\"");
     }
+    // A number's leading hyphen is a minus sign, as print draws it.
+    if (token.Is(L"mn") && !text.empty() && text[0] == L'-')
+        text[0] = 0x2212;
     EqBox box;
     if (text.empty())
         return box;

@@ -8,6 +8,7 @@
 
 #include <qkernel/LS_CompileXML.h>
 
+#include <cwchar>
 #include <cwctype>
 #include <string>
 
@@ -80,6 +81,11 @@ std::wstring TextOf(const AST_TXML_Tag& tag)
 {
     std::wstring raw;
     const AST_TXML_Compound* kids = tag.getTags();
+    // Mostly a token holds one text.
+    if (kids && kids->getChildNumber() == 1 && kids->getChild(0)->getNodeType() == TXML_NODE_TEXT) {
+        const CString& t = static_cast<const AST_TXML_Text*>(kids->getChild(0))->getText();
+        return Collapse(t.GetString(), static_cast<size_t>(t.GetLength()));
+    }
     if (kids)
         for (long i = 0; i < kids->getChildNumber(); ++i)
             if (kids->getChild(i)->getNodeType() == TXML_NODE_TEXT) {
@@ -147,10 +153,12 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
             continue;
         }
         const auto* xml = static_cast<const AST_TXML_Tag*>(w.node);
-        const std::wstring tag = LocalName(std::wstring(xml->getTagName().GetString()));
+        std::wstring tag = LocalName(std::wstring(xml->getTagName().GetString()));
+        const EqTagInfo& info = TagInfo(tag);
+        const bool token = info.family == EqFamily::Token;
         // Tokens are leaves and may stand at any depth; so may the error box that holds what was cut off
         // below the limit, so that such a formula reads back as it was written.
-        const bool leaf = IsTokenTag(tag) && HasOnlyText(*xml);
+        const bool leaf = token && HasOnlyText(*xml);
         if (w.depth > kMaxDepth && !leaf && !(w.depth == kMaxDepth + 1 && IsCutOffBox(tag, *xml))) {
             status = EQ_MATHML_PARTIAL;
             const CString text = xml->getXML(TXML_XML_COMPACT);
@@ -158,17 +166,17 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
                 ErrorBox(std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()))));
             continue;
         }
-        if (!IsKnownTag(tag))
+        if (info.family == EqFamily::Unknown)
             status = EQ_MATHML_PARTIAL;
-        if (IsTokenTag(tag) && HasOnlyText(*xml)) {
-            auto token = std::make_unique<CTokenNode>(tag, TextOf(*xml));
-            CopyAttributes(*xml, token->Attributes());
-            w.target->AppendChild(std::move(token));
+        if (leaf) {
+            auto node = std::make_unique<CTokenNode>(std::move(tag), TextOf(*xml));
+            CopyAttributes(*xml, node->Attributes());
+            w.target->AppendChild(std::move(node));
             continue;
         }
-        if (IsTokenTag(tag))
+        if (token)
             status = EQ_MATHML_PARTIAL; // markup inside a token: kept as an element
-        auto element = std::make_unique<CElementNode>(tag);
+        auto element = std::make_unique<CElementNode>(std::move(tag));
         CopyAttributes(*xml, element->Attributes());
         auto* parent = static_cast<CParentNode*>(w.target->AppendChild(std::move(element)));
         const AST_TXML_Compound* kids = xml->getTags();
@@ -184,7 +192,7 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
                 stack.push_back({kid, parent, w.depth + 1});
                 ++count;
             }
-        if (!HasValidArity(tag, count))
+        if (!ArityFits(info, count))
             status = EQ_MATHML_PARTIAL;
     }
 }
@@ -197,14 +205,17 @@ ImportResult ImportMathML(const wchar_t* text)
     result.lines.emplace_back();
     if (!text)
         return result;
-    std::wstring source(text);
-    if (Collapse(source.data(), source.size()).empty())
+    const wchar_t* p = text;
+    while (IsXmlSpace(*p))
+        ++p;
+    if (!*p)
         return result;
 
     DRMessageManager messages;
     AST_TXML_Node* tree = nullptr;
-    int rc = LS_CompileXML(L"mathml", source.c_str(), tree, messages, 0);
+    int rc = LS_CompileXML(L"mathml", text, tree, messages, 0);
     if (rc != 0 || !tree) {
+        const std::wstring source(text);
         // A fragment of several elements (as a palette gives) reads as the content of one math element.
         delete tree;
         tree = nullptr;
@@ -222,7 +233,7 @@ ImportResult ImportMathML(const wchar_t* text)
     if (!root) {
         delete tree;
         result.status = EQ_MATHML_BAD;
-        result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
+        result.lines.back().push_back(ErrorBox(Collapse(text, std::wcslen(text))));
         return result;
     }
     result = ImportMathML(*root);

@@ -1,41 +1,72 @@
 #include "mathml/MathMLNames.h"
 
-#include <algorithm>
-#include <cwchar>
-#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace eqmml {
 
+const EqTagInfo& TagInfo(const std::wstring& tag)
+{
+    using F = EqFamily;
+    using E = EqEmbellish;
+    static const std::unordered_map<std::wstring_view, EqTagInfo> known = {
+        {L"mi", {F::Token}},
+        {L"mn", {F::Token}},
+        {L"mo", {F::Token}},
+        {L"mtext", {F::Token}},
+        {L"ms", {F::Token}},
+        {L"annotation", {F::Token}},
+        {L"mrow", {F::Row, E::Only}},
+        {L"mstyle", {F::Row, E::Only}},
+        {L"mtd", {F::Row}},
+        {L"mtr", {F::Row}},
+        {L"mlabeledtr", {F::Row}},
+        {L"mphantom", {F::Phantom, E::Only}},
+        {L"merror", {F::Error}},
+        {L"mfrac", {F::Fraction, E::First, 2}},
+        {L"msqrt", {F::Radical}},
+        {L"mroot", {F::Radical, E::No, 2}},
+        {L"msub", {F::Scripts, E::First, 2}},
+        {L"msup", {F::Scripts, E::First, 2}},
+        {L"msubsup", {F::Scripts, E::First, 3}},
+        {L"munder", {F::UnderOver, E::First, 2}},
+        {L"mover", {F::UnderOver, E::First, 2}},
+        {L"munderover", {F::UnderOver, E::First, 3}},
+        {L"mmultiscripts", {F::Multiscripts, E::First, -2}},
+        {L"mfenced", {F::Fenced}},
+        {L"menclose", {F::Enclose}},
+        {L"mtable", {F::Table}},
+        {L"mpadded", {F::Padded, E::Only}},
+        {L"mspace", {F::Space, E::No, 0}},
+        {L"semantics", {F::Semantics, E::First, -2}},
+        {L"maction", {F::Semantics}},
+        {L"none", {F::Nothing, E::No, 0}},
+        {L"mprescripts", {F::Nothing, E::No, 0}},
+        {L"annotation-xml", {F::Nothing}},
+    };
+    static const EqTagInfo unknown;
+    const auto it = known.find(std::wstring_view(tag));
+    return it == known.end() ? unknown : it->second;
+}
+
 bool IsTokenTag(const std::wstring& tag)
 {
-    return tag == L"mi" || tag == L"mn" || tag == L"mo" || tag == L"mtext" || tag == L"ms" ||
-           tag == L"annotation";
+    return TagInfo(tag).family == EqFamily::Token;
 }
 
 bool IsKnownTag(const std::wstring& tag)
 {
-    static const wchar_t* const known[] = {
-        L"annotation", L"annotation-xml", L"maction",       L"menclose", L"merror",   L"mfenced", L"mfrac",
-        L"mi",         L"mlabeledtr",     L"mmultiscripts", L"mn",       L"mo",       L"mover",   L"mpadded",
-        L"mphantom",   L"mprescripts",    L"mroot",         L"mrow",     L"ms",       L"mspace",  L"msqrt",
-        L"mstyle",     L"msub",           L"msubsup",       L"msup",     L"mtable",   L"mtd",     L"mtext",
-        L"mtr",        L"munder",         L"munderover",    L"none",     L"semantics"};
-    return std::binary_search(std::begin(known), std::end(known), tag.c_str(),
-                              [](const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) < 0; });
+    return TagInfo(tag).family != EqFamily::Unknown;
+}
+
+bool ArityFits(const EqTagInfo& info, long n)
+{
+    return info.arity == -1 || (info.arity == -2 ? n >= 1 : n == info.arity);
 }
 
 bool HasValidArity(const std::wstring& tag, long n)
 {
-    if (tag == L"mfrac" || tag == L"mroot" || tag == L"msub" || tag == L"msup" || tag == L"munder" ||
-        tag == L"mover")
-        return n == 2;
-    if (tag == L"msubsup" || tag == L"munderover")
-        return n == 3;
-    if (tag == L"mmultiscripts" || tag == L"semantics")
-        return n >= 1;
-    if (tag == L"mprescripts" || tag == L"none" || tag == L"mspace")
-        return n == 0;
-    return true;
+    return ArityFits(TagInfo(tag), n);
 }
 
 std::wstring LocalName(const std::wstring& name)

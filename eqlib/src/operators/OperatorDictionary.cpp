@@ -2,23 +2,32 @@
 
 #include "operators/OperatorTable.h"
 
-#include <algorithm>
-#include <cwchar>
+#include <array>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-const EqOperatorEntry* Find(const wchar_t* name, int form)
+// The table's entries by text, each text's forms in their slots: one look-up instead of a search
+// per form, as layout asks for every operator of a formula several times.
+using Forms = std::array<const EqOperatorEntry*, 4>;
+
+const std::unordered_map<std::wstring_view, Forms>& Index()
 {
-    const EqOperatorEntry* begin = g_eqOperatorTable;
-    const EqOperatorEntry* end = g_eqOperatorTable + g_eqOperatorTableSize;
-    const EqOperatorEntry* it =
-        std::lower_bound(begin, end, name, [&](const EqOperatorEntry& e, const wchar_t* n) {
-            const int c = std::wcscmp(e.text, n);
-            return c < 0 || (c == 0 && e.form < form);
-        });
-    if (it != end && std::wcscmp(it->text, name) == 0 && it->form == form)
-        return it;
-    return nullptr;
+    static const std::unordered_map<std::wstring_view, Forms> index = [] {
+        std::unordered_map<std::wstring_view, Forms> m;
+        m.reserve(g_eqOperatorTableSize);
+        for (unsigned i = 0; i < g_eqOperatorTableSize; ++i) {
+            const EqOperatorEntry& e = g_eqOperatorTable[i];
+            if (e.form >= EQ_FORM_PREFIX && e.form <= EQ_FORM_POSTFIX) {
+                Forms& forms = m.try_emplace(e.text, Forms{}).first->second;
+                if (!forms[static_cast<size_t>(e.form)])
+                    forms[static_cast<size_t>(e.form)] = &e;
+            }
+        }
+        return m;
+    }();
+    return index;
 }
 
 } // namespace
@@ -27,11 +36,15 @@ const EqOperatorEntry* getOperatorEntryByName(const wchar_t* name, long form)
 {
     if (!name || !*name)
         return nullptr;
-    if (form >= EQ_FORM_PREFIX && form <= EQ_FORM_POSTFIX)
-        if (const EqOperatorEntry* e = Find(name, static_cast<int>(form)))
-            return e;
+    const auto& index = Index();
+    const auto it = index.find(std::wstring_view(name));
+    if (it == index.end())
+        return nullptr;
+    const Forms& forms = it->second;
+    if (form >= EQ_FORM_PREFIX && form <= EQ_FORM_POSTFIX && forms[static_cast<size_t>(form)])
+        return forms[static_cast<size_t>(form)];
     for (int f : {EQ_FORM_INFIX, EQ_FORM_POSTFIX, EQ_FORM_PREFIX})
-        if (const EqOperatorEntry* e = Find(name, f))
-            return e;
+        if (forms[static_cast<size_t>(f)])
+            return forms[static_cast<size_t>(f)];
     return nullptr;
 }

@@ -137,6 +137,9 @@ private:
 
     CDSRMap<std::wstring, long> m_idIndex;
     CDSRMap<long, long> m_positionIndex;
+    // Template index of a cell's edit-view page to the cell: pages may share an identifier, a slot's
+    // source names its own page all the same.
+    CDSRMap<long, long> m_pageIndex;
     unsigned short m_maxOptionNo = 0;
     unsigned short m_maxPageNo = 0;
     std::wstring m_author;

@@ -63,6 +63,15 @@ bool isIndexOrNone(long index, long count)
     return index == -1 || (index >= 0 && index < count);
 }
 
+// A character an XML document can hold, as the document writer's attributes carry it (tabs and line
+// breaks as references).
+bool isXmlChar(wchar_t c)
+{
+    const auto code = static_cast<unsigned long>(c);
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
 // Every index a loaded template holds must name one of its objects, and no parent chain may loop:
 // the lookups and the drawing follow them without further checks.
 void validateTemplate(const DOZ_ZevereDocumentTemplate& t)
@@ -83,6 +92,12 @@ void validateTemplate(const DOZ_ZevereDocumentTemplate& t)
     for (const auto& [id, index] : t.getVarTable())
         if (index < 0 || index >= count)
             throwDamaged(CArchiveException::badIndex);
+    // Documents name their template by the root's identifier in their XML: one that XML cannot carry
+    // would be saved changed, and the document would never find its template again.
+    if (const DOZ_ZevereTemplateObject* root = t.getRootObject())
+        for (wchar_t c : root->getID())
+            if (!isXmlChar(c))
+                throwDamaged(CArchiveException::genericException);
 
     // Parent 0 and -1 end a chain. 0 unvisited, 1 on the walk in progress, 2 known to end.
     std::vector<unsigned char> state(std::size_t(count), 0);

@@ -53,6 +53,7 @@ void DOZ_ZevereDocumentData::Flush()
     MArray<DOZ_ZevereDocumentDataRecord>::Flush();
     m_idIndex.clear();
     m_positionIndex.clear();
+    m_pageIndex.clear();
     m_maxOptionNo = 0;
     m_maxPageNo = 0;
     m_author.clear();
@@ -75,6 +76,7 @@ void DOZ_ZevereDocumentData::allocateDataElement(DOZ_ZeverePageObject* page, lon
     if (page)
         cell.setMMLText(page->getInitialStringValue());
     m_positionIndex[positionKey(option, position)] = index;
+    m_pageIndex[pageIDX] = index;
     // Two pages with one identifier: the first keeps it, as in the template's own identifier table,
     // so that a slot whose source is the first page finds the first page's cell.
     if (page)
@@ -178,7 +180,9 @@ long DOZ_ZevereDocumentData::getDataIdxBySlot(DOZ_ZevereDocumentTemplate* docTem
     DOZ_ZevereBasicObject* page = docTemplate->getObject(src);
     if (page == nullptr || page->getType() != ZEVERE_TYPE_PAGE)
         return -1;
-    return getDataIdx(page->getID());
+    // By the page itself, not its identifier, which another page may share.
+    const long* found = m_pageIndex.is_find(src);
+    return found ? *found : -1;
 }
 
 long DOZ_ZevereDocumentData::getDataIdxBySlot(DOZ_ZevereDocumentTemplate* docTemplate,

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -102,17 +103,70 @@ std::wstring folderOf(const std::wstring& path)
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// New files beside a document are named ".~q<hash of the document's name>-<process>-<n>.tmp": short
+// whatever the document's name, and telling whose they are.
+const wchar_t kTempPrefix[] = L".~q";
+const wchar_t kTempSuffix[] = L".tmp";
+
+std::wstring nameTag(const std::wstring& path)
+{
+    const std::size_t cut = path.find_last_of(L"/\\");
+    const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (wchar_t c : name) {
+        hash ^= static_cast<std::uint32_t>(c);
+        hash *= 1099511628211ull;
+    }
+    wchar_t digits[17];
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        digits[i] = L"0123456789abcdef"[hash & 0xF];
+    digits[16] = 0;
+    return std::wstring(kTempPrefix) + digits + L"-";
+}
+
 // A name beside the target that nothing else uses.
 std::wstring besideName(const std::wstring& path)
 {
     static std::atomic<unsigned> counter{0};
+    const std::wstring start = folderOf(path) + nameTag(path) + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring name = path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(counter++) + L".tmp";
+        const std::wstring name = start + std::to_wstring(counter++) + kTempSuffix;
         if (GetFileAttributes(name.c_str()) == INVALID_FILE_ATTRIBUTES)
             return name;
     }
     return std::wstring();
+}
+
+// New files of the same document that saves of processes no longer running left behind (killed half
+// way): nothing else will ever remove them.
+void removeLeftovers(const std::wstring& path)
+{
+    const std::wstring tag = nameTag(path);
+    const std::wstring folder = folderOf(path);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(platform::NativePath(folder.empty() ? L"." : folder), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::wstring name = platform::WidePath(it->path().filename().string());
+        if (name.size() <= tag.size() + 4 || name.compare(0, tag.size(), tag) != 0 ||
+            name.compare(name.size() - 4, 4, kTempSuffix) != 0)
+            continue;
+        const std::size_t dash = name.find(L'-', tag.size());
+        if (dash == std::wstring::npos || dash == tag.size() || dash - tag.size() > 10)
+            continue;
+        unsigned long long process = 0;
+        bool digits = true;
+        for (std::size_t i = tag.size(); i < dash; ++i) {
+            digits = digits && name[i] >= L'0' && name[i] <= L'9';
+            process = process * 10 + unsigned(name[i] - L'0');
+        }
+        if (!digits || process > 0xFFFFFFFFull || DWORD(process) == GetCurrentProcessId())
+            continue;
+        if (HANDLE running = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(process))) {
+            CloseHandle(running);
+            continue;
+        }
+        DeleteFile((folder + name).c_str());
+    }
 }
 
 // The replaced file keeps who may read and write it.
@@ -150,6 +204,7 @@ bool replaceFile(const wchar_t* path, const std::string& bytes)
     const std::wstring folder = folderOf(target);
     if (!folder.empty() && GetFileAttributes(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
+    removeLeftovers(target);
     const std::wstring temp = besideName(target);
     if (temp.empty())
         return false;
@@ -175,7 +230,7 @@ bool replaceFile(const wchar_t* path, const std::string& bytes)
     }
     if (written && attributes != INVALID_FILE_ATTRIBUTES)
         copyPermissions(target, temp);
-    if (!written || !MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!written || !MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFile(temp.c_str());
         return false;
     }

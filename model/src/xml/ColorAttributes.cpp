@@ -17,10 +17,11 @@ struct ColorWord
     long red, green, blue;
 };
 
-// Compared in this order. Red, green and blue are the full colours a template author means by them.
+// Compared in this order. Red, green and blue are at half intensity, as the templates written for the
+// program rely on; a template that wants the full colour gives the component itself.
 const ColorWord kColorWords[] = {
     {L"black", 0, 0, 0}, {L"white", 255, 255, 255}, {L"grey", 127, 127, 127},
-    {L"red", 255, 0, 0}, {L"green", 0, 255, 0},     {L"blue", 0, 0, 255},
+    {L"red", 127, 0, 0}, {L"green", 0, 127, 0},     {L"blue", 0, 0, 127},
 };
 
 // Only a whole number counts; a whole number outside 0..255 is reported and counts as 0.

@@ -121,8 +121,10 @@ template <class TYPE> void SerializeElements(CArchive& ar, TYPE* pElements, INT_
             if (ar.IsStoring()) {
                 ar << static_cast<const CObject*>(pElements[i]);
             } else {
-                CObject* pObject = nullptr;
-                ar >> pObject;
+                // Asked for by class, so that an object of another class is refused before it is made
+                // (made and then refused, nothing would own it).
+                using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+                CObject* pObject = ar.ReadObject(Pointee::GetThisClass());
                 T pTyped = dynamic_cast<T>(pObject);
                 if (pObject && !pTyped)
                     AfxThrowArchiveException(CArchiveException::badClass);

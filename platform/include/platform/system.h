@@ -114,6 +114,13 @@ std::uintptr_t _beginthread(void (*start)(void*), unsigned stackSize, void* arg)
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
 
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+// A handle of a process that runs now (of any user); null with ERROR_INVALID_PARAMETER when no process
+// of that number runs. The handle only tells that the process was there; CloseHandle frees it.
+HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
+// Frees a handle of OpenProcess; FALSE with ERROR_INVALID_HANDLE for anything else.
+BOOL CloseHandle(HANDLE handle);
+
 // ---- Temporary files and the program's path ---------------------------------------------------------
 
 // The temporary folder ($TMPDIR, else /tmp) with a trailing '/'. Returns the length copied without the
@@ -163,6 +170,7 @@ BOOL SetFileAttributes(LPCWSTR path, DWORD attributes);
 BOOL DeleteFile(LPCWSTR path);
 // Without MOVEFILE_REPLACE_EXISTING an existing target fails with ERROR_ALREADY_EXISTS; a read-only
 // target is never replaced. MOVEFILE_COPY_ALLOWED moves a file to another file system by copying it.
+// MOVEFILE_WRITE_THROUGH returns once the renamed entry is on the disk (the folders are synced).
 BOOL MoveFileEx(LPCWSTR existing, LPCWSTR target, DWORD flags);
 BOOL MoveFile(LPCWSTR existing, LPCWSTR target);
 // Copies contents, permissions and modification time. An existing target is replaced as a whole or

@@ -31,6 +31,7 @@ OwnerDisabled::OwnerDisabled(HWND owner)
     if (owner && IsWindow(owner))
         m_owner = GetAncestor(owner, GA_ROOT);
     if (m_owner && IsWindowEnabled(m_owner)) {
+        m_focus = GetFocus();
         EnableWindow(m_owner, FALSE);
         m_reenable = true;
     }
@@ -38,8 +39,11 @@ OwnerDisabled::OwnerDisabled(HWND owner)
 
 OwnerDisabled::~OwnerDisabled()
 {
-    if (m_reenable && IsWindow(m_owner))
-        EnableWindow(m_owner, TRUE);
+    if (!m_reenable || !IsWindow(m_owner))
+        return;
+    EnableWindow(m_owner, TRUE);
+    if (m_focus && IsWindow(m_focus) && (m_focus == m_owner || IsChild(m_owner, m_focus)))
+        SetFocus(m_focus);
 }
 
 int RunDesktopDialog(QDialog& dialog, HWND owner)

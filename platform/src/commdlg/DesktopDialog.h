@@ -21,6 +21,9 @@ public:
 private:
     HWND m_owner = nullptr;
     bool m_reenable = false;
+    // Where the keyboard was: disabling the owner takes the focus away, and nothing else gives it back
+    // when the desktop's dialog closes.
+    HWND m_focus = nullptr;
 };
 
 // Shows the dialog over the owner's surface, application-modal, and runs the layer's messages (painting,

@@ -185,8 +185,10 @@ ItemRects RectsOf(HWND hwnd, ListViewState* s, int index)
         SIZE icon = LargeIcon(s);
         r.icon = {x + (g.cellW - icon.cx) / 2, y + 2, x + (g.cellW + icon.cx) / 2, y + 2 + icon.cy};
         int avail = g.cellW - 4;
+        // Wrapped at the width the text is drawn in (the label less its margins), so that the
+        // label is as tall as the lines painted into it.
         SIZE text = (StyleOf(hwnd) & LVS_NOLABELWRAP) ? TextSize(hwnd, s, item.text)
-                                                      : TextSize(hwnd, s, item.text, avail);
+                                                      : TextSize(hwnd, s, item.text, std::max(1, avail - 4));
         int lw = std::min<int>(avail, text.cx + 4);
         r.label = {x + (g.cellW - lw) / 2, r.icon.bottom + 2, x + (g.cellW + lw) / 2,
                    r.icon.bottom + 2 + std::max<int>(text.cy, LineHeight(hwnd, s->font))};

@@ -7,6 +7,7 @@
 #include <platform/gdibitmap.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 using namespace platform::gdi;
@@ -170,7 +171,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage)
 {
-    if (!header)
+    if (!header || header->biHeight == INT32_MIN)
         return nullptr;
     const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     HBITMAP handle = hdc ? CreateCompatibleBitmap(hdc, header->biWidth, height)
@@ -193,8 +194,12 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITM
         h.biPlanes = 1;
         h.biBitCount = static_cast<WORD>(bitmap->Depth());
         h.biCompression = BI_RGB;
-        h.biSizeImage =
-            static_cast<DWORD>(((bitmap->Width() * bitmap->Depth() + 31) / 32) * 4 * bitmap->Height());
+        const std::uint64_t bytes =
+            DibStride(static_cast<std::uint64_t>(bitmap->Width()), unsigned(bitmap->Depth())) *
+            static_cast<std::uint64_t>(bitmap->Height());
+        if (bytes > UINT32_MAX)
+            return 0;
+        h.biSizeImage = static_cast<DWORD>(bytes);
         h.biClrUsed = 0;
         return 1;
     }
@@ -213,9 +218,14 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITM
                             static_cast<BYTE>(qRed(palette[i])), 0};
         h.biClrUsed = 0;
     }
-    const int stride = ((h.biWidth * bpp + 31) / 32) * 4;
+    if (h.biWidth <= 0 || h.biHeight == INT32_MIN)
+        return 0;
     const int rows = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    h.biSizeImage = static_cast<DWORD>(stride * rows);
+    const std::uint64_t bytes =
+        DibStride(static_cast<std::uint64_t>(h.biWidth), unsigned(bpp)) * static_cast<std::uint64_t>(rows);
+    if (bytes > UINT32_MAX)
+        return 0;
+    h.biSizeImage = static_cast<DWORD>(bytes);
     if (!bits)
         return 1;
     DibLayout layout = ReadLayout(info, DIB_RGB_COLORS, dc);

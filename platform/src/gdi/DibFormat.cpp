@@ -97,13 +97,14 @@ DibLayout ReadLayout(const BITMAPINFO* info, UINT usage, const DeviceContext* dc
     if (!info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
         return layout;
     const BITMAPINFOHEADER& h = info->bmiHeader;
+    const std::int64_t rows = h.biHeight < 0 ? -std::int64_t(h.biHeight) : std::int64_t(h.biHeight);
+    if (h.biWidth <= 0 || rows <= 0 || rows > INT32_MAX)
+        return layout;
     layout.width = h.biWidth;
-    layout.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    layout.height = static_cast<int>(rows);
     layout.topDown = h.biHeight < 0;
     layout.bpp = h.biBitCount;
     layout.compression = h.biCompression;
-    if (layout.width <= 0 || layout.height <= 0)
-        return layout;
     const uchar* afterHeader = reinterpret_cast<const uchar*>(info) + h.biSize;
     switch (layout.bpp) {
     case 1:
@@ -159,7 +160,10 @@ DibLayout ReadLayout(const BITMAPINFO* info, UINT usage, const DeviceContext* dc
     default:
         return layout;
     }
-    layout.stride = ((layout.width * layout.bpp + 31) / 32) * 4;
+    const std::uint64_t stride = DibStride(static_cast<std::uint64_t>(layout.width), unsigned(layout.bpp));
+    if (stride > INT32_MAX)
+        return layout;
+    layout.stride = static_cast<int>(stride);
     layout.valid = true;
     return layout;
 }

@@ -5,9 +5,22 @@
 
 #include <QRgb>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform::gdi {
+
+// Pictures made from outside bytes (files, resources, anything a caller read from elsewhere) are
+// refused above this many pixels, 256 MB at 32 bits: a damaged or hostile header must not make the
+// program allocate what it cannot hold.
+constexpr std::uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
+
+// Bytes of one row of `width` pixels of `bpp` bits, padded to 32 bits, in 64 bits so that no header
+// can make it overflow.
+constexpr std::uint64_t DibStride(std::uint64_t width, unsigned bpp)
+{
+    return (width * bpp + 31) / 32 * 4;
+}
 
 class DeviceContext;
 
@@ -24,7 +37,8 @@ struct DibLayout
     bool valid = false;
 };
 
-// The layout of `info`, with the palette resolved (DIB_PAL_COLORS through the DC's palette).
+// The layout of `info`, with the palette resolved (DIB_PAL_COLORS through the DC's palette); not valid
+// when its sizes do not fit the types that hold them.
 DibLayout ReadLayout(const BITMAPINFO* info, UINT usage, const DeviceContext* dc);
 // Pixel (x, row) of a DIB, with `row` counted in memory order.
 QRgb DibPixel(const DibLayout& layout, const uchar* bits, int x, int row);

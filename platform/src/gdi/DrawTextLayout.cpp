@@ -56,8 +56,11 @@ public:
     const TEXTMETRIC& Metrics() const { return m_metrics; }
     const DcFont& Font() const { return m_font; }
 
-    // Width of a line with tabs expanded when asked.
-    double Width(const QString& text) const
+    // Width of a line with tabs expanded when asked, in whole units as the text extent gives it, so
+    // that a line measured into a rectangle also fits that rectangle when drawn.
+    double Width(const QString& text) const { return std::round(ExactWidth(text)); }
+
+    double ExactWidth(const QString& text) const
     {
         if (!(m_format & DT_EXPANDTABS) || !text.contains(QLatin1Char('\t')))
             return LogicalWidth(m_dc, m_font, text);

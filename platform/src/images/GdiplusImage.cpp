@@ -62,7 +62,15 @@ void Decode(ImageData* data, QIODevice* device)
 {
     QImageReader reader(device);
     reader.setAutoTransform(false);
+    if (reader.size().isValid() && !platform::images::FitsPictureCap(reader.size())) {
+        data->last = OutOfMemory;
+        return;
+    }
     QImage decoded = reader.read();
+    if (!decoded.isNull() && !platform::images::FitsPictureCap(decoded.size())) {
+        data->last = OutOfMemory;
+        return;
+    }
     if (decoded.isNull()) {
         data->last =
             reader.error() == QImageReader::UnsupportedFormatError ? UnknownImageFormat : GenericError;

@@ -5,11 +5,16 @@
 #include <platform/gdidraw.h>
 #include <platform/gdiobjects.h>
 
+#include "../gdi/DibFormat.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace platform::images {
 
@@ -178,30 +183,40 @@ HBITMAP BitmapOfDib(const BYTE* dib, size_t size)
         bool plain = (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS) &&
                      (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
         if (plain && h.biWidth > 0 && h.biHeight != 0) {
+            const std::uint64_t width = static_cast<std::uint64_t>(h.biWidth);
+            const std::uint64_t rows =
+                static_cast<std::uint64_t>(h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight);
+            // Neither a picture larger than the program holds nor one whose pixels the bytes lack (a
+            // truncated file is not a huge picture).
+            if (width * rows > gdi::kMaxPicturePixels)
+                return nullptr;
+            const std::uint64_t stride = gdi::DibStride(width, unsigned(bpp));
+            const std::uint64_t wanted = stride * rows;
+            const std::uint64_t needed = stride * (rows - 1) + (width * bpp + 7) / 8; // last row unpadded
             size_t colours = h.biClrUsed ? h.biClrUsed : (bpp <= 8 ? (size_t(1) << bpp) : 0);
             size_t masks = (h.biCompression == BI_BITFIELDS && headerSize == 40) ? 12 : 0;
+            if (headerSize > 1024 || colours > 256)
+                return nullptr;
             size_t offset = headerSize + masks + colours * 4;
-            size_t rows = static_cast<size_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
-            size_t stride = ((static_cast<size_t>(h.biWidth) * bpp + 31) / 32) * 4;
-            if (offset <= size && headerSize <= 1024) {
-                // The header the drawing layer reads: 40 bytes, then masks and colours as they follow.
-                std::vector<BYTE> info(40 + masks + colours * 4 + 16, 0);
-                std::memcpy(info.data(), dib, 40);
-                reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSize = 40;
-                std::memcpy(info.data() + 40, dib + headerSize, masks + colours * 4);
-                void* bits = nullptr;
-                HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()),
-                                                  DIB_RGB_COLORS, &bits, nullptr, 0);
-                if (bitmap && bits) {
-                    size_t available = size - offset;
-                    size_t wanted = stride * rows;
-                    std::memset(bits, 0, wanted);
-                    std::memcpy(bits, dib + offset, std::min(available, wanted));
-                    return bitmap;
-                }
-                if (bitmap)
-                    DeleteObject(bitmap);
+            if (offset > size || size - offset < needed)
+                return nullptr;
+            // The header the drawing layer reads: 40 bytes, then masks and colours as they follow.
+            std::vector<BYTE> info(40 + masks + colours * 4 + 16, 0);
+            std::memcpy(info.data(), dib, 40);
+            reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSize = 40;
+            std::memcpy(info.data() + 40, dib + headerSize, masks + colours * 4);
+            void* bits = nullptr;
+            HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()),
+                                              DIB_RGB_COLORS, &bits, nullptr, 0);
+            if (bitmap && bits) {
+                const size_t copied = static_cast<size_t>(std::min<std::uint64_t>(size - offset, wanted));
+                std::memcpy(bits, dib + offset, copied);
+                std::memset(static_cast<BYTE*>(bits) + copied, 0, static_cast<size_t>(wanted - copied));
+                return bitmap;
             }
+            if (bitmap)
+                DeleteObject(bitmap);
+            return nullptr;
         }
     }
     QImage image = ImageOfDib(dib, size);
@@ -212,10 +227,11 @@ QImage ImageOfDib(const BYTE* dib, size_t size)
 {
     if (!dib || size < 12)
         return {};
-    QImage image;
-    if (!image.loadFromData(BmpFile(dib, size), "BMP"))
-        return {};
-    return image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray file = BmpFile(dib, size);
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    return ReadPicture(reader);
 }
 
 QImage ImageOfFileBytes(const BYTE* bytes, size_t size)
@@ -226,10 +242,27 @@ QImage ImageOfFileBytes(const BYTE* bytes, size_t size)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    return ReadPicture(reader);
+}
+
+QImage ReadPicture(QImageReader& reader)
+{
+    // Formats that tell their size up front are refused before anything is decoded; the others once
+    // decoded, before they grow to four bytes a pixel.
+    const QSize announced = reader.size();
+    if (announced.isValid() && !FitsPictureCap(announced))
+        return {};
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || !FitsPictureCap(image.size()))
         return {};
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool FitsPictureCap(const QSize& size)
+{
+    return size.width() >= 0 && size.height() >= 0 &&
+           static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) <=
+               gdi::kMaxPicturePixels;
 }
 
 bool DrawImage(HDC hdc, int x, int y, int cx, int cy, const QImage& source)

@@ -174,10 +174,10 @@ HRESULT Make(QIODevice* device, REFIID riid, LPVOID* out)
     QImageReader reader(device);
     reader.setAutoTransform(false);
     bool icon = reader.format() == "ico" || reader.format() == "cur";
-    QImage image = reader.read();
+    QImage image = platform::images::ReadPicture(reader);
     if (image.isNull())
         return CTL_E_INVALIDPICTURE;
-    auto* picture = new Picture(image.convertToFormat(QImage::Format_ARGB32), icon);
+    auto* picture = new Picture(image, icon);
     HRESULT hr = picture->QueryInterface(riid, out);
     picture->Release();
     return hr;

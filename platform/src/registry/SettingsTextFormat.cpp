@@ -2,9 +2,12 @@
 
 #include <platform/registry.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace platform::settings {
 
@@ -214,6 +217,8 @@ std::optional<std::vector<std::wstring>> ParseKeyLine(std::string_view line)
         if (part.empty())
             return std::nullopt;
         parts.push_back(std::move(part));
+        if (parts.size() > kMaxKeyDepth)
+            return std::nullopt;
         if (sep == std::wstring::npos)
             return parts;
         start = sep + 1;
@@ -338,10 +343,9 @@ void AppendValue(std::string& out, const SettingsValue& value)
     out += '\n';
 }
 
-void AppendKey(std::string& out, const SettingsKey& key, std::wstring& path)
+void AppendKeyLines(std::string& out, const SettingsKey& key, const std::wstring& path, bool isRoot)
 {
     // A key with subkeys and no values is implied by its subkeys' lines.
-    const bool isRoot = path.empty();
     if (!key.Values().empty() || (!isRoot && key.SubKeys().empty())) {
         out += '[';
         AppendEscaped(out, path);
@@ -349,22 +353,72 @@ void AppendKey(std::string& out, const SettingsKey& key, std::wstring& path)
         for (const SettingsValue& value : key.Values())
             AppendValue(out, value);
     }
-    for (const SettingsKey& sub : key.SubKeys()) {
-        const std::size_t length = path.size();
-        if (!isRoot)
+}
+
+// Keys in depth-first order, each before its subkeys, walked without recursion (a deep tree must not
+// run out of stack).
+void AppendTree(std::string& out, const SettingsKey& root)
+{
+    struct Step
+    {
+        const SettingsKey* key;
+        std::size_t next; // the subkey to visit next
+        std::size_t pathLength;
+    };
+    std::wstring path;
+    std::vector<Step> steps{{&root, 0, 0}};
+    AppendKeyLines(out, root, path, true);
+    while (!steps.empty()) {
+        Step& top = steps.back();
+        if (top.next == top.key->SubKeys().size()) {
+            path.resize(top.pathLength);
+            steps.pop_back();
+            continue;
+        }
+        const SettingsKey& sub = top.key->SubKeys()[top.next++];
+        path.resize(top.pathLength);
+        if (steps.size() > 1)
             path += L'\\';
         path += sub.Name();
-        AppendKey(out, sub, path);
-        path.resize(length);
+        AppendKeyLines(out, sub, path, false);
+        steps.push_back({&sub, 0, path.size()});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The keys as they are read, before they become a tree of SettingsKey: subkeys found by a hash of their
+// folded names, so that a file of many keys in any order reads in linear time.
+struct ParsedKey
+{
+    std::wstring name;
+    std::unordered_map<std::wstring, std::size_t> children; // folded name to index in the key list
+    std::vector<ParsedValue> values;
+};
+
+void BuildTree(std::vector<ParsedKey>& keys, std::size_t index, SettingsKey& into)
+{
+    ParsedKey& parsed = keys[index];
+    for (ParsedValue& value : parsed.values)
+        into.SetValue(value.name, value.type, std::move(value.data));
+    std::vector<std::pair<std::wstring, std::size_t>> children(parsed.children.begin(), parsed.children.end());
+    std::sort(children.begin(), children.end());
+    // In sorted order every subkey goes to the end; only then are references to them stable.
+    for (const auto& child : children)
+        into.AddSubKey(keys[child.second].name);
+    for (const auto& child : children)
+        BuildTree(keys, child.second, into.AddSubKey(keys[child.second].name)); // at most kMaxKeyDepth deep
 }
 
 } // namespace
 
 SettingsKey ParseSettingsText(std::string_view text)
 {
-    SettingsKey root;
-    SettingsKey* current = nullptr;
+    std::vector<ParsedKey> keys(1); // the root first
+    std::size_t current = 0;
+    bool inKey = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos)
@@ -376,27 +430,33 @@ SettingsKey ParseSettingsText(std::string_view text)
             continue;
         if (line.front() == '[') {
             const auto path = ParseKeyLine(line);
-            current = nullptr;
+            inKey = false;
             if (path) {
-                current = &root;
-                for (const std::wstring& part : *path)
-                    current = &current->AddSubKey(part);
+                current = 0;
+                for (const std::wstring& part : *path) {
+                    const auto [it, isNew] = keys[current].children.try_emplace(FoldName(part), keys.size());
+                    if (isNew)
+                        keys.push_back(ParsedKey{part, {}, {}});
+                    current = it->second;
+                }
+                inKey = true;
             }
             continue;
         }
-        if (!current)
+        if (!inKey)
             continue;
         if (auto value = ParseValueLine(line))
-            current->SetValue(value->name, value->type, std::move(value->data));
+            keys[current].values.push_back(std::move(*value));
     }
+    SettingsKey root;
+    BuildTree(keys, 0, root);
     return root;
 }
 
 std::string FormatSettingsText(const SettingsKey& root)
 {
     std::string out = "# Quiltra settings. Written by the program; each change replaces the whole file.\n";
-    std::wstring path;
-    AppendKey(out, root, path);
+    AppendTree(out, root);
     return out;
 }
 

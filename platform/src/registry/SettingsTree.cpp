@@ -66,33 +66,40 @@ bool SettingsKey::RemoveSubKey(std::wstring_view folded)
 
 const SettingsValue* SettingsKey::FindValue(std::wstring_view folded) const
 {
-    for (const SettingsValue& v : m_values)
-        if (v.folded == folded)
-            return &v;
-    return nullptr;
+    const auto it = m_valueIndex.find(std::wstring(folded));
+    return it == m_valueIndex.end() ? nullptr : &m_values[it->second];
 }
 
 void SettingsKey::SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data)
 {
     std::wstring folded = FoldName(name);
-    for (SettingsValue& v : m_values) {
-        if (v.folded == folded) {
-            // The platform keeps the name's first spelling.
-            v.type = type;
-            v.data = std::move(data);
-            return;
-        }
+    if (const auto it = m_valueIndex.find(folded); it != m_valueIndex.end()) {
+        // The platform keeps the name's first spelling.
+        SettingsValue& v = m_values[it->second];
+        v.type = type;
+        v.data = std::move(data);
+        return;
     }
-    m_values.push_back(SettingsValue{std::wstring(name), std::move(folded), type, std::move(data)});
+    m_values.push_back(SettingsValue{std::wstring(name), folded, type, std::move(data)});
+    try {
+        m_valueIndex.emplace(std::move(folded), m_values.size() - 1);
+    } catch (...) {
+        m_values.pop_back();
+        throw;
+    }
 }
 
 bool SettingsKey::RemoveValue(std::wstring_view folded)
 {
-    auto it = std::find_if(m_values.begin(), m_values.end(),
-                           [&](const SettingsValue& v) { return v.folded == folded; });
-    if (it == m_values.end())
+    const auto found = m_valueIndex.find(std::wstring(folded));
+    if (found == m_valueIndex.end())
         return false;
-    m_values.erase(it);
+    const std::size_t at = found->second;
+    m_valueIndex.erase(found);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [name, index] : m_valueIndex)
+        if (index > at)
+            --index;
     return true;
 }
 

@@ -4,11 +4,17 @@
 
 #include <platform/wintypes.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::settings {
+
+// The deepest key a store holds, counted in names below the root. Deeper keys cannot be made, and a
+// file that names one reads as damaged there.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 // The form names are compared in.
 std::wstring FoldName(std::wstring_view name);
@@ -53,6 +59,8 @@ private:
     std::wstring m_folded;
     std::vector<SettingsKey> m_subKeys;
     std::vector<SettingsValue> m_values;
+    // Folded name to position in m_values, so that setting and finding a value does not walk them all.
+    std::unordered_map<std::wstring, std::size_t> m_valueIndex;
 };
 
 } // namespace platform::settings

@@ -107,7 +107,8 @@ LONG CopyData(const SettingsValue& value, LPDWORD type, LPBYTE data, LPDWORD dat
         *dataSize = needed;
         return ERROR_MORE_DATA;
     }
-    std::memcpy(data, value.data.data(), needed);
+    if (needed)
+        std::memcpy(data, value.data.data(), needed);
     // Text stored without its terminator still reads as terminated text when there is room.
     const bool isText = value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
     if (isText && needed % sizeof(wchar_t) == 0 && *dataSize - needed >= sizeof(wchar_t)) {
@@ -151,6 +152,9 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, REGSAM access, bool create, PHKEY re
     OpenKey opened;
     opened.root = parent->root;
     opened.folded = Joined(parent->folded, folded);
+    // The store would not read such a key back.
+    if (opened.folded.size() > platform::settings::kMaxKeyDepth)
+        return create ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND;
     opened.access = EffectiveAccess(access);
     bool createdNew = false;
 

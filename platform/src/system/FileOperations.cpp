@@ -25,6 +25,26 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The folders of both names reach the disk, so that a power cut after the move finds the file under
+// its new name.
+void SyncFolders(const std::string& from, const std::string& to)
+{
+    const auto folderOf = [](const std::string& path) {
+        const std::size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    };
+    const std::string folders[2] = {folderOf(to), folderOf(from)};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && folders[1] == folders[0])
+            break;
+        const int fd = ::open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
+
 } // namespace
 
 BOOL DeleteFile(LPCWSTR path)
@@ -68,8 +88,11 @@ BOOL MoveFileEx(LPCWSTR existing, LPCWSTR target, DWORD flags)
     }
 
     const bool moved = replace ? ::rename(from.c_str(), to.c_str()) == 0 : RenameNoReplace(from, to);
-    if (moved)
+    if (moved) {
+        if (flags & MOVEFILE_WRITE_THROUGH)
+            SyncFolders(from, to);
         return TRUE;
+    }
     if (errno == EEXIST)
         return Fail(ERROR_ALREADY_EXISTS);
     if (errno != EXDEV)

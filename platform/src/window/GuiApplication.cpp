@@ -12,9 +12,12 @@ void EnsureGuiApplication()
 {
     bool first = !QCoreApplication::instance();
     platform::EnsureApplication();
-    // Registered after the window system started, so it runs before the window system's own clean-up.
-    if (first && QCoreApplication::instance())
+    // Registered after the window system started and after the window table was made, so it runs
+    // before the clean-up of either.
+    if (first && QCoreApplication::instance()) {
+        PrepareWindowTable();
         std::atexit(ReleaseSurfacesAtExit);
+    }
 }
 
 } // namespace platform::window

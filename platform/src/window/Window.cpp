@@ -167,6 +167,12 @@ bool ThreadOfWindow(HWND hwnd, DWORD* threadId)
     return true;
 }
 
+void PrepareWindowTable()
+{
+    table();
+    tableMutex();
+}
+
 void ReleaseSurfacesAtExit()
 {
     std::lock_guard lock(tableMutex());

@@ -112,6 +112,8 @@ bool ThreadOfWindow(HWND hwnd, DWORD* threadId);
 HWND Register(std::unique_ptr<Window> window);
 // A program that ends with windows still open: their surfaces go while the window system is still there.
 void ReleaseSurfacesAtExit();
+// Makes the window table, so that a clean-up registered after this runs while the table is still there.
+void PrepareWindowTable();
 // Forgets the handle; the object itself lives until no window procedure runs any more.
 void Forget(Window* window);
 void CollectDestroyed();

@@ -48,7 +48,8 @@ public:
     double GetXHeight() const;
 
     // Shapes the text into glyphs. features lists OpenType features in the usual text form,
-    // separated by commas ("ssty=1,-liga"); unknown ones are ignored.
+    // separated by commas ("ssty=1,-liga"); unknown ones are ignored. With a math font, asking for
+    // the script forms (ssty) shapes the text as mathematics, where the font keeps them.
     QdeGlyphRun Shape(std::wstring_view text, std::wstring_view features = {}) const;
     // The glyph the font maps a character to without shaping; 0 when it has none.
     unsigned GetGlyph(char32_t ch) const;

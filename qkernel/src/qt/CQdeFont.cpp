@@ -4,8 +4,10 @@
 
 #include <hb-ot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 static_assert(sizeof(wchar_t) == 4, "text is UTF-32 in memory");
 
@@ -154,36 +156,119 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     QdeGlyphRun run;
     if (!m_impl || text.empty())
         return run;
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_guess_segment_properties(buf);
-    const std::vector<hb_feature_t> feats = ParseFeatures(features);
-    hb_font_t* font = m_impl->face->Font();
-    hb_shape(font, buf, feats.data(), static_cast<unsigned>(feats.size()));
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    const qde::QdeFontFace& face = *m_impl->face;
     const double k = m_impl->Scale();
-    double pen = 0;
-    run.glyphs.reserve(n);
-    for (unsigned i = 0; i < n; ++i) {
-        QdeGlyph g;
-        g.id = info[i].codepoint;
-        g.cluster = info[i].cluster;
-        g.x = pen + pos[i].x_offset * k;
-        g.y = -pos[i].y_offset * k;
-        g.advance = pos[i].x_advance * k;
-        const RectQde ink = GetGlyphInkBox(g.id);
-        g.ink = RectQde(ink.left + g.x, ink.top + g.y, ink.right + g.x, ink.bottom + g.y);
-        if (g.id == 0)
-            run.missing = true;
-        run.ink = Unite(run.ink, g.ink);
-        pen += g.advance;
-        run.glyphs.push_back(g);
+    auto build = [&](const std::vector<qde::QdeFontFace::ShapedGlyph>& shaped) {
+        double pen = 0;
+        run.glyphs.reserve(shaped.size());
+        for (const qde::QdeFontFace::ShapedGlyph& s : shaped) {
+            QdeGlyph g;
+            g.id = s.id;
+            g.cluster = s.cluster;
+            g.x = pen + s.dx * k;
+            g.y = -s.dy * k;
+            g.advance = s.advance * k;
+            if (s.inked) {
+                // Font extents grow upwards from the top bearing; the engine's y grows downwards.
+                const hb_glyph_extents_t& e = s.extents;
+                g.ink = RectQde(e.x_bearing * k + g.x, -e.y_bearing * k + g.y,
+                                (e.x_bearing + e.width) * k + g.x, -(e.y_bearing + e.height) * k + g.y);
+            } else {
+                g.ink = RectQde(g.x, g.y, g.x, g.y);
+            }
+            if (g.id == 0)
+                run.missing = true;
+            run.ink = Unite(run.ink, g.ink);
+            pen += g.advance;
+            run.glyphs.push_back(g);
+        }
+        run.advance = pen;
+    };
+    // Short texts are shaped again and again (the same numbers and names): their glyphs are kept
+    // per face. Long ones are not kept, so a huge text costs its glyphs once.
+    constexpr size_t kKeptLength = 1024;
+    const bool keep = text.size() <= kKeptLength;
+    thread_local std::wstring key;
+    if (keep) {
+        key.assign(features).push_back(L'\n');
+        key.append(text);
+        if (face.FindShape(key, build))
+            return run;
     }
-    run.advance = pen;
+    const std::vector<hb_feature_t> feats = ParseFeatures(features);
+    // Math fonts keep their script-size forms under the math script only.
+    bool mathScript = false;
+    if (face.HasMath())
+        for (const hb_feature_t& f : feats)
+            if (f.tag == HB_TAG('s', 's', 't', 'y') && f.value > 0)
+                mathScript = true;
+    const auto* codes = reinterpret_cast<const uint32_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    // A long left-to-right text is shaped a piece at a time and cut only where the shaper says a cut
+    // changes nothing, so the glyphs are those of the whole text while the shaper's own buffers stay
+    // small. A piece without such a place grows until it has one.
+    constexpr int kPiece = 4096;
+    constexpr int kContext = 16; // characters around a piece that the shaper may look at
+    auto prepare = [&](hb_buffer_t* b) {
+        hb_buffer_guess_segment_properties(b);
+        if (mathScript)
+            hb_buffer_set_script(b, HB_SCRIPT_MATH);
+    };
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf32(buf, codes, length, 0, std::min(length, kPiece));
+    prepare(buf);
+    const bool inPieces = hb_buffer_get_direction(buf) == HB_DIRECTION_LTR;
+    std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
+    shaped.reserve(text.size());
+    int piece = kPiece;
+    for (int from = 0; from < length;) {
+        const bool last = !inPieces || length - from <= piece;
+        const int count = last ? length - from : piece;
+        const int base = last ? 0 : std::max(0, from - kContext); // clusters count from here
+        const int window = last ? length : std::min(length, from + count + kContext) - base;
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf32(buf, codes + base, window, static_cast<unsigned>(from - base), count);
+        prepare(buf);
+        hb_shape(face.Font(), buf, feats.data(), static_cast<unsigned>(feats.size()));
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+        unsigned take = n;
+        int next = length;
+        if (!last) {
+            // The last glyph that starts a cluster where the text may be cut begins the next piece.
+            take = 0;
+            for (unsigned i = n; i-- > 1;) {
+                if (info[i].cluster != info[i - 1].cluster &&
+                    !(hb_glyph_info_get_glyph_flags(&info[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)) {
+                    take = i;
+                    next = base + static_cast<int>(info[i].cluster);
+                    break;
+                }
+            }
+            if (take == 0 || next <= from) {
+                piece *= 2;
+                continue;
+            }
+        }
+        for (unsigned i = 0; i < take; ++i) {
+            qde::QdeFontFace::ShapedGlyph g{info[i].codepoint,
+                                            static_cast<unsigned>(base) + info[i].cluster,
+                                            pos[i].x_offset,
+                                            pos[i].y_offset,
+                                            pos[i].x_advance,
+                                            false,
+                                            {}};
+            g.inked = face.Extents(g.id, g.extents);
+            shaped.push_back(g);
+        }
+        from = next;
+        piece = kPiece;
+    }
     hb_buffer_destroy(buf);
+    if (keep)
+        face.RememberShape(key, shaped);
+    build(shaped);
     return run;
 }
 
@@ -203,7 +288,7 @@ double CQdeFont::GetGlyphAdvance(unsigned glyph) const
 RectQde CQdeFont::GetGlyphInkBox(unsigned glyph) const
 {
     hb_glyph_extents_t e{};
-    if (!m_impl || !hb_font_get_glyph_extents(m_impl->face->Font(), glyph, &e))
+    if (!m_impl || !m_impl->face->Extents(glyph, e))
         return RectQde();
     const double k = m_impl->Scale();
     // Font extents grow upwards from the top bearing; the engine's y grows downwards.

@@ -8,6 +8,9 @@
 #include "QdeMetafilePainter.h"
 #include "QdeQtPath.h"
 
+#include <QPaintEngine>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -331,19 +334,56 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
     if (!IsActive() || !impl || run.glyphs.empty() || !qde::AllFinite({x, y}))
         return;
     const double k = impl->Scale();
-    QPainterPath all;
-    all.setFillRule(Qt::WindingFill);
+    const QTransform toDevice = m_painter->worldTransform();
+    const double emPixels = std::max(std::abs(toDevice.m11()), std::abs(toDevice.m22())) * impl->size;
+    // Where the painter rasterises pixel for pixel and the page is neither turned nor slanted, glyphs
+    // are rasterised once and copied; elsewhere (a printer keeps outlines) each outline is filled on
+    // its own. Never one path for the whole run: the rasteriser's time for it grows with the square of
+    // its length.
+    const QPaintEngine* engine = m_painter->paintEngine();
+    const QPaintDevice* device = m_painter->device();
+    const bool copies = engine && engine->type() == QPaintEngine::Raster && device &&
+                        device->devicePixelRatio() == 1.0 && toDevice.type() <= QTransform::TxScale &&
+                        toDevice.m11() > 0 && toDevice.m22() > 0 && emPixels < 1000;
+    if (copies) {
+        const double sx = k * toDevice.m11(), sy = k * toDevice.m22();
+        m_painter->setWorldTransform(QTransform());
+        for (const QdeGlyph& g : run.glyphs) {
+            const QPointF d = toDevice.map(QPointF(x + g.x, y + g.y));
+            if (!qde::AllFinite({d.x(), d.y()}) || std::abs(d.x()) > kMaxDeviceCoordinate ||
+                std::abs(d.y()) > kMaxDeviceCoordinate)
+                continue;
+            double px = std::floor(d.x()), py = std::floor(d.y());
+            int qx = static_cast<int>(std::lround((d.x() - px) * 4));
+            int qy = static_cast<int>(std::lround((d.y() - py) * 4));
+            if (qx == 4) {
+                px += 1;
+                qx = 0;
+            }
+            if (qy == 4) {
+                py += 1;
+                qy = 0;
+            }
+            const qde::QdeGlyphMasks::Mask mask = impl->face->GlyphMask(g.id, sx, sy, qx, qy, color);
+            if (!mask.image.isNull())
+                m_painter->drawImage(
+                    QPoint(static_cast<int>(px) + mask.offset.x(), static_cast<int>(py) + mask.offset.y()),
+                    mask.image);
+        }
+        m_painter->setWorldTransform(toDevice);
+        return;
+    }
+    const QColor fill = Color(color);
     for (const QdeGlyph& g : run.glyphs) {
         if (!qde::AllFinite({g.x, g.y}))
             continue;
         const QPainterPath outline = impl->face->Outline(g.id);
         if (outline.isEmpty())
             continue;
-        all.addPath(QTransform(k, 0, 0, k, x + g.x, y + g.y).map(outline));
+        const QPainterPath placed = QTransform(k, 0, 0, k, x + g.x, y + g.y).map(outline);
+        if (Reasonable(*m_painter, placed.boundingRect()))
+            m_painter->fillPath(placed, fill);
     }
-    if (all.isEmpty() || !Reasonable(*m_painter, all.boundingRect()))
-        return;
-    m_painter->fillPath(all, Color(color));
 }
 
 void CQdeQtEngine::EndDraw()

@@ -192,4 +192,42 @@ QPainterPath QdeFontFace::Outline(unsigned glyph) const
     return path;
 }
 
+namespace {
+
+// Caches that grow past these are emptied; a document's formulas use far fewer texts and glyphs.
+constexpr size_t kMaxShapes = 20000;
+constexpr size_t kMaxExtents = 20000;
+
+} // namespace
+
+void QdeFontFace::RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const
+{
+    std::lock_guard<std::mutex> lock(m_shapeMutex);
+    if (m_shapes.size() >= kMaxShapes)
+        m_shapes.clear();
+    m_shapes.emplace(key, glyphs);
+}
+
+bool QdeFontFace::Extents(unsigned glyph, hb_glyph_extents_t& extents) const
+{
+    std::lock_guard<std::mutex> lock(m_shapeMutex);
+    if (const auto it = m_extents.find(glyph); it != m_extents.end()) {
+        extents = it->second.second;
+        return it->second.first;
+    }
+    if (m_extents.size() >= kMaxExtents)
+        m_extents.clear();
+    extents = hb_glyph_extents_t{};
+    const bool ok = hb_font_get_glyph_extents(m_font, glyph, &extents);
+    m_extents.emplace(glyph, std::make_pair(ok, extents));
+    return ok;
+}
+
+QdeGlyphMasks::Mask QdeFontFace::GlyphMask(unsigned glyph, double sx, double sy, int qx, int qy,
+                                           COLORREF color) const
+{
+    std::lock_guard<std::mutex> lock(m_maskMutex);
+    return m_masks.Get(glyph, sx, sy, qx, qy, color, [&] { return Outline(glyph); });
+}
+
 } // namespace qde

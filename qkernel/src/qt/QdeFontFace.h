@@ -4,6 +4,8 @@
 // and gives the outlines. The tables are copied at once, so a face keeps no Qt font object and may
 // outlive the GUI application. All numbers here are in font units (y up, as the font has them).
 
+#include "QdeGlyphMasks.h"
+
 #include <QByteArray>
 #include <QPainterPath>
 
@@ -13,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace qde {
 
@@ -36,6 +40,35 @@ public:
     // Outline of a glyph in font units with y downwards, ready to be scaled onto the page.
     QPainterPath Outline(unsigned glyph) const;
 
+    // A shaped glyph in font units. Shaping results and glyph extents are remembered: formulas shape
+    // the same short texts over and over, and the extents of an outline font's glyph are worked out
+    // from its outline.
+    struct ShapedGlyph
+    {
+        unsigned id;
+        unsigned cluster;
+        int dx; // offset from the pen, y up
+        int dy;
+        int advance;
+        bool inked; // false for a blank glyph
+        hb_glyph_extents_t extents;
+    };
+    // Hands the glyphs remembered for the key to use (under the cache's lock); false when the text
+    // with these features has not been shaped yet.
+    template <class Use> bool FindShape(const std::wstring& key, Use&& use) const
+    {
+        std::lock_guard<std::mutex> lock(m_shapeMutex);
+        const auto it = m_shapes.find(key);
+        if (it == m_shapes.end())
+            return false;
+        use(it->second);
+        return true;
+    }
+    void RememberShape(const std::wstring& key, const std::vector<ShapedGlyph>& glyphs) const;
+    bool Extents(unsigned glyph, hb_glyph_extents_t& extents) const;
+    // The glyph rasterised at a device size and quarter-pixel position (see QdeGlyphMasks).
+    QdeGlyphMasks::Mask GlyphMask(unsigned glyph, double sx, double sy, int qx, int qy, COLORREF color) const;
+
 private:
     QdeFontFace() = default;
     static hb_blob_t* ReferenceTable(hb_face_t* face, hb_tag_t tag, void* user);
@@ -48,6 +81,11 @@ private:
     bool m_hasMath = false;
     mutable std::mutex m_outlineMutex;
     mutable std::unordered_map<unsigned, QPainterPath> m_outlines;
+    mutable std::mutex m_shapeMutex;
+    mutable std::unordered_map<std::wstring, std::vector<ShapedGlyph>> m_shapes;
+    mutable std::unordered_map<unsigned, std::pair<bool, hb_glyph_extents_t>> m_extents;
+    mutable std::mutex m_maskMutex;
+    mutable QdeGlyphMasks m_masks;
 };
 
 } // namespace qde

@@ -25,7 +25,7 @@
 // File names are relative to the images folder ('\' or '/' between folders, no ".."). Numbers are
 // plain decimal digits. A toolbar holds at most 128 buttons and a set at most 128 toolbars, which is
 // what the palette command ranges can address. Reading is strict: every problem is reported with its
-// line and the description as a whole is refused.
+// line and the description as a whole is refused; a toolbar over the limit ends the reading there.
 
 #include "QKToolBarSetReader.h"
 
@@ -304,6 +304,8 @@ bool QKToolBarSetReader::Read(std::string_view text, QKToolBarSet& out)
             continue;
         }
         readLine(line, keyword, value);
+        if (m_tooManyToolBars)
+            return false;
     }
     const long lastLine = line > 0 ? line : 1;
     if (!headerSeen) {
@@ -369,9 +371,11 @@ void QKToolBarSetReader::startToolBar(long line, const std::wstring& name)
     finishToolBar();
     if (name.empty())
         report(line, L"\"toolbar\" needs a name");
-    if (m_set->getToolBarCount() == kMaxToolBars && !m_toolbarsReported) {
+    if (m_set->getToolBarCount() == kMaxToolBars) {
+        // The set is refused anyway; what follows would only cost time.
         report(line, L"a toolbar set holds at most 128 toolbars");
-        m_toolbarsReported = true;
+        m_tooManyToolBars = true;
+        return;
     }
     // The toolbar is kept even after a problem, so that its statements are still checked.
     m_toolbar = m_set->addToolBar(QKToolBar(name));

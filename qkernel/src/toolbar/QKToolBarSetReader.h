@@ -44,7 +44,7 @@ private:
     long m_toolbarLine = 0;
     bool m_hasGroup = false;
     bool m_buttonsReported = false;
-    bool m_toolbarsReported = false;
+    bool m_tooManyToolBars = false; // reading stops there
     std::vector<std::wstring> m_toolbarFields; // given in the current toolbar
     std::vector<std::wstring> m_buttonFields;  // given in the current button
     std::vector<long> m_idLines;               // per toolbar: line of its explicit id, 0 for none

@@ -122,6 +122,7 @@ struct XmlTreeBuilder::Impl
     std::unordered_set<std::string> declared; // general entities the document declares
     int inOwnDtd = 0;
     bool dtdServed = false;
+    bool namedReferences = false; // the text names entities beyond the five of XML
     bool stopped = false;         // stopped by a check of ours; expat's "aborted" is not news
     bool externalRefused = false; // expat's own message about it would only repeat ours
     std::vector<long> attributeLines;
@@ -148,20 +149,26 @@ struct XmlTreeBuilder::Impl
             dtd = FullEntityDtd();
             return;
         }
-        std::vector<bool> added(kMathMLEntityCount, false);
+        std::vector<bool> added;
         std::unordered_set<std::string_view> seen; // each name is looked up once
         const char* p = utf8.data();
         const char* end = p + utf8.size();
         while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))) !=
                nullptr) {
             const char* name = ++p;
+            if (p < end && *p == '#')
+                continue;
             while (p < end && std::isalnum(static_cast<unsigned char>(*p)))
                 ++p;
-            if (p == end || *p != ';' || p == name)
-                continue;
+            const bool complete = p < end && *p == ';' && p != name;
             const std::string_view n(name, static_cast<std::size_t>(p - name));
-            if (IsPredefined(n) || !seen.insert(n).second)
+            if (complete && IsPredefined(n))
                 continue;
+            namedReferences = true;
+            if (!complete || !seen.insert(n).second)
+                continue;
+            if (added.empty())
+                added.assign(kMathMLEntityCount, false);
             const MathMLEntity* entity = FindMathMLEntity(n);
             if (entity == nullptr)
                 continue;
@@ -454,9 +461,13 @@ bool XmlTreeBuilder::parse(const std::string& utf8)
     XML_SetSkippedEntityHandler(p, &Impl::onSkippedEntity);
     XML_SetEntityDeclHandler(p, &Impl::onEntityDeclaration);
     XML_SetExternalEntityRefHandler(p, &Impl::onExternalEntity);
-    XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_ALWAYS);
-    XML_UseForeignDTD(p, XML_TRUE);
     d.prepareDtd(utf8);
+    // Our entity declarations come as a foreign external subset. A text without named references and
+    // without declarations of its own needs none, and is spared the second parser that serves them.
+    if (d.namedReferences || utf8.find("<!") != std::string::npos) {
+        XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_ALWAYS);
+        XML_UseForeignDTD(p, XML_TRUE);
+    }
 
     // XML_Parse takes an int length: very long texts go in pieces (positions stay those of the whole).
     const std::size_t piece = std::size_t(1) << 28;

@@ -1,0 +1,7 @@
+#include "CMainFrame.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CCLMDIFrameWnd)
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;

@@ -1,0 +1,91 @@
+#pragma once
+// A puzzle document: the model's document data on one template, read and written as document XML in
+// one of the two file types, which differ only in their text encoding.
+
+#include <afx/CDocument.h>
+#include <afx/CRect.h>
+#include <platform/CString.h>
+#include <platform/printing.h>
+
+class DOZ_ZevereDocumentData;
+class DOZ_ZevereDocumentTemplate;
+class DOZ_ZevereTemplateObject;
+class DRMessageManager;
+
+// The file type of the next document object that is made or opened: 0 another extension, 1 ".zare",
+// 2 ".qjsw".
+extern int CurrentFileType;
+// The filter index (1-based) the open dialog starts with.
+extern int OpenFilterIndex;
+
+class CZevereDoc : public CDocument
+{
+    DECLARE_DYNCREATE(CZevereDoc)
+public:
+    CZevereDoc();
+    ~CZevereDoc() override;
+
+    // The file types, in table order; a type's number is its row number (1-based).
+    struct FileType
+    {
+        const wchar_t* extension;
+        const wchar_t* filterLabel;
+    };
+    static constexpr int kFileTypeCount = 2;
+    static const FileType kFileTypes[kFileTypeCount];
+    // The type of a path's extension: the text from its last '.', compared without regard to case.
+    static int FileTypeOfPath(const wchar_t* path);
+
+    enum DialogMode
+    {
+        kOpen,
+        kSave
+    };
+    // The program's file dialog; FALSE when cancelled or when the name cannot be used. Open mode sets
+    // OpenFilterIndex and CurrentFileType, save mode the document's file type (doc may be null in open
+    // mode).
+    static BOOL DoFileDialog(DialogMode mode, UINT titleId, DWORD flags, CString& path, CZevereDoc* doc);
+
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+    BOOL IsModified() override;
+    void Serialize(CArchive& ar) override;
+
+    // Takes the paper and orientation of the printer that the print dialog's blocks describe; nothing
+    // changes when either block is missing.
+    void ReadPrinterPage(HGLOBAL hDevMode, HGLOBAL hDevNames);
+
+    DOZ_ZevereDocumentData* getData() const { return m_pData; }
+    const CString& getTemplateID() const { return m_strTemplateID; }
+    DOZ_ZevereTemplateObject* getRootObject() const { return m_pRoot; }
+    void setRootObject(DOZ_ZevereTemplateObject* root) { m_pRoot = root; }
+    DOZ_ZevereDocumentTemplate* getTemplate() const { return m_pTemplate; }
+    void setTemplate(DOZ_ZevereDocumentTemplate* docTemplate) { m_pTemplate = docTemplate; }
+    int getPrinterOrientation() const { return m_nPrinterOrientation; }
+    CSize getPrinterPaperSize() const { return m_szPrinterPaper; }
+    int getFileType() const { return m_nFileType; }
+    void setFileType(int type) { m_nFileType = type; }
+
+    // Page values in 0.01 mm for drawing and printing.
+    CRect getMargins() const;
+    CSize getPageSize() const;
+    // 2 landscape, 1 portrait.
+    int getDocumentOrientation() const;
+
+protected:
+    // A fresh model on the template of "last-template-id", or on the first template when that names
+    // none or the model cannot use it. FALSE when no template gives a model.
+    BOOL CreateFromLastTemplate();
+    // The error dialog with the messages; heading, when given, in place of its words about opening.
+    static void ShowErrors(DRMessageManager& messages, const CString& heading);
+
+    CString m_strTemplateID;
+    DOZ_ZevereDocumentData* m_pData;
+    DOZ_ZevereTemplateObject* m_pRoot = nullptr;
+    DOZ_ZevereDocumentTemplate* m_pTemplate = nullptr;
+    int m_nPrinterOrientation = 1;
+    CSize m_szPrinterPaper = CSize(0, 0);
+    int m_nFileType;
+};

@@ -1,0 +1,2 @@
+// The platform tests' temporary settings folders, shared rather than copied.
+#include "../../../platform/tests/support/ScopedSettingsFolders.cpp"
