@@ -863,6 +863,8 @@ void CInputWnd::OnUpdateInputPrevious(CCmdUI* pCmdUI)
 
 void CInputWnd::OnUpdateZoomPane(CCmdUI* pCmdUI)
 {
+    // A pane left disabled would not show its text.
+    pCmdUI->Enable(TRUE);
     CEquarionObject* area = GetCurrentArea();
     if (!m_pMainFrame || !area)
         return;
@@ -877,8 +879,10 @@ void CInputWnd::OnUpdateZoomPane(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(1);
 }
 
-void CInputWnd::OnUpdateStylePane(CCmdUI*)
+void CInputWnd::OnUpdateStylePane(CCmdUI* pCmdUI)
 {
+    // A pane left disabled would not show its text.
+    pCmdUI->Enable(TRUE);
     if (!m_pMainFrame)
         return;
     const long style = getProjectGlobalsStorage()->getCurrentUserStyle();
@@ -897,8 +901,10 @@ void CInputWnd::OnUpdateStylePane(CCmdUI*)
         m_pMainFrame->UpdateIndicator(command, ID_INDICATOR_STYLE);
 }
 
-void CInputWnd::OnUpdateSizePane(CCmdUI*)
+void CInputWnd::OnUpdateSizePane(CCmdUI* pCmdUI)
 {
+    // A pane left disabled would not show its text.
+    pCmdUI->Enable(TRUE);
     if (!m_pMainFrame)
         return;
     const EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();

@@ -327,8 +327,10 @@ void COutputWnd::OnExpressionScaleCycle()
     ChangeExpressionScale(kExpressionScales[(index + 1) % std::size(kExpressionScales)]);
 }
 
-void COutputWnd::OnUpdateZoomPane(CCmdUI*)
+void COutputWnd::OnUpdateZoomPane(CCmdUI* pCmdUI)
 {
+    // A pane left disabled would not show its text.
+    pCmdUI->Enable(TRUE);
     if (!m_pMainFrame)
         return;
     const int zoom = PercentOf(m_ctrl.GetScale());
@@ -340,8 +342,10 @@ void COutputWnd::OnUpdateZoomPane(CCmdUI*)
         m_pMainFrame->UpdateIndicator(static_cast<UINT>(ID_PAGE_ZOOM_50 + index), ID_INDICATOR_ZOOM);
 }
 
-void COutputWnd::OnUpdatePagePane(CCmdUI*)
+void COutputWnd::OnUpdatePagePane(CCmdUI* pCmdUI)
 {
+    // A pane left disabled would not show its text.
+    pCmdUI->Enable(TRUE);
     if (!m_pMainFrame)
         return;
     const int page = m_ctrl.GetCurrentPage();

@@ -557,6 +557,9 @@ TEST_F(MainFrameTest, ThePanesShowTheirPromptsWithTheWindowsValues)
     EXPECT_EQ(style.rfind(L"Style: ", 0), 0u) << style;
     // The prompts' blanks give the panes room for their values.
     CStatusBar& bar = frame->GetStatusBar();
+    // A disabled pane would not show its text.
+    for (UINT id : {ID_INDICATOR_SIZE, ID_INDICATOR_STYLE, ID_INDICATOR_ZOOM})
+        EXPECT_FALSE(bar.GetPaneStyle(bar.CommandToIndex(id)) & SBPS_DISABLED) << id;
     CRect sizePane, zoomPane;
     bar.GetItemRect(bar.CommandToIndex(ID_INDICATOR_SIZE), &sizePane);
     bar.GetItemRect(bar.CommandToIndex(ID_INDICATOR_ZOOM), &zoomPane);
@@ -567,6 +570,8 @@ TEST_F(MainFrameTest, ThePanesShowTheirPromptsWithTheWindowsValues)
     PumpLikeTheProgram();
     const std::wstring page(PaneText(ID_INDICATOR_PAGE).GetString());
     EXPECT_EQ(page.rfind(L"Page: ", 0), 0u) << page;
+    for (UINT id : {ID_INDICATOR_PAGE, ID_INDICATOR_ZOOM})
+        EXPECT_FALSE(bar.GetPaneStyle(bar.CommandToIndex(id)) & SBPS_DISABLED) << id;
     EXPECT_EQ(PaneText(ID_INDICATOR_STYLE), CString(L"<no pane>"));
 }
 

@@ -160,6 +160,36 @@ TEST_F(ToolBarTest, LoadToolBarMakesTheResourcesButtonsImagesAndSizes)
     missing.DestroyWindow();
 }
 
+TEST_F(ToolBarTest, AListThatTheProgramSetSurvivesLaterSizes)
+{
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(m_frame));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_TB_MAIN));
+    HIMAGELIST own = ImageList_Create(12, 12, ILC_COLOR24 | ILC_MASK, 4, 4);
+    ASSERT_NE(own, nullptr);
+    bar.SetSizes(CSize(19, 18), CSize(12, 12));
+    bar.SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(own));
+    // The same sizes again, and other ones: the program's list stays.
+    bar.SetSizes(CSize(19, 18), CSize(12, 12));
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(bar.SendMessage(TB_GETIMAGELIST)), own);
+    bar.SetSizes(CSize(21, 20), CSize(14, 13));
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(bar.SendMessage(TB_GETIMAGELIST)), own);
+    bar.DestroyWindow();
+    ImageList_Destroy(own);
+
+    // Without one the bar's own images are cut again at a new size.
+    CToolBar plain;
+    ASSERT_TRUE(plain.Create(m_frame));
+    ASSERT_TRUE(plain.LoadToolBar(IDR_TB_MAIN));
+    plain.SetSizes(CSize(15, 15), CSize(8, 8));
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(plain.SendMessage(TB_GETIMAGELIST));
+    ASSERT_NE(list, nullptr);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    EXPECT_EQ(CSize(cx, cy), CSize(8, 8));
+    plain.DestroyWindow();
+}
+
 TEST_F(ToolBarTest, ItemsAreFoundByIdAndPlacedInARow)
 {
     MakeBare();

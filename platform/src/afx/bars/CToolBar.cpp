@@ -211,14 +211,17 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
+    const bool resized = m_sizeImage.cx != sizeImage.cx || m_sizeImage.cy != sizeImage.cy;
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
     if (!m_hWnd)
         return;
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(sizeImage.cx, sizeImage.cy));
     SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(sizeButton.cx, sizeButton.cy));
-    // Images of another size need a list of that size.
-    if (m_hImages && m_hbmImageWell)
+    // Images of another size need a list of that size, but only our own list: one the program set
+    // stays the control's.
+    const auto shown = reinterpret_cast<HIMAGELIST>(SendMessage(TB_GETIMAGELIST));
+    if (resized && m_hImages && m_hbmImageWell && shown == m_hImages)
         AddImages(m_hbmImageWell);
 }
 
