@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CInputWnd.h"
 #include "CObjectWnd.h"
+#include "COutputWnd.h"
 #include "CZevereDoc.h"
 #include "resource.h"
 
@@ -103,7 +104,7 @@ void CProjectView::DeleteObjectWindows()
 CObjectWnd* CProjectView::MakeObjectWindow(DOZ_ZevereBasicObject* view)
 {
     CRuntimeClass* kind =
-        view->getObjectType() == kEditView ? RUNTIME_CLASS(CInputWnd) : RUNTIME_CLASS(CObjectWnd);
+        view->getObjectType() == kEditView ? RUNTIME_CLASS(CInputWnd) : RUNTIME_CLASS(COutputWnd);
     CObject* made = kind->CreateObject();
     auto* window = dynamic_cast<CObjectWnd*>(made);
     if (!window) {
@@ -362,10 +363,11 @@ void CProjectView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         output->BeginPrinting(pDC, pInfo);
 }
 
-void CProjectView::OnPrint(CDC*, CPrintInfo*)
+void CProjectView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     // An input view prints nothing: the framework's single page for an unknown count stays empty.
-    // Output windows draw their pages themselves.
+    if (auto* output = dynamic_cast<COutputWnd*>(CurrentOutputWindow()))
+        output->PrintPage(pDC, pInfo);
 }
 
 void CProjectView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)

@@ -1,6 +1,8 @@
 // The draw engine painting through device contexts: the DC's mapping and clip are where the engine
 // starts, the DC is as before once the engine is gone, and window DCs show what the engine drew.
 
+#include <qkernel/CQdeFont.h>
+#include <qkernel/QdeGlyphRun.h>
 #include <qkernel/QdeStartup.h>
 
 #include <platform/gdidc.h>
@@ -9,16 +11,21 @@
 #include <platform/gdiregion.h>
 #include <platform/messages.h>
 #include <platform/paint.h>
+#include <platform/printing.h>
 #include <platform/window.h>
 #include <platform/windowtesting.h>
 #include <platform/wingdi.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -530,6 +537,52 @@ TEST_F(DrawDc, EngineOnAPaintDcPaintsIntoTheWindow)
     g_paint = nullptr;
     DestroyWindow(top);
     platform::testing::PumpUntilIdle();
+}
+
+std::string ToolOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+TEST_F(DrawDc, GlyphsPrintedIntoAPdfFileStayText)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qkernel-glyphs-" + std::to_string(::getpid()) + ".pdf");
+    HDC printer = CreateDC(nullptr, L"PDF", file.wstring().c_str(), nullptr);
+    ASSERT_NE(printer, nullptr);
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = L"glyphs";
+    ASSERT_GT(StartDoc(printer, &info), 0);
+    ASSERT_GT(StartPage(printer), 0);
+    CQdeFont font(QdeFontSpec{L"TeX Gyre Termes Math", 200.0});
+    const QdeGlyphRun run = font.Shape(L"x+2718");
+    ASSERT_FALSE(run.glyphs.empty());
+    CQfmDrawEngine* qde = CreateQDE(printer);
+    ASSERT_NE(qde, nullptr);
+    qde->DrawGlyphRun(font, run, 300, 600, RGB(0, 0, 0));
+    // Turned and mirrored as a mirrored page draws it: still text.
+    qde->SaveState();
+    qde->Transform(MatrixQde{-1.0, 0.0, 0.0, 1.0, 3000.0, 0.0});
+    qde->DrawGlyphRun(font, font.Shape(L"365"), 300, 1200, RGB(0, 0, 0));
+    qde->RestoreState();
+    DeleteQDE(qde);
+    EndPage(printer);
+    EndDoc(printer);
+    DeleteDC(printer);
+    const std::string text = ToolOutput("pdftotext '" + file.string() + "' -");
+    const std::string fonts = ToolOutput("pdffonts '" + file.string() + "'");
+    std::filesystem::remove(file);
+    EXPECT_NE(text.find("2718"), std::string::npos) << text;
+    EXPECT_NE(fonts.find("TermesMath"), std::string::npos) << fonts;
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -773,6 +775,45 @@ TEST_F(Metafile, EllipsePieAndRoundRectangle)
     EXPECT_TRUE(Near(*img, 20, 75, 0x0000FF)); // inside the round rectangle
     EXPECT_TRUE(Near(*img, 0, 60, 0xFFFFFF));  // its rounded corner
     EXPECT_TRUE(Near(*img, 0, 70, 0x0000FF));  // its straight edge
+}
+
+TEST_F(Metafile, APictureIsReadOnceWhileItsFileKeepsItsSizeAndTime)
+{
+    const Bytes good = WmfRedSquare(true);
+    const std::wstring path = Write(good, "kept.wmf");
+    const std::string native(path.begin(), path.end());
+    auto opens = [&] {
+        CQdeImage img(10, 10);
+        CQfmDrawEngine* qde = CreateQDE(&img);
+        const bool ok = qde->OpenBackground(path.c_str());
+        qde->CloseBackground(path.c_str());
+        DeleteQDE(qde);
+        return ok;
+    };
+    ASSERT_TRUE(opens());
+    // The same size and time: the picture already read is used, the damaged bytes are not read.
+    const auto time = std::filesystem::last_write_time(native);
+    Bytes damaged(good.size(), 0xEE);
+    std::ofstream(native, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(damaged.data()), damaged.size());
+    std::filesystem::last_write_time(native, time);
+    EXPECT_TRUE(opens());
+    // A new time means a changed file: it is read again, and now it is damaged.
+    std::filesystem::last_write_time(native, time + std::chrono::seconds(5));
+    EXPECT_FALSE(opens());
+}
+
+TEST_F(Metafile, OnlyARegularFileIsOpened)
+{
+    const std::string folder = m_dir + "folder.wmf";
+    std::filesystem::create_directory(folder);
+    CQdeImage img(10, 10);
+    CQfmDrawEngine* qde = CreateQDE(&img);
+    EXPECT_FALSE(qde->OpenBackground(std::wstring(folder.begin(), folder.end()).c_str()));
+    EXPECT_FALSE(qde->OpenBackground(L"/dev/zero"));
+    EXPECT_FALSE(qde->DrawBackground(RectQde(0, 0, 10, 10)));
+    DeleteQDE(qde);
+    std::filesystem::remove(folder);
 }
 
 } // namespace

@@ -220,8 +220,7 @@ void CQdeRecordingEngine::EndDraw()
 
 bool CQdeRecordingEngine::OpenBackground(const wchar_t* path)
 {
-    QdeMetafile picture;
-    m_backgroundOpen = qde::LoadMetafile(path, picture);
+    m_backgroundOpen = qde::SharedMetafile(path) != nullptr;
     Add("OpenBackground", {m_backgroundOpen ? 1.0 : 0.0}, path ? path : L"");
     return m_backgroundOpen;
 }

@@ -4,7 +4,11 @@
 
 #include <platform/paths.h>
 
+#include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace qde {
@@ -12,6 +16,19 @@ namespace qde {
 namespace {
 
 constexpr std::uint64_t kMaxFileSize = 256ull * 1024 * 1024;
+// Pictures kept read; the oldest goes first.
+constexpr std::size_t kKeptPictures = 8;
+
+struct KeptPicture
+{
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const QdeMetafile> picture;
+};
+
+std::mutex keptMutex;
+std::vector<KeptPicture> kept;
 
 } // namespace
 
@@ -46,6 +63,38 @@ bool LoadMetafile(const wchar_t* path, QdeMetafile& picture)
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
         return false;
     return ReadMetafile(bytes.data(), bytes.size(), picture);
+}
+
+std::shared_ptr<const QdeMetafile> SharedMetafile(const wchar_t* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    namespace fs = std::filesystem;
+    const std::string native = platform::NativePath(path);
+    std::error_code error;
+    if (!fs::is_regular_file(native, error))
+        return nullptr;
+    const std::uintmax_t size = fs::file_size(native, error);
+    if (error)
+        return nullptr;
+    const fs::file_time_type time = fs::last_write_time(native, error);
+    if (error)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(keptMutex);
+        for (const KeptPicture& k : kept)
+            if (k.path == native && k.size == size && k.time == time)
+                return k.picture;
+    }
+    auto picture = std::make_shared<QdeMetafile>();
+    if (!LoadMetafile(path, *picture))
+        return nullptr;
+    std::lock_guard<std::mutex> lock(keptMutex);
+    std::erase_if(kept, [&](const KeptPicture& k) { return k.path == native; });
+    if (kept.size() >= kKeptPictures)
+        kept.erase(kept.begin());
+    kept.push_back(KeptPicture{native, size, time, picture});
+    return picture;
 }
 
 } // namespace qde

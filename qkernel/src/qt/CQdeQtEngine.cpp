@@ -8,6 +8,7 @@
 #include "QdeMetafilePainter.h"
 #include "QdeQtPath.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 
 #include <algorithm>
@@ -373,6 +374,9 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
         m_painter->setWorldTransform(toDevice);
         return;
     }
+    // A PDF file keeps the glyphs as text, so that a reader finds the expressions' numbers and names.
+    if (engine && engine->type() == QPaintEngine::Pdf && DrawGlyphsAsText(font, run, x, y, color))
+        return;
     const QColor fill = Color(color);
     for (const QdeGlyph& g : run.glyphs) {
         if (!qde::AllFinite({g.x, g.y}))
@@ -386,6 +390,52 @@ void CQdeQtEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, do
     }
 }
 
+bool CQdeQtEngine::DrawGlyphsAsText(const CQdeFont& qdeFont, const QdeGlyphRun& run, double x, double y,
+                                    COLORREF color)
+{
+    const CQdeFont::Impl& font = *qdeFont.GetImpl();
+    const qde::QdeFontFace& face = *font.face;
+    auto it = m_rawFonts.find(&face);
+    if (it == m_rawFonts.end()) {
+        QFont qfont(QString::fromStdWString(face.Family()));
+        qfont.setWeight(static_cast<QFont::Weight>(face.Weight()));
+        qfont.setItalic(face.Italic());
+        qfont.setPixelSize(64);
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+        qfont.setStyleStrategy(QFont::NoFontMerging);
+        QRawFont raw = QRawFont::fromFont(qfont);
+        // Only the very font the glyphs were shaped in has the same glyph numbers.
+        if (!raw.isValid() || raw.familyName().compare(qfont.family(), Qt::CaseInsensitive) != 0)
+            raw = QRawFont();
+        it = m_rawFonts.emplace(&face, raw).first;
+    }
+    if (!it->second.isValid() || !(font.size > 0) || !std::isfinite(font.size))
+        return false;
+    QRawFont raw = it->second;
+    raw.setPixelSize(font.size);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(run.glyphs.size()));
+    positions.reserve(static_cast<qsizetype>(run.glyphs.size()));
+    for (const QdeGlyph& g : run.glyphs) {
+        if (!qde::AllFinite({g.x, g.y}))
+            continue;
+        glyphs.append(g.id);
+        positions.append(QPointF(g.x, g.y));
+    }
+    if (glyphs.isEmpty())
+        return true;
+    QGlyphRun text;
+    text.setRawFont(raw);
+    text.setGlyphIndexes(glyphs);
+    text.setPositions(positions);
+    m_painter->save();
+    m_painter->setPen(Color(color));
+    m_painter->drawGlyphRun(QPointF(x, y), text);
+    m_painter->restore();
+    return true;
+}
+
 void CQdeQtEngine::EndDraw()
 {
     Finish();
@@ -393,7 +443,8 @@ void CQdeQtEngine::EndDraw()
 
 bool CQdeQtEngine::OpenBackground(const wchar_t* path)
 {
-    m_backgroundOpen = qde::LoadMetafile(path, m_background);
+    m_background = qde::SharedMetafile(path);
+    m_backgroundOpen = m_background != nullptr;
     return m_backgroundOpen;
 }
 
@@ -405,12 +456,12 @@ bool CQdeQtEngine::DrawBackground(const RectQde& r)
     const QRectF rect(r.left, r.top, r.Width(), r.Height());
     if (!Reasonable(*m_painter, rect))
         return false;
-    qde::PaintMetafile(*m_painter, m_background, r);
+    qde::PaintMetafile(*m_painter, *m_background, r);
     return true;
 }
 
 void CQdeQtEngine::CloseBackground(const wchar_t*)
 {
     m_backgroundOpen = false;
-    m_background = QdeMetafile{};
+    m_background.reset();
 }

@@ -8,9 +8,13 @@
 
 #include "../draw/QdeMetafile.h"
 
+#include <memory>
+
 #include <QPainter>
+#include <QRawFont>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -64,6 +68,9 @@ private:
     void ApplyTransform(const MatrixQde& first);
     void SetPainterTransform();
     bool Stroke(const QPainterPath& path, const PenQde* pen);
+    // Glyphs as text in the font, for a device that keeps text (a PDF file); false when the font
+    // cannot be had from the system.
+    bool DrawGlyphsAsText(const CQdeFont& font, const QdeGlyphRun& run, double x, double y, COLORREF color);
 
     QPainter m_ownPainter;
     QPainter* m_painter = nullptr; // null once the drawing has ended
@@ -75,5 +82,7 @@ private:
     std::vector<std::pair<long, long>> m_options;
     bool m_printing = false;
     bool m_backgroundOpen = false;
-    QdeMetafile m_background;
+    std::shared_ptr<const QdeMetafile> m_background;
+    // The system's fonts behind the faces used on a text-keeping device, for this drawing only.
+    std::map<const void*, QRawFont> m_rawFonts;
 };

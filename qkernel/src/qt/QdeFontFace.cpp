@@ -167,6 +167,8 @@ std::shared_ptr<QdeFontFace> QdeFontFace::Get(const std::wstring& family, int we
         hb_ot_font_set_funcs(face->m_font);
         hb_font_set_scale(face->m_font, static_cast<int>(face->m_upem), static_cast<int>(face->m_upem));
         face->m_family = name.toStdWString();
+        face->m_weight = weight;
+        face->m_italic = italic;
         face->m_hasMath = hb_ot_math_has_data(face->m_face);
         g_cache.emplace(key, face);
         return face;

@@ -36,6 +36,8 @@ public:
     hb_face_t* Face() const { return m_face; }
     unsigned Upem() const { return m_upem; }
     const std::wstring& Family() const { return m_family; }
+    int Weight() const { return m_weight; }
+    bool Italic() const { return m_italic; }
     bool HasMath() const { return m_hasMath; }
     // Outline of a glyph in font units with y downwards, ready to be scaled onto the page.
     QPainterPath Outline(unsigned glyph) const;
@@ -78,6 +80,8 @@ private:
     hb_font_t* m_font = nullptr;
     unsigned m_upem = 1000;
     std::wstring m_family;
+    int m_weight = 400;
+    bool m_italic = false;
     bool m_hasMath = false;
     mutable std::mutex m_outlineMutex;
     mutable std::unordered_map<unsigned, QPainterPath> m_outlines;
