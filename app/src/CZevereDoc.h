@@ -59,6 +59,7 @@ public:
 
     DOZ_ZevereDocumentData* getData() const { return m_pData; }
     const CString& getTemplateID() const { return m_strTemplateID; }
+    void setTemplateID(const CString& id) { m_strTemplateID = id; }
     DOZ_ZevereTemplateObject* getRootObject() const { return m_pRoot; }
     void setRootObject(DOZ_ZevereTemplateObject* root) { m_pRoot = root; }
     DOZ_ZevereDocumentTemplate* getTemplate() const { return m_pTemplate; }

@@ -102,5 +102,6 @@ private:
     std::wstring m_label;
     bool m_layoutValid = false;
     double m_layoutSize = 0.0; // the base size the layout was made for
+    double m_layoutSpacing = 0.0; // and the line spacing
     int m_pushed = 0;
 };

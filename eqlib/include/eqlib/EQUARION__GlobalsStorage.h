@@ -54,6 +54,8 @@ public:
     long getStyleCount() const { return static_cast<long>(m_styles.size()); }
     // Null outside the set.
     const EqTextStyle* getStyle(long index) const;
+    // Replaces a style of the set (nothing outside it).
+    void setStyle(long index, const EqTextStyle& style);
     long getCurrentUserStyle() const { return m_userStyle; }
     void setCurrentUserStyle(long style);
 
@@ -68,6 +70,9 @@ public:
     // The size formulas are laid out at, and the math font.
     double getRegularSize() const { return getSizeOfLevel(EQ_SIZE_REGULAR); }
     const std::wstring& getMathFontFamily() const { return m_mathFont; }
+    // Space between the lines of a formula, in ems of the regular size (0 to 5).
+    double getLineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(double em);
     void setMathFontFamily(const std::wstring& family) { m_mathFont = family; }
 
     // The palette toolbar set, read from the palette description beside the program
@@ -100,6 +105,7 @@ private:
     int m_sizeLevel = EQ_SIZE_REGULAR;
     double m_sizeOffset = 0.0;
     std::wstring m_mathFont = L"TeX Gyre Termes Math";
+    double m_lineSpacing = 0.3;
     QKToolBarSet m_toolbars;
     DWORD m_options = EQ_OPTION_DEFAULT;
     DWORD m_times = 0;

@@ -45,6 +45,12 @@ const EqTextStyle* EQUARION__GlobalsStorage::getStyle(long index) const
     return &m_styles[static_cast<size_t>(index)];
 }
 
+void EQUARION__GlobalsStorage::setStyle(long index, const EqTextStyle& style)
+{
+    if (index >= 0 && index < getStyleCount())
+        m_styles[static_cast<size_t>(index)] = style;
+}
+
 void EQUARION__GlobalsStorage::setCurrentUserStyle(long style)
 {
     m_userStyle = style >= 0 && style < getStyleCount() ? style : -1;
@@ -61,6 +67,12 @@ void EQUARION__GlobalsStorage::setSizeOfLevel(int level, double points)
         return;
     // A size outside what any page shows would make the layout useless.
     m_sizes[level + 1] = std::clamp(points, 1.0, 400.0);
+}
+
+void EQUARION__GlobalsStorage::setLineSpacing(double em)
+{
+    if (std::isfinite(em))
+        m_lineSpacing = std::clamp(em, 0.0, 5.0);
 }
 
 void EQUARION__GlobalsStorage::setCurrentSizeLevel(int level)

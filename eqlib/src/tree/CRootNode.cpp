@@ -216,7 +216,7 @@ void CRootNode::EnsureLayout()
 {
     EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();
     const double size = storage->getRegularSize() * 96.0 / 72.0;
-    if (m_layoutValid && m_layoutSize == size)
+    if (m_layoutValid && m_layoutSize == size && m_layoutSpacing == storage->getLineSpacing())
         return;
     eqlayout::EnsureDrawEngine();
     EqLayoutEngine engine(storage->getMathFontFamily(), size);
@@ -226,7 +226,7 @@ void CRootNode::EnsureLayout()
     // Lines one below the other; the box of each grows to take in ink that leans out of it, so that
     // nothing drawn lies outside the size.
     double y = m_top, width = 0;
-    const double gap = 0.3 * size;
+    const double gap = storage->getLineSpacing() * size;
     for (long i = 0; i < GetChildCount(); ++i) {
         CNode& line = *GetChild(i);
         const EqBox b = engine.Layout(line, style);
@@ -251,6 +251,7 @@ void CRootNode::EnsureLayout()
     own.box.ascent = 0;
     own.box.descent = y + m_bottom;
     m_layoutSize = size;
+    m_layoutSpacing = storage->getLineSpacing();
     m_layoutValid = true;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// Resource identifiers of the formula editing library.
+
+#define IDD_EQ_OTHERSTYLE 2100
+#define IDD_EQ_OTHERSIZE 2101
+#define IDD_EQ_STYLEDEFS 2102
+#define IDD_EQ_SIZEDEFS 2103
+#define IDD_EQ_OPTIONS 2104
+
+#define IDC_EQ_LIST 2200
+#define IDC_EQ_SIZE 2201
+#define IDC_EQ_VARIANT 2202
+#define IDC_EQ_SIZE_LARGE 2210
+#define IDC_EQ_SIZE_REGULAR 2211
+#define IDC_EQ_SIZE_SUB 2212
+#define IDC_EQ_SIZE_SUBSUB 2213
+#define IDC_EQ_NESTING 2220
+#define IDC_EQ_READONLY 2221
+#define IDC_EQ_MODE0 2222
+#define IDC_EQ_MODE1 2223
+#define IDC_EQ_MODE2 2224
+#define IDC_EQ_UPDATES 2225
+#define IDC_EQ_SPACING 2226
