@@ -17,7 +17,6 @@
 #include <model/DOZ_ZevereTemplateObject.h>
 #include <platform/winuser.h>
 
-#include <cstdint>
 
 IMPLEMENT_DYNCREATE(CProjectView, CProjectViewCtrl)
 
@@ -283,10 +282,12 @@ bool CProjectView::IsFilledMathML(const std::wstring& text)
         return false;
     const size_t lastOpen = text.rfind(L'<');
     const size_t firstClose = text.find(L'>');
-    // Unsigned 32-bit arithmetic, a missing character at 0xFFFFFFFF.
-    const auto last = lastOpen == std::wstring::npos ? UINT32_MAX : static_cast<uint32_t>(lastOpen);
-    const auto first = firstClose == std::wstring::npos ? UINT32_MAX : static_cast<uint32_t>(firstClose);
-    return static_cast<uint32_t>(last - first) > 2u;
+    // Something between the opening tag and the closing one. An empty formula as the cells give it
+    // back ("<math .../>") has its last '<' before its first '>': that is no expression, however the
+    // two positions would wrap round as unsigned numbers.
+    if (lastOpen == std::wstring::npos || firstClose == std::wstring::npos || lastOpen < firstClose)
+        return false;
+    return lastOpen - firstClose > 2;
 }
 
 void CProjectView::UpdateOptionState(DOZ_ZevereBasicObject* option, CProjectItem* tab)

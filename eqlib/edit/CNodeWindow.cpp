@@ -26,6 +26,9 @@ using eqedit::Move;
 
 namespace {
 
+// The caret's blink timer.
+constexpr UINT_PTR kBlinkTimer = 0x4551;
+
 // Room around the formula, in formula units.
 constexpr double kMargin = 4.0;
 const COLORREF kSelection = RGB(173, 214, 255);
@@ -102,6 +105,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_CONTEXTMENU()
 ON_WM_CAPTURECHANGED()
+ON_WM_TIMER()
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
@@ -239,6 +243,7 @@ void CNodeWindow::AfterEdit(Change change)
     if (GetSafeHwnd()) {
         Relayout();
         EnsureCaretVisible();
+        RestartBlink();
         Invalidate(FALSE);
     }
     Notify();
@@ -335,8 +340,7 @@ void CNodeWindow::ToFormula(CPoint point, double& x, double& y) const
     y = (point.y + pos.y) / s - kMargin;
 }
 
-// ---- Drawing
-// -----------------------------------------------------------------------------------------------
+// ---- Drawing ----------------------------------------------------------------------------------------------
 
 void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
 {
@@ -400,7 +404,7 @@ void CNodeWindow::OnDraw(CDC* pDC, CRect& rcClient)
                 stack.push_back(p->GetChild(i));
         }
     }
-    if (m_bFocus && !m_bReadOnly) {
+    if (m_bFocus && m_bCaretOn && !m_bReadOnly) {
         double x, top, bottom;
         m_pEditor->CaretBox(x, top, bottom);
         PenQde pen{kCaret, QDE_PS_SOLID, 1.5 / s};
@@ -449,8 +453,7 @@ BOOL CNodeWindow::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     return CCLScrollWindow::OnScrollBy(sizeScroll, bDoScroll);
 }
 
-// ---- Keyboard and mouse
-// ------------------------------------------------------------------------------------
+// ---- Keyboard and mouse -----------------------------------------------------------------------------------
 
 UINT CNodeWindow::OnGetDlgCode()
 {
@@ -465,6 +468,10 @@ void CNodeWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     // The tree may have been changed from outside since the last call.
     m_pEditor->Refit();
+    if (!m_bCaretOn) {
+        RestartBlink();
+        Invalidate(FALSE);
+    }
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     auto move = [&](Move m) {
@@ -568,6 +575,7 @@ void CNodeWindow::OnSetFocus(CWnd* pOldWnd)
 {
     CCLScrollWindow::OnSetFocus(pOldWnd);
     m_bFocus = TRUE;
+    RestartBlink();
     Invalidate(FALSE);
     Notify();
 }
@@ -576,6 +584,26 @@ void CNodeWindow::OnKillFocus(CWnd* pNewWnd)
 {
     CCLScrollWindow::OnKillFocus(pNewWnd);
     m_bFocus = FALSE;
+    KillTimer(kBlinkTimer);
+    Invalidate(FALSE);
+}
+
+void CNodeWindow::RestartBlink()
+{
+    // The caret shows at once after every key and blinks while the window waits.
+    m_bCaretOn = TRUE;
+    const UINT blink = ::GetCaretBlinkTime();
+    if (m_bFocus && GetSafeHwnd() && blink > 0 && blink < 10000)
+        SetTimer(kBlinkTimer, blink, nullptr);
+}
+
+void CNodeWindow::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kBlinkTimer) {
+        CCLScrollWindow::OnTimer(nIDEvent);
+        return;
+    }
+    m_bCaretOn = !m_bCaretOn;
     Invalidate(FALSE);
 }
 
@@ -670,8 +698,7 @@ void CNodeWindow::OnContextMenu(CWnd* pWnd, CPoint pos)
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, owner->GetSafeHwnd());
 }
 
-// ---- Editing calls
-// -------------------------------------------------------------------------------------------
+// ---- Editing calls ----------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::TypeText(const wchar_t* text)
 {
@@ -843,14 +870,13 @@ BOOL CNodeWindow::Redo()
     return done;
 }
 
-// ---- Commands
-// ------------------------------------------------------------------------------------------------
+// ---- Commands ---------------------------------------------------------------------------------------------
 
 BOOL CNodeWindow::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (CCLScrollWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    return m_pDoc ? m_pDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+    // Only the window's own commands: the formula document is no file of the user's, so the file
+    // commands of its document class must never reach it from here.
+    return CCLScrollWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CNodeWindow::OnEditUndo()
@@ -927,8 +953,7 @@ void CNodeWindow::OnUpdatePalettePick(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_pRoot && !m_bReadOnly);
 }
 
-// ---- Drag and drop
-// -------------------------------------------------------------------------------------------
+// ---- Drag and drop ----------------------------------------------------------------------------------------
 
 DROPEFFECT CNodeWindow::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
@@ -986,8 +1011,7 @@ BOOL CNodeWindow::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint point)
     return c != Change::None;
 }
 
-// ---- Styles and sizes
-// ----------------------------------------------------------------------------------------
+// ---- Styles and sizes -------------------------------------------------------------------------------------
 
 void CNodeWindow::ApplyUserStyle()
 {

@@ -46,6 +46,22 @@ bool IsPlainLetterMi(const CNode* n)
                        [](wchar_t c) { return c < 128 && std::iswalpha(c); });
 }
 
+// Where the caret stands inside a token, from the token's left edge: at the glyph shaped from that
+// character, or in proportion when the layout has no such glyph.
+double OffsetInToken(const CTokenNode* t, long sub, double width)
+{
+    const double len = t ? std::max<double>(1.0, static_cast<double>(t->GetText().size())) : 1.0;
+    if (t && t->GetLayout())
+        for (const EqPaintItem& item : t->GetLayout()->items) {
+            if (item.kind != EqPaintItem::Glyphs)
+                continue;
+            for (const QdeGlyph& g : item.run.glyphs)
+                if (static_cast<long>(g.cluster) == sub)
+                    return item.x + g.x;
+        }
+    return width * static_cast<double>(sub) / len;
+}
+
 double DefaultSize()
 {
     return getProjectGlobalsStorage()->getRegularSize() * 96.0 / 72.0;
@@ -69,6 +85,29 @@ CNode* FirstPlaceHolder(std::vector<std::unique_ptr<CNode>>& items)
         }
     }
     return nullptr;
+}
+
+// The table row and column of cell j (cells counted as ChildRow counts them).
+void TableCellAt(const CElementNode* table, long j, long& row, long& column)
+{
+    row = column = 0;
+    long k = 0, r = 0;
+    for (long i = 0; i < table->GetChildCount(); ++i) {
+        const CElementNode* tr = AsElement(table->GetChild(i));
+        if (!tr || !(tr->Is(L"mtr") || tr->Is(L"mlabeledtr")))
+            continue;
+        long c = 0;
+        for (long m = 0; m < tr->GetChildCount(); ++m)
+            if (const CElementNode* td = AsElement(tr->GetChild(m)); td && td->Is(L"mtd")) {
+                if (k++ == j) {
+                    row = r;
+                    column = c;
+                    return;
+                }
+                ++c;
+            }
+        ++r;
+    }
 }
 
 // Which child row a vertical move goes to from row j of the item; -1 when none.
@@ -146,7 +185,7 @@ const SlotNames kSlotNames[] = {
 
 } // namespace
 
-// ---- Caret and selection --------------------------------------------------------------------------------
+// ---- Caret and selection ----------------------------------------------------------------------------------
 
 void EqEditor::SetRoot(CRootNode* root)
 {
@@ -314,8 +353,34 @@ bool EqEditor::DepthAllows(int extra) const
     return r.IsValid() && DepthOf(r.BoxNode()) + 1 + extra <= kMaxEditDepth;
 }
 
-// ---- Typing
-// -------------------------------------------------------------------------------------------------
+bool EqEditor::DepthAllowsMoving(const Row& row, long first, long last, int extra) const
+{
+    if (!row.IsValid())
+        return false;
+    int height = 0;
+    for (long i = first; i < last; ++i)
+        if (const CNode* n = row.Item(i))
+            height = std::max(height, HeightOf(n));
+    return DepthOf(row.BoxNode()) + 1 + extra + height <= kMaxEditDepth;
+}
+
+bool EqEditor::SelectionMayMove(int extra) const
+{
+    Row r;
+    long first, last;
+    if (!Selection(r, first, last))
+        return true;
+    if (r.IsRootRow()) {
+        // Whole lines: their items move, from the top.
+        int height = 0;
+        for (long i = first; i < last; ++i)
+            height = std::max(height, HeightOf(r.Item(i)));
+        return extra + height <= kMaxEditDepth;
+    }
+    return DepthAllowsMoving(r, first, last, extra);
+}
+
+// ---- Typing -----------------------------------------------------------------------------------------------
 
 Change EqEditor::TypeText(const std::wstring& text)
 {
@@ -338,6 +403,7 @@ Change EqEditor::TypeChar(wchar_t c)
 {
     if (!m_root || c < 0x20 || c == 0x7F)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     Change result = Change::None;
     const long style = getProjectGlobalsStorage()->getCurrentUserStyle();
     const EqTextStyle* textStyle = getProjectGlobalsStorage()->getStyle(style);
@@ -559,6 +625,8 @@ Change EqEditor::MakeFraction()
         return Change::None;
     auto frac = MakeElement(L"mfrac", 2);
     if (HasSelection()) {
+        if (!SelectionMayMove(2))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
         SetSlot(frac.get(), 0, std::move(items));
@@ -572,6 +640,8 @@ Change EqEditor::MakeFraction()
     long start = m_caret.pos;
     while (start > r.Start() && !IsTokenTag(r.Item(start - 1), L"mo"))
         --start;
+    if (!DepthAllowsMoving(r, start, m_caret.pos, 2))
+        start = m_caret.pos; // too deep to take along: an empty fraction
     std::vector<std::unique_ptr<CNode>> items = r.RemoveRange(start, m_caret.pos);
     const bool numerator = !items.empty();
     SetSlot(frac.get(), 0, std::move(items));
@@ -582,15 +652,58 @@ Change EqEditor::MakeFraction()
     return Change::Structure;
 }
 
+namespace {
+
+// A base whose scripts are limits, set below and above it: lim, max, min, ... and the large
+// operators with movable limits (sums, products, unions).
+bool TakesLimits(const CNode* base)
+{
+    if (const CTokenNode* t = AsToken(base)) {
+        if (t->Is(L"mi")) {
+            static const wchar_t* const names[] = {L"lim", L"max", L"min", L"sup", L"inf", L"det", L"gcd"};
+            for (const wchar_t* n : names)
+                if (t->GetText() == n)
+                    return true;
+            return false;
+        }
+        if (t->Is(L"mo")) {
+            const EqOperatorEntry* op = getOperatorEntryByName(t->GetText().c_str(), EQ_FORM_PREFIX);
+            return op && (op->flags & EQ_OP_MOVABLELIMITS);
+        }
+    }
+    return false;
+}
+
+// The element's kind of script: 1 for one below (msub, munder), 2 for one above (msup, mover), 3 for
+// both; and whether they are limits. 0 for any other element.
+int ScriptKind(const CElementNode* e, bool& limits)
+{
+    limits = e->Is(L"munder") || e->Is(L"mover") || e->Is(L"munderover");
+    if (e->Is(L"msub") || e->Is(L"munder"))
+        return 1;
+    if (e->Is(L"msup") || e->Is(L"mover"))
+        return 2;
+    if (e->Is(L"msubsup") || e->Is(L"munderover"))
+        return 3;
+    return 0;
+}
+
+} // namespace
+
 Change EqEditor::MakeScript(bool sup)
 {
     if (!DepthAllows(2))
         return Change::None;
-    const wchar_t* tag = sup ? L"msup" : L"msub";
+    auto tagFor = [sup](bool limits) {
+        return sup ? (limits ? L"mover" : L"msup") : (limits ? L"munder" : L"msub");
+    };
     if (HasSelection()) {
+        if (!SelectionMayMove(2))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
-        auto e = MakeElement(tag, 2);
+        const bool limits = items.size() == 1 && TakesLimits(items[0].get());
+        auto e = MakeElement(tagFor(limits), 2);
         SetSlot(e.get(), 0, std::move(items));
         RowOf(*m_root, at).Insert(at.pos, std::move(e));
         Collapse(Inner(at, at.pos, 1, 0));
@@ -599,19 +712,27 @@ Change EqEditor::MakeScript(bool sup)
     SplitTokenAtCaret();
     Row r = CaretRow();
     const long pos = m_caret.pos;
+    // Turns a one-script element into the two-script one, the existing script kept, the caret in the
+    // new one.
+    auto addScript = [&](CElementNode* e, bool limits, Row& in, long at, const Place& where) {
+        const bool hadBelow = e->Is(L"msub") || e->Is(L"munder");
+        auto both = MakeElement(limits ? L"munderover" : L"msubsup", 3);
+        SetSlot(both.get(), 0, TakeSlot(e, 0));
+        SetSlot(both.get(), hadBelow ? 1 : 2, TakeSlot(e, 1));
+        in.Remove(at);
+        in.Insert(at, std::move(both));
+        Collapse(Inner(where, at, sup ? 2 : 1, 0));
+    };
     if (pos == r.End() && r.Slot() == 1 && m_caret.steps.size() >= 2) {
         // At the end of a subscript, ^ adds the superscript beside it (and _ the subscript beside a
         // superscript): x_1^2 is one element.
-        CElementNode* e = static_cast<CElementNode*>(r.Owner());
-        if ((sup && e->Is(L"msub")) || (!sup && e->Is(L"msup"))) {
+        auto* e = static_cast<CElementNode*>(r.Owner());
+        bool limits = false;
+        const int kind = ScriptKind(e, limits);
+        if ((sup && kind == 1) || (!sup && kind == 2)) {
             const Place o = Outer(m_caret);
             Row pr = RowOf(*m_root, o);
-            auto both = MakeElement(L"msubsup", 3);
-            SetSlot(both.get(), 0, TakeSlot(e, 0));
-            SetSlot(both.get(), sup ? 1 : 2, TakeSlot(e, 1));
-            pr.Remove(o.pos);
-            pr.Insert(o.pos, std::move(both));
-            Collapse(Inner(o, o.pos, sup ? 2 : 1, 0));
+            addScript(e, limits, pr, o.pos, o);
             return Change::Structure;
         }
     }
@@ -619,25 +740,22 @@ Change EqEditor::MakeScript(bool sup)
         CNode* prev = r.Item(pos - 1);
         CElementNode* e = AsElement(prev);
         Place here = m_caret;
-        if (e && FixedArity(e)) {
-            const bool isSup = e->Is(L"msup"), isSub = e->Is(L"msub"), isBoth = e->Is(L"msubsup");
-            if ((isSup && sup) || (isSub && !sup) || isBoth) {
-                // The script is there already: the caret goes into it.
-                const long j = isBoth ? (sup ? 2 : 1) : 1;
-                Collapse(Inner(here, pos - 1, j, ChildRow(prev, j).End()));
-                return Change::None;
-            }
-            if (isSup || isSub) {
-                auto both = MakeElement(L"msubsup", 3);
-                SetSlot(both.get(), 0, TakeSlot(e, 0));
-                SetSlot(both.get(), isSub ? 1 : 2, TakeSlot(e, 1));
-                r.Remove(pos - 1);
-                r.Insert(pos - 1, std::move(both));
-                Collapse(Inner(here, pos - 1, sup ? 2 : 1, 0));
-                return Change::Structure;
-            }
+        bool limits = false;
+        const int kind = e && FixedArity(e) ? ScriptKind(e, limits) : 0;
+        if ((kind == 2 && sup) || (kind == 1 && !sup) || kind == 3) {
+            // The script is there already: the caret goes into it.
+            const long j = kind == 3 ? (sup ? 2 : 1) : 1;
+            Collapse(Inner(here, pos - 1, j, ChildRow(prev, j).End()));
+            return Change::None;
         }
-        auto script = MakeElement(tag, 2);
+        if (kind == 1 || kind == 2) {
+            Place where = here;
+            addScript(e, limits, r, pos - 1, where);
+            return Change::Structure;
+        }
+        if (!DepthAllowsMoving(r, pos - 1, pos, 2))
+            return Change::None;
+        auto script = MakeElement(tagFor(TakesLimits(prev)), 2);
         std::vector<std::unique_ptr<CNode>> base;
         base.push_back(r.Remove(pos - 1));
         SetSlot(script.get(), 0, std::move(base));
@@ -645,7 +763,7 @@ Change EqEditor::MakeScript(bool sup)
         Collapse(Inner(here, pos - 1, 1, 0));
         return Change::Structure;
     }
-    r.Insert(pos, MakeElement(tag, 2));
+    r.Insert(pos, MakeElement(tagFor(false), 2));
     Collapse(Inner(m_caret, pos, 0, 0));
     return Change::Structure;
 }
@@ -658,6 +776,8 @@ Change EqEditor::OpenFence(wchar_t open)
     auto group = std::make_unique<CElementNode>(L"mrow");
     group->AppendChild(MakeToken(L"mo", std::wstring(1, open)));
     if (HasSelection()) {
+        if (!SelectionMayMove(1))
+            return Change::None;
         Place at;
         auto items = TakeSelection(at);
         for (auto& n : items)
@@ -694,13 +814,13 @@ Change EqEditor::CloseFence(wchar_t close)
     return InsertOperator(std::wstring(1, close));
 }
 
-// ---- Removal
-// -----------------------------------------------------------------------------------------------
+// ---- Removal ----------------------------------------------------------------------------------------------
 
 Change EqEditor::Backspace()
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     if (HasSelection())
         return DeleteSelection();
     Row r = CaretRow();
@@ -875,6 +995,7 @@ Change EqEditor::Delete()
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     if (HasSelection())
         return DeleteSelection();
     Row r = CaretRow();
@@ -994,13 +1115,13 @@ Change EqEditor::NewLine()
     return Change::Structure;
 }
 
-// ---- Moves
-// -----------------------------------------------------------------------------------------------------
+// ---- Moves ------------------------------------------------------------------------------------------------
 
 bool EqEditor::MoveCaret(Move move, bool extend, double)
 {
     if (!m_root)
         return false;
+    Refit(); // places stay within the tree whatever changed it
     Place p = m_caret;
     Row r = CaretRow();
     const long lines = m_root->GetChildCount();
@@ -1156,8 +1277,7 @@ void EqEditor::PlaceNearX(const Place& rowPlace, double x)
     m_caret = best;
 }
 
-// ---- Place holders
-// ------------------------------------------------------------------------------------------
+// ---- Place holders ----------------------------------------------------------------------------------------
 
 void EqEditor::Holders(const Row& row, const Place& at, std::vector<std::pair<Place, bool>>& out) const
 {
@@ -1246,12 +1366,13 @@ void EqEditor::SelectFirstHolderIn(const Place& from, const Place& to)
     Collapse(to);
 }
 
-// ---- Fragments and text ----------------------------------------------------------------------------------
+// ---- Fragments and text -----------------------------------------------------------------------------------
 
 Change EqEditor::InsertFragment(const std::wstring& mathml, bool wrap)
 {
     if (!m_root)
         return Change::None;
+    Refit(); // places stay within the tree whatever changed it
     CRootNode scratch;
     scratch.InsertMathML_Force(L"fragment", mathml.c_str());
     std::vector<std::vector<std::unique_ptr<CNode>>> lines;
@@ -1433,8 +1554,7 @@ bool EqEditor::ForSelectedTokens(const std::function<std::unique_ptr<CNode>(CTok
     return !tokens.empty();
 }
 
-// ---- Caret text
-// ------------------------------------------------------------------------------------------------
+// ---- Caret text -------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::SaveCaret() const
 {
@@ -1475,8 +1595,7 @@ void EqEditor::RestoreCaret(const std::wstring& text)
     m_caret = Fit(*m_root, c);
 }
 
-// ---- Geometry
-// ----------------------------------------------------------------------------------------------------
+// ---- Geometry ---------------------------------------------------------------------------------------------
 
 void EqEditor::CaretBox(double& x, double& top, double& bottom) const
 {
@@ -1491,9 +1610,7 @@ void EqEditor::CaretBox(double& x, double& top, double& bottom) const
     Extent e;
     if (m_caret.sub > 0 && m_caret.pos < n) {
         e = ExtentOf(r.Item(m_caret.pos));
-        const CTokenNode* t = AsToken(r.Item(m_caret.pos));
-        const double len = t ? std::max<double>(1.0, static_cast<double>(t->GetText().size())) : 1.0;
-        x = e.left + (e.right - e.left) * static_cast<double>(m_caret.sub) / len;
+        x = e.left + OffsetInToken(AsToken(r.Item(m_caret.pos)), m_caret.sub, e.right - e.left);
     } else if (n == 0) {
         e = ExtentOf(r.BoxNode());
         x = r.IsLine() ? e.left : (e.left + e.right) / 2;
@@ -1617,8 +1734,17 @@ Place EqEditor::HitTest(double x, double y) const
         const Extent e = ExtentOf(item);
         const CTokenNode* t = AsToken(item);
         if (IsTextToken(t) && t->GetText().size() > 1 && e.right > e.left) {
+            // The gap between characters nearest to the point.
             const long len = static_cast<long>(t->GetText().size());
-            const long s = std::lround((x - e.left) / (e.right - e.left) * static_cast<double>(len));
+            long s = 0;
+            double best = 1e300;
+            for (long k = 0; k <= len; ++k) {
+                const double gx = k == len ? e.right : e.left + OffsetInToken(t, k, e.right - e.left);
+                if (std::abs(gx - x) < best) {
+                    best = std::abs(gx - x);
+                    s = k;
+                }
+            }
             p.pos = s >= len ? hit + 1 : hit;
             p.sub = s > 0 && s < len ? s : -1;
         } else {
@@ -1650,8 +1776,7 @@ void EqEditor::SelectItemAt(double x, double y)
     ++m_caret.pos;
 }
 
-// ---- Description
-// -------------------------------------------------------------------------------------------
+// ---- Description ------------------------------------------------------------------------------------------
 
 std::wstring EqEditor::Describe() const
 {
@@ -1679,7 +1804,9 @@ std::wstring EqEditor::Describe() const
         } else if (e && e->Is(L"msqrt")) {
             part = L"Square root";
         } else if (e && e->Is(L"mtable")) {
-            part = L"Table, cell " + std::to_wstring(j + 1);
+            long row = 0, column = 0;
+            TableCellAt(e, j, row, column);
+            part = L"Table, row " + std::to_wstring(row + 1) + L", column " + std::to_wstring(column + 1);
         } else if (e) {
             part = L"Element " + e->GetTag();
         }

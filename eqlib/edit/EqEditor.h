@@ -97,6 +97,9 @@ private:
     std::vector<std::unique_ptr<CNode>> TakeSelection(Place& at);
     void InsertItems(std::vector<std::unique_ptr<CNode>> items, Place& at);
     bool DepthAllows(int extra) const;
+    // Whether items [first, last) of the row may move extra levels deeper.
+    bool DepthAllowsMoving(const Row& row, long first, long last, int extra) const;
+    bool SelectionMayMove(int extra) const;
     Change InsertDigit(wchar_t c);
     Change InsertLetter(wchar_t c);
     Change InsertOperator(const std::wstring& text);

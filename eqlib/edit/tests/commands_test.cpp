@@ -149,8 +149,7 @@ TEST(Undo, LoadingAsTheProgramDoesLeavesNothingToUndo)
     EXPECT_EQ(a.Body(), L"<mn>7</mn>");
 }
 
-// ---- Clipboard
-// ----------------------------------------------------------------------------------------------
+// ---- Clipboard --------------------------------------------------------------------------------------------
 
 TEST(Clipboard, CopyPutsMathMLAsItsFormatAndAsText)
 {
@@ -300,14 +299,19 @@ TEST(Clipboard, EditingNeverBuildsDeeperThanTheReaderReads)
         keys += L"x^";
     a.wnd.TypeText(keys.c_str());
     PumpUntilIdle();
+    // Wrapping everything again and again, in brackets, fractions and scripts, goes no deeper either.
+    const wchar_t* wraps[] = {L"(", L"/", L"^"};
+    for (int i = 0; i < 150; ++i) {
+        a.wnd.SelectAll();
+        a.wnd.TypeText(wraps[i % 3]);
+    }
     const std::wstring mathml = a.Root().GetMathML().GetString();
     CRootNode again;
     EXPECT_EQ(again.InsertMathML_Force(L"check", mathml.c_str()), EQ_MATHML_OK);
     EXPECT_EQ(std::wstring(again.GetMathML().GetString()), mathml);
 }
 
-// ---- Palette
-// ----------------------------------------------------------------------------------------------------
+// ---- Palette ----------------------------------------------------------------------------------------------
 
 class Palette : public ::testing::Test
 {
@@ -419,7 +423,7 @@ TEST_F(Palette, APickWithoutAButtonChangesNothing)
     EXPECT_EQ(a.Body(), L"<mi>x</mi>");
 }
 
-// ---- Command states, caret messages, change callback ---------------------------------------------------
+// ---- Command states, caret messages, change callback ------------------------------------------------------
 
 TEST(States, CommandsAreEnabledWhenTheyCanAct)
 {
@@ -436,8 +440,12 @@ TEST(States, CommandsAreEnabledWhenTheyCanAct)
     Type(L"{S-Left}");
     EXPECT_TRUE(Update(a.wnd, ID_EDIT_COPY).enabled);
     EXPECT_TRUE(Update(a.wnd, ID_EDIT_CUT).enabled);
-    // Commands it does not know go on along the route.
-    EXPECT_FALSE(Update(a.wnd, ID_FILE_SAVE).handled);
+    // Commands it does not know go on along the route; the file commands above all, which its
+    // document must never take for itself.
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE}) {
+        EXPECT_FALSE(Update(a.wnd, id).handled);
+        EXPECT_FALSE(Command(a.wnd, id));
+    }
     a.wnd.SetReadOnly(TRUE);
     EXPECT_FALSE(Update(a.wnd, ID_EDIT_CUT).enabled);
     EXPECT_FALSE(Update(a.wnd, ID_EDIT_UNDO).enabled);
@@ -463,9 +471,14 @@ TEST(States, CaretMessagesSayWhereTheCaretStands)
         {L"a{Enter}b", L"Formula, line 2 of 2"},
         {L"ab{S-Left}", L"Formula (1 item selected)"},
         {L"sqrt", L"Square root: empty place holder"},
+        {L"{C-v}{Tab}{Tab}{Tab}{S-Tab}", L"Table, row 2, column 1 in Brackets: empty place holder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.keys)));
+        SetClipboardText(
+            L"<mrow><mo>(</mo><mtable><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd>"
+            L"</mtr><mtr><mtd><mi>&#x25A1;</mi></mtd><mtd><mi>&#x25A1;</mi></mtd></mtr></mtable>"
+            L"<mo>)</mo></mrow>");
         Area a;
         Type(c.keys);
         CString text;
@@ -498,7 +511,7 @@ TEST(States, TheChangeCallbackHearsMovesAndChanges)
     a.wnd.set_cbf(EQ_CBF_CHANGE, nullptr);
 }
 
-// ---- Styles and sizes ------------------------------------------------------------------------------------
+// ---- Styles and sizes -------------------------------------------------------------------------------------
 
 TEST(Styles, StylesAndSizesApplyToTheSelectedTokens)
 {

@@ -12,6 +12,7 @@
 #include <platform/dialogs.h>
 #include <platform/dialogtesting.h>
 #include <platform/droptesting.h>
+#include <platform/input.h>
 #include <platform/messages.h>
 #include <platform/windowtesting.h>
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -96,6 +98,26 @@ TEST(Painting, TheFormulaTheCaretAndTheSelectionAreDrawn)
     EXPECT_GT(CountPixels(a).dark, at1 * 2);
 }
 
+TEST(Painting, TheCaretBlinksAndShowsAtOnceAfterAKey)
+{
+    Area a;
+    const UINT saved = ::GetCaretBlinkTime();
+    ::SetCaretBlinkTime(150);
+    a.top.SetFocus();
+    a.wnd.SetFocus();
+    ASSERT_GT(CountPixels(a).dark, 0);
+    // Within a generous time the caret goes off at least once.
+    bool off = false;
+    for (int i = 0; i < 100 && !off; ++i) {
+        PumpFor(50);
+        off = CountPixels(a).dark == 0;
+    }
+    EXPECT_TRUE(off);
+    Type(L"{Right}");
+    ::SetCaretBlinkTime(saved);
+    EXPECT_GT(CountPixels(a).dark, 0);
+}
+
 TEST(Painting, NestingFramesAndReadOnlyTintsFollowTheOptions)
 {
     EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
@@ -171,6 +193,37 @@ TEST(Mouse, AClickInAFractionGoesIntoItsNumeratorOrDenominator)
     EXPECT_EQ(afterBottom.rfind(L"<mfrac><mn>111</mn>", 0), 0u) << testing::PrintToString(afterBottom);
 }
 
+TEST(Mouse, AClickInsideANumberPutsTheCaretBetweenItsDigits)
+{
+    Area a;
+    a.Load(L"<math><mn>12345</mn></math>");
+    a.wnd.SetScale(4.0);
+    PumpUntilIdle();
+    // The number's middle, found by its ink.
+    const WindowPixels px = ReadWindowPixels(a.top.GetSafeHwnd());
+    CPoint origin(0, 0), topOrigin(0, 0);
+    a.wnd.ClientToScreen(&origin);
+    a.top.ClientToScreen(&topOrigin);
+    origin -= topOrigin;
+    int left = 1 << 30, right = -1;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const COLORREF p = px.At(origin.x + x, origin.y + y);
+            if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GT(right, left);
+    MouseClick(a.wnd.GetSafeHwnd(), (left + right) / 2, 40);
+    PumpUntilIdle();
+    Type(L"+");
+    const std::wstring body = a.Body();
+    const std::wstring splits[] = {L"<mn>12</mn><mo>+</mo><mn>345</mn>",
+                                   L"<mn>123</mn><mo>+</mo><mn>45</mn>"};
+    EXPECT_TRUE(body == splits[0] || body == splits[1]) << testing::PrintToString(body);
+}
+
 TEST(Mouse, DropsInsertMathMLOrTextWhereTheyFall)
 {
     Area a;
@@ -215,7 +268,7 @@ TEST(Mouse, TheViewFollowsTheCaret)
     EXPECT_EQ(a.wnd.GetScrollPosition().x, 0);
 }
 
-// ---- Context menu ---------------------------------------------------------------------------------------
+// ---- Context menu -----------------------------------------------------------------------------------------
 
 // Hands the menu's command on to the formula window, as the program's frame does through its route.
 class MenuOwner : public CWnd
@@ -280,8 +333,7 @@ TEST(ContextMenu, WithoutAMenuNothingOpens)
     EXPECT_TRUE(g_menuShown);
 }
 
-// ---- Dialogs
-// ------------------------------------------------------------------------------------------------
+// ---- Dialogs ----------------------------------------------------------------------------------------------
 
 void AnswerWith(std::function<void(HWND)> fill, int button = IDOK)
 {
@@ -363,7 +415,7 @@ TEST(Dialogs, DefinitionsAndOptionsReachTheStorage)
     s->setLineSpacing(0.3);
 }
 
-// ---- The program's use -----------------------------------------------------------------------------------
+// ---- The program's use ------------------------------------------------------------------------------------
 
 TEST(Life, AnEmptiedFormulaIsEmptyAndPlaceHoldersGoWithIt)
 {
@@ -393,6 +445,21 @@ TEST(Life, TheWindowLetsGoOfItsTreeAndSurvivesWithoutOne)
     a.wnd.UpdateAll();
     Type(L"z");
     EXPECT_EQ(a.Body(), L"<mi>x</mi><mi>z</mi>");
+}
+
+TEST(Life, ATreeChangedBehindTheWindowsBackIsFollowedSafely)
+{
+    Area a;
+    // The caret deep inside a number in a denominator; then the tree is emptied without a word.
+    Type(L"1/234{Left}");
+    a.Root().ClearAll();
+    Type(L"{Back}{Del}{Left}{Up}x");
+    EXPECT_EQ(a.Body(), L"<mi>x</mi>");
+    a.Root().InsertMathML_Force(L"outside", L"<math><mn>5</mn></math>");
+    a.wnd.Invalidate();
+    PumpUntilIdle();
+    Type(L"{S-Left}{C-c}7");
+    EXPECT_EQ(a.Body(), L"<mn>7</mn>");
 }
 
 TEST(Life, TablesAreWalkedCellByCell)

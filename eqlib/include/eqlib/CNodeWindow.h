@@ -127,6 +127,7 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
 
     afx_msg void OnEditUndo();
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
@@ -156,6 +157,7 @@ private:
     void ToFormula(CPoint point, double& x, double& y) const;
     BOOL ReadClipboardText(CString& text) const;
     void StyleNewToken(class CTokenNode& token) const;
+    void RestartBlink();
 
     std::unique_ptr<eqedit::EqEditor> m_pEditor;
     CEquarionDoc* m_pDoc = nullptr;
@@ -165,6 +167,7 @@ private:
     UINT m_nContextMenuID = 0;
     CWnd* m_pContextMenuOwner = nullptr;
     BOOL m_bFocus = FALSE;
+    BOOL m_bCaretOn = TRUE;
     BOOL m_bDragging = FALSE;
     BOOL m_bReadOnly = FALSE;
 };

@@ -19,6 +19,9 @@ void EnsureStarted()
     static const bool started = [] {
         CtrlkitApp().InitInstance();
         getProjectGlobalsStorage()->loadStyles(0);
+        // A slow blink, so that a busy machine never finds the caret off in the middle of a test; the
+        // test of blinking sets its own.
+        ::SetCaretBlinkTime(5000);
         return true;
     }();
     (void)started;
