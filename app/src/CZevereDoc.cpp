@@ -1,6 +1,7 @@
 #include "CZevereDoc.h"
 
 #include "AppSettings.h"
+#include "CDocumentProps.h"
 #include "CErrorDlg.h"
 #include "CProjectView.h"
 #include "StartupLog.h"
@@ -19,6 +20,7 @@
 #include <qkernel/DRMessageManager.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,13 @@ int CurrentFileType = 1;
 int OpenFilterIndex = 2;
 
 IMPLEMENT_DYNCREATE(CZevereDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CZevereDoc, CDocument)
+ON_COMMAND(ID_FILE_PROPERTIES, OnFileProperties)
+ON_COMMAND(ID_LIBRARY_IMPORT, OnLibraryImport)
+ON_COMMAND(ID_LIBRARY_EXPORT, OnLibraryExport)
+ON_COMMAND(ID_LIBRARY_NEW, OnLibraryNew)
+END_MESSAGE_MAP()
 
 const CZevereDoc::FileType CZevereDoc::kFileTypes[kFileTypeCount] = {
     {L".zare", L"Quiltra Files - Unicode (*.zare)"},
@@ -208,11 +217,7 @@ BOOL CZevereDoc::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CZevereDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    POSITION pos = GetFirstViewPosition();
-    while (pos) {
-        if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos)))
-            view->StoreInputWindows();
-    }
+    StoreInputWindows();
 
     DRMessageManager messages;
     const int encoding = m_nFileType == 1 ? ZEVERE_XML_ANSI : ZEVERE_XML_UTF16;
@@ -343,3 +348,123 @@ int CZevereDoc::getDocumentOrientation() const
 {
     return m_pData->getFlag().test(ZEVERE_DOC_LANDSCAPE) ? 2 : 1;
 }
+
+void CZevereDoc::StoreInputWindows()
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos)))
+            view->StoreInputWindows();
+    }
+}
+
+namespace {
+
+constexpr wchar_t kConversionWarning[] =
+    L"Irreversible operation. Conversion of larger to smaller templates may result the loss of equations.";
+constexpr wchar_t kConversionFailed[] =
+    L"The document could not be converted to the new template. It is unchanged.";
+
+// The temporary file of a conversion goes whatever happens.
+struct TemporaryFile
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    bool made = false;
+    ~TemporaryFile()
+    {
+        if (made)
+            ::DeleteFile(path);
+    }
+};
+
+} // namespace
+
+BOOL CZevereDoc::ConvertToTemplate(const CString& id, DRMessageManager& messages)
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    TemporaryFile file;
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPath(MAX_PATH, folder);
+    if (length == 0 || length > MAX_PATH || ::GetTempFileName(folder, L"quiltra", 0, file.path) == 0) {
+        messages.AddLine(0, L"No temporary file could be made in %s.", -1, folder, -1);
+        return FALSE;
+    }
+    file.made = true;
+
+    // The old data is written under the new template's id, then put back as it was.
+    const std::wstring oldId = m_pData->getTemplateID();
+    m_pData->setTemplateID(std::wstring(id.GetString()));
+    const int stored = m_pData->StoreXML(file.path, &collection, messages, 0, ZEVERE_XML_ANSI);
+    m_pData->setTemplateID(oldId);
+    if (stored == -1)
+        return FALSE;
+
+    auto fresh = std::make_unique<DOZ_ZevereDocumentData>();
+    if (fresh->LoadXML(file.path, &collection, messages, 0) == -1)
+        return FALSE;
+    if (fresh->getTemplateID() != std::wstring(id.GetString())) {
+        messages.AddLine(0, L"The template %s could not be used.", -1, id.GetString(), -1);
+        return FALSE;
+    }
+
+    // The old data stays alive until the views have let go of their windows on it.
+    std::unique_ptr<DOZ_ZevereDocumentData> old(m_pData);
+    m_pData = fresh.release();
+    m_strTemplateID = id;
+    m_pRoot = collection.getRootObject(std::wstring(id.GetString()));
+    m_pTemplate = collection.getDocumentTemplate(std::wstring(id.GetString()));
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        if (CView* view = GetNextView(pos))
+            view->OnInitialUpdate();
+    }
+    return TRUE;
+}
+
+void CZevereDoc::OnFileProperties()
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    const std::wstring dataId = m_pData->getTemplateID();
+    DOZ_ZevereTemplateObject* root = collection.getRootObject(dataId);
+    CWnd* main = AfxGetMainWnd();
+    CDocumentProps dialog(main);
+    CString currentId;
+    if (collection.getDocumentTemplate(dataId) && root) {
+        currentId = root->getID().c_str();
+        dialog.m_strTemplateID = currentId;
+        dialog.m_strTemplateName = root->getName().c_str();
+    }
+    dialog.m_strAuthor = m_pData->getAuthor().c_str();
+    dialog.m_strInstitution = m_pData->getInstitution().c_str();
+    dialog.m_strComments = m_pData->getComments().c_str();
+    dialog.m_strBackground = m_pData->getBackground().c_str();
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    if (dialog.m_strTemplateID != currentId) {
+        if (::MessageBox(main ? main->GetSafeHwnd() : nullptr, kConversionWarning, L"Warning",
+                         MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+        // What was typed since the last change of option belongs to the puzzle being converted.
+        StoreInputWindows();
+        DRMessageManager messages;
+        BOOL converted = FALSE;
+        {
+            CWaitCursor wait;
+            converted = ConvertToTemplate(dialog.m_strTemplateID, messages);
+        }
+        if (!converted) {
+            ShowErrors(messages, CString(kConversionFailed));
+            return;
+        }
+    }
+    m_pData->setAuthor(std::wstring(dialog.m_strAuthor.GetString()));
+    m_pData->setInstitution(std::wstring(dialog.m_strInstitution.GetString()));
+    m_pData->setComments(std::wstring(dialog.m_strComments.GetString()));
+    m_pData->setBackground(std::wstring(dialog.m_strBackground.GetString()));
+    SetModifiedFlag(TRUE);
+}
+
+void CZevereDoc::OnLibraryImport() {}
+void CZevereDoc::OnLibraryExport() {}
+void CZevereDoc::OnLibraryNew() {}
