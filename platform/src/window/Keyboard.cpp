@@ -71,6 +71,18 @@ const KeyPair kKeys[] = {
     {Qt::Key_QuoteLeft, VK_OEM_3},   {Qt::Key_BracketLeft, VK_OEM_4},
     {Qt::Key_Backslash, VK_OEM_5},   {Qt::Key_BracketRight, VK_OEM_6},
     {Qt::Key_Apostrophe, VK_OEM_7},
+    // Shifted symbols arrive as keys of their own; they stand for the key that types them on the
+    // usual layout, so that their text is not dropped with a key of number 0.
+    {Qt::Key_Exclam, '1'},           {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},       {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},          {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},        {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_ParenRight, '0'},       {Qt::Key_Underscore, VK_OEM_MINUS},
+    {Qt::Key_Equal, VK_OEM_PLUS},    {Qt::Key_Colon, VK_OEM_1},
+    {Qt::Key_Less, VK_OEM_COMMA},    {Qt::Key_Greater, VK_OEM_PERIOD},
+    {Qt::Key_Question, VK_OEM_2},    {Qt::Key_AsciiTilde, VK_OEM_3},
+    {Qt::Key_BraceLeft, VK_OEM_4},   {Qt::Key_Bar, VK_OEM_5},
+    {Qt::Key_BraceRight, VK_OEM_6},  {Qt::Key_QuoteDbl, VK_OEM_7},
 };
 
 LPARAM KeyLParam(UINT vk, bool down, bool repeat, bool alt)
