@@ -3,6 +3,8 @@
 #include "AppSettings.h"
 #include "CDocumentProps.h"
 #include "CErrorDlg.h"
+#include "CExpImpDlg.h"
+#include "ExpressionThumbnails.h"
 #include "CProjectView.h"
 #include "StartupLog.h"
 #include "resource.h"
@@ -10,6 +12,8 @@
 #include <afx/CException.h>
 #include <afx/CFile.h>
 #include <afx/CFileDialog.h>
+#include <afx/CImageList.h>
+#include <afx/CStringArray.h>
 #include <afx/CWinApp.h>
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereDocumentData.h>
@@ -465,6 +469,139 @@ void CZevereDoc::OnFileProperties()
     SetModifiedFlag(TRUE);
 }
 
-void CZevereDoc::OnLibraryImport() {}
-void CZevereDoc::OnLibraryExport() {}
-void CZevereDoc::OnLibraryNew() {}
+namespace {
+
+constexpr wchar_t kLibraryTemplate[] = L"expressions library";
+constexpr wchar_t kLibraryWriteFailed[] = L"The expression library could not be saved. The old file is kept.";
+constexpr wchar_t kNoLibraryTemplate[] =
+    L"Expression libraries cannot be made: the template \"expressions library\" is not installed.";
+
+// One side of the exchange: picture, title and MathML of each cell, in record order.
+struct LibrarySide
+{
+    CImageList images;
+    CStringArray titles;
+    CStringArray texts;
+};
+
+BOOL LibraryFileDialog(bool save, CString& path)
+{
+    CString filter, extension;
+    filter.LoadString(IDS_LIBRARY_FILTER);
+    extension.LoadString(IDS_LIBRARY_EXTENSION);
+    const DWORD flags = save ? (OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY)
+                             : (OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    CFileDialog dialog(save ? FALSE : TRUE, extension, nullptr, flags, filter, nullptr, 0, TRUE);
+    dialog.m_ofn.Flags = flags;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+// The texts of the dialog into the cells; only entries that have a cell.
+void TakeTexts(DOZ_ZevereDocumentData& data, const CStringArray& texts)
+{
+    const INT_PTR count = std::min<INT_PTR>(static_cast<INT_PTR>(data.size()), texts.GetSize());
+    for (INT_PTR i = 0; i < count; ++i)
+        data[static_cast<unsigned>(i)].setMMLText(std::wstring(texts.GetAt(i).GetString()));
+}
+
+} // namespace
+
+DOZ_ZevereDocumentTemplate* CZevereDoc::FindTemplate() const
+{
+    if (m_pTemplate)
+        return m_pTemplate;
+    return getDocumentCollection().getDocumentTemplate(m_pData->getTemplateID());
+}
+
+void CZevereDoc::ExchangeWithLibrary(bool importing)
+{
+    CString path;
+    if (!LibraryFileDialog(false, path))
+        return;
+    StoreInputWindows();
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    DOZ_ZevereDocumentData copy(*m_pData);
+    DOZ_ZevereDocumentData library;
+    LibrarySide document, side;
+    DRMessageManager messages;
+    int loaded = 0;
+    {
+        CWaitCursor wait;
+        loaded = library.LoadXML(path, &collection, messages, 0);
+    }
+    if (loaded == -1) {
+        ShowErrors(messages, CString());
+        return;
+    }
+    if (library.getTemplateID() != kLibraryTemplate)
+        return;
+    {
+        CWaitCursor wait;
+        if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles, document.texts) ||
+            !MakeExpressionThumbnails(collection.getDocumentTemplate(std::wstring(kLibraryTemplate)), library,
+                                      side.images, side.titles, side.texts))
+            return;
+    }
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles, &side.texts,
+                      importing ? CExpImpDlg::kImport : CExpImpDlg::kExport, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (importing) {
+        TakeTexts(*m_pData, document.texts);
+        SetModifiedFlag(TRUE);
+        POSITION pos = GetFirstViewPosition();
+        while (pos) {
+            if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos))) {
+                view->LoadInputWindows();
+                view->UpdateOptionStates();
+            }
+        }
+        return;
+    }
+    TakeTexts(library, side.texts);
+    DRMessageManager written;
+    if (library.StoreXML(path, &collection, written, 0, ZEVERE_XML_ANSI) == -1)
+        ShowErrors(written, CString(kLibraryWriteFailed));
+}
+
+void CZevereDoc::OnLibraryImport()
+{
+    ExchangeWithLibrary(true);
+}
+
+void CZevereDoc::OnLibraryExport()
+{
+    ExchangeWithLibrary(false);
+}
+
+void CZevereDoc::OnLibraryNew()
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    DOZ_ZevereDocumentTemplate* libraryTemplate = collection.getDocumentTemplate(std::wstring(kLibraryTemplate));
+    DOZ_ZevereDocumentData library;
+    // Without its template a library would be written that nothing can read back.
+    if (!libraryTemplate || library.Create(libraryTemplate) == -1) {
+        AfxMessageBox(kNoLibraryTemplate, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    StoreInputWindows();
+    DOZ_ZevereDocumentData copy(*m_pData);
+    LibrarySide document, side;
+    if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles, document.texts) ||
+        !MakeExpressionThumbnails(libraryTemplate, library, side.images, side.titles, side.texts))
+        return;
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles, &side.texts,
+                      CExpImpDlg::kExport, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    TakeTexts(library, side.texts);
+    CString path;
+    if (!LibraryFileDialog(true, path))
+        return;
+    DRMessageManager written;
+    if (library.StoreXML(path, &collection, written, 0, ZEVERE_XML_ANSI) == -1)
+        ShowErrors(written, CString(kLibraryWriteFailed));
+}

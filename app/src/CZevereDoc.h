@@ -94,6 +94,10 @@ protected:
     BOOL CreateFromLastTemplate();
     // The error dialog with the messages; heading, when given, in place of its words about opening.
     static void ShowErrors(DRMessageManager& messages, const CString& heading);
+    // The document's template, looked up by the data's id when no view has set it.
+    DOZ_ZevereDocumentTemplate* FindTemplate() const;
+    // Import (TRUE) or export through an existing library file.
+    void ExchangeWithLibrary(bool importing);
 
     CString m_strTemplateID;
     DOZ_ZevereDocumentData* m_pData;
