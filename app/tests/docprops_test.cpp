@@ -4,6 +4,7 @@
 #include "support/AppTestSupport.h"
 #include "support/DialogText.h"
 #include "support/DocumentWindowTesting.h"
+#include "support/GridTemplates.h"
 #include "support/ScopedSettingsFolders.h"
 
 #include "CZevereApp.h"
@@ -18,14 +19,12 @@
 #include <platform/textcodec.h>
 #include <platform/windowtesting.h>
 #include <qkernel/DRMessageManager.h>
-#include <qkernel/LS_CompileXML.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,43 +46,11 @@ bool HasAlpha(const std::wstring& mathml)
     return mathml.find(L"\x03B1") != std::wstring::npos || mathml.find(L"&#x3B1;") != std::wstring::npos;
 }
 
-// A template whose edit view has options o1, o2, ... with pages p1, p2, ...: cell ids edit.oN.pM, as
-// the document window's own template "t".
-std::wstring Template(const std::wstring& id, const std::wstring& group, const std::wstring& name, int options,
-                      int pages)
-{
-    std::wostringstream xml;
-    xml << L"<?xml version=\"1.0\"?>\n<template id=\"" << id << L"\" group=\"" << group << L"\" name=\"" << name
-        << L"\" size=\"A4\" orientation=\"portrait\">\n  <view id=\"edit\" type=\"edit\" name=\"Expressions\">\n";
-    for (int o = 1; o <= options; ++o) {
-        xml << L"    <option id=\"o" << o << L"\" name=\"Pair " << o << L"\">\n";
-        for (int p = 1; p <= pages; ++p)
-            xml << L"      <page id=\"p" << p << L"\" name=\"Cell " << p << L"\"/>\n";
-        xml << L"    </option>\n";
-    }
-    xml << L"  </view>\n  <view id=\"sheet\" name=\"Worksheet\">\n    <page id=\"p\" name=\"Worksheet\"/>\n"
-        << L"  </view>\n</template>\n";
-    return xml.str();
-}
-
 // The collection in menu order: each template in a group of its own, so the n-th group holds the
 // n-th template.
 void UseTemplates()
 {
-    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
-    collection.Flush();
-    const std::vector<std::wstring> templates = {
-        Template(L"t", L"G1", L"T", 2, 2),
-        Template(L"small", L"G2", L"Small", 1, 2),
-        Template(L"large", L"G3", L"Large", 3, 2),
-    };
-    for (const std::wstring& xml : templates) {
-        DRMessageManager messages;
-        AST_TXML_Node* parsed = nullptr;
-        ASSERT_EQ(LS_CompileXML(L"test.xml", xml.c_str(), parsed, messages, 0), 0);
-        std::unique_ptr<AST_TXML_Node> tree(parsed);
-        ASSERT_EQ(collection.AddTemplate(tree.get(), messages, 0), 0);
-    }
+    UseGridTemplates({{L"t", L"G1", L"T", 2, 2}, {L"small", L"G2", L"Small", 1, 2}, {L"large", L"G3", L"Large", 3, 2}});
 }
 
 // Chooses the template of the n-th group (1-based) in the template menu.
