@@ -174,6 +174,40 @@ TEST_F(DocPropsTest, TheDialogShowsTheDocumentAndOkTakesItsTextsAndSetsTheModifi
     EXPECT_FALSE(platform::testing::ScriptsPending());
 }
 
+TEST_F(DocPropsTest, PropertiesAreSavedAndFoundAgainAfterReopening)
+{
+    const std::wstring path = temporary->Path(L"props.zare");
+    {
+        DocumentWindow window;
+        AnswerNextDialog([](HWND dialog) {
+            ::SetDlgItemText(dialog, IDC_PROP_AUTHOR, kAuthor);
+            ::SetDlgItemText(dialog, IDC_PROP_INSTITUTION, L"Hill School");
+            ::SetDlgItemText(dialog, IDC_PROP_COMMENTS, L"For class five\r\nand six");
+            ::SetDlgItemText(dialog, IDC_PROP_BACKGROUND, L"/pictures/back.emf");
+            Press(dialog, IDOK);
+        });
+        window.doc->OnFileProperties();
+        window.doc->setFileType(1);
+        ASSERT_TRUE(window.doc->OnSaveDocument(path.c_str()));
+    }
+    CZevereDoc reopened;
+    reopened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(reopened.OnOpenDocument(path.c_str()));
+    std::wstring author, institution, comments, background;
+    AnswerNextDialog([&](HWND dialog) {
+        author = ControlText(dialog, IDC_PROP_AUTHOR);
+        institution = ControlText(dialog, IDC_PROP_INSTITUTION);
+        comments = ControlText(dialog, IDC_PROP_COMMENTS);
+        background = ControlText(dialog, IDC_PROP_BACKGROUND);
+        Press(dialog, IDCANCEL);
+    });
+    reopened.OnFileProperties();
+    EXPECT_EQ(author, kAuthor) << "a Greek name survives the 8-bit file";
+    EXPECT_EQ(institution, L"Hill School");
+    EXPECT_EQ(comments, L"For class five\r\nand six");
+    EXPECT_EQ(background, L"/pictures/back.emf");
+}
+
 TEST_F(DocPropsTest, TheBrowseButtonPutsTheChosenPictureIntoTheField)
 {
     DocumentWindow window;
