@@ -91,6 +91,8 @@ void CExpImpDlg::DoDataExchange(CDataExchange* pDX)
 
 void CExpImpDlg::FillList(CListCtrl& list, CImageList* images, CStringArray* titles)
 {
+    // The pictures belong to the caller, who reads them after the dialog is gone.
+    list.ModifyStyle(0, LVS_SHAREIMAGELISTS);
     list.SetImageList(images, LVSIL_NORMAL);
     for (INT_PTR i = 0; i < titles->GetSize(); ++i)
         list.InsertItem(static_cast<int>(i), titles->GetAt(i), static_cast<int>(i));

@@ -22,8 +22,10 @@
 #include <model/DOZ_ZevereDocumentTemplate.h>
 #include <platform/winuser.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 int InputScale = 200;
@@ -128,6 +130,22 @@ bool IsPlainNavigationKey(UINT key)
         return true;
     default:
         return false;
+    }
+}
+
+// Option switches go to the program's log file beside its start-up steps (not into the list of
+// start-up steps), so that they can be timed from outside.
+void LogStep(const char* step)
+{
+    const char* file = std::getenv("QUILTRA_STARTUP_LOG");
+    if (!file || !*file)
+        return;
+    if (FILE* out = std::fopen(file, "a")) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(
+            out, "%s %lld\n", step,
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+        std::fclose(out);
     }
 }
 
@@ -346,8 +364,9 @@ void CInputWnd::LayoutAreas()
     const int width = std::max(0, rect.Width());
     const int height = std::max(0, (rect.Height() - (n - 1) * gapY) / n);
     for (int k = 0; k < n; ++k)
-        usable[static_cast<size_t>(k)]->GetWindow()->SetWindowPos(
-            nullptr, rect.left, rect.top + k * (height + gapY), width, height, SWP_NOZORDER | SWP_NOOWNERZORDER);
+        usable[static_cast<size_t>(k)]->GetWindow()->SetWindowPos(nullptr, rect.left,
+                                                                  rect.top + k * (height + gapY), width,
+                                                                  height, SWP_NOZORDER | SWP_NOOWNERZORDER);
 }
 
 void CInputWnd::ShowAreas(BOOL bShow)
@@ -458,8 +477,9 @@ void CInputWnd::Store()
             continue;
         CEquarionDoc* formula = area->GetDocument();
         if (formula->IsModified() && area->GetSlotObject()) {
-            const std::wstring text =
-                area->IsFilled() ? std::wstring(formula->GetRootNode()->GetMathML().GetString()) : std::wstring();
+            const std::wstring text = area->IsFilled()
+                                          ? std::wstring(formula->GetRootNode()->GetMathML().GetString())
+                                          : std::wstring();
             doc->getData()->setMMLData(text, area->GetSlotObject()->getID());
             doc->SetModifiedFlag(TRUE);
         }
@@ -532,12 +552,14 @@ void CInputWnd::OnOptionActivated()
         Load();
         ShowAreas(TRUE);
         LayoutAreas();
+        LogStep("option-shown");
     }
     doc->SetModifiedFlag(TRUE);
 }
 
 void CInputWnd::OnOptionDeactivated()
 {
+    LogStep("option-leaving");
     CProjectBar* bar = GetOptionBar();
     CZevereDoc* doc = GetZevereDocument();
     CProjectItem* tab = bar ? bar->GetCurrentItem() : nullptr;
@@ -663,7 +685,8 @@ void CInputWnd::OnStyle(UINT nID)
 void CInputWnd::OnUpdateStyle(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(static_cast<long>(pCmdUI->m_nID) == getProjectGlobalsStorage()->getCurrentUserStyle() + ID_STYLE_GREEK);
+    pCmdUI->SetCheck(static_cast<long>(pCmdUI->m_nID) ==
+                     getProjectGlobalsStorage()->getCurrentUserStyle() + ID_STYLE_GREEK);
 }
 
 void CInputWnd::OnStyleOther()
@@ -751,8 +774,8 @@ void CInputWnd::OnTranslation(UINT nID)
 void CInputWnd::OnUpdateTranslation(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(pCmdUI->m_nID ==
-                     getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref() + ID_MATHML_NO_NAMESPACE);
+    pCmdUI->SetCheck(pCmdUI->m_nID == getProjectGlobalsStorage()->getCurrentEquarionState_TranslatePref() +
+                                          ID_MATHML_NO_NAMESPACE);
 }
 
 void CInputWnd::OnInsertImage()
@@ -835,7 +858,8 @@ void CInputWnd::OnUpdateInputPrevious(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nCurrent > 0 || previousTab);
 }
 
-// ---- Status panes ------------------------------------------------------------------------------------------
+// ---- Status panes
+// ------------------------------------------------------------------------------------------
 
 void CInputWnd::OnUpdateZoomPane(CCmdUI* pCmdUI)
 {

@@ -5,13 +5,14 @@
 #include "CZevereApp.h"
 #include "resource.h"
 
-#include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 #include <ctrlkit/CCtrlkitMenu.h>
+#include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
 #include <afx/CCmdUI.h>
+#include <afx/CDC.h>
 #include <afx/CMenu.h>
-#include <afx/afxres.h>
 #include <afx/afxmsgmap.h>
+#include <afx/afxres.h>
 #include <model/DOZ_ZevereBasicObject.h>
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereTemplateObject.h>
@@ -23,6 +24,7 @@ IMPLEMENT_DYNCREATE(CObjectWnd, CWnd)
 BEGIN_MESSAGE_MAP(CObjectWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
 ON_NOTIFY(TBN_DROPDOWN, ID_VIEW_INPUTBAR, OnToolBarDropDown)
 ON_NOTIFY(TBN_DROPDOWN, ID_VIEW_OUTPUTBAR, OnToolBarDropDown)
 ON_COMMAND(ID_FILTER_MODE, OnNextFilter)
@@ -82,6 +84,15 @@ int CObjectWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         }
     }
     return 0;
+}
+
+BOOL CObjectWnd::OnEraseBkgnd(CDC* pDC)
+{
+    // A window that draws nothing of its own still covers what was shown there before.
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, m_clrBackground);
+    return TRUE;
 }
 
 void CObjectWnd::OnDestroy()
@@ -157,7 +168,8 @@ void CObjectWnd::OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult)
     HWND bar = pNMHDR->hwndFrom;
     const LRESULT index = ::SendMessage(bar, TB_COMMANDTOINDEX, static_cast<WPARAM>(drop->iItem), 0);
     CRect button;
-    if (index < 0 || !::SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+    if (index < 0 ||
+        !::SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
         return;
     CPoint corner(button.left, button.bottom);
     ::ClientToScreen(bar, &corner);
@@ -218,7 +230,8 @@ void CObjectWnd::TrackFilterMenu(CPoint corner)
     if (!menu.CreatePopupMenu())
         return;
     for (int j = 0; j < entries; ++j)
-        menu.InsertMenu(static_cast<UINT>(j), MF_BYPOSITION | MF_STRING, ID_FILTER_FIRST + j, FilterEntry(text, j));
+        menu.InsertMenu(static_cast<UINT>(j), MF_BYPOSITION | MF_STRING, ID_FILTER_FIRST + j,
+                        FilterEntry(text, j));
     if (m_nFilter >= 0 && m_nFilter < entries)
         ::SetMenuDefaultItem(menu.GetSafeHmenu(), static_cast<UINT>(m_nFilter), TRUE);
     menu.TrackPopupMenu(0, corner.x, corner.y, m_pMainFrame->GetSafeHwnd());

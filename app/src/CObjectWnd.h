@@ -51,6 +51,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnNextFilter();
     afx_msg void OnUpdateNextFilter(CCmdUI* pCmdUI);

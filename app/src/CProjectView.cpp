@@ -17,7 +17,6 @@
 #include <model/DOZ_ZevereTemplateObject.h>
 #include <platform/winuser.h>
 
-
 IMPLEMENT_DYNCREATE(CProjectView, CProjectViewCtrl)
 
 BEGIN_MESSAGE_MAP(CProjectView, CProjectViewCtrl)
@@ -30,10 +29,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD kViewBarStyle = PROJECTBAR_BOTTOM | PROJECTBAR_ACTIVE | PROJECTBAR_FRAME | PROJECTBAR_TEXT |
-                                PROJECTBAR_IMAGES;                                       // 0xF8
+constexpr DWORD kViewBarStyle =
+    PROJECTBAR_BOTTOM | PROJECTBAR_ACTIVE | PROJECTBAR_FRAME | PROJECTBAR_TEXT | PROJECTBAR_IMAGES; // 0xF8
 constexpr DWORD kOptionsBarStyle = PROJECTBAR_RIGHT | PROJECTBAR_ACTIVE | PROJECTBAR_FRAME | PROJECTBAR_TEXT |
-                                   PROJECTBAR_TEXT_TURN1;                                  // 0x2072
+                                   PROJECTBAR_TEXT_TURN1; // 0x2072
 constexpr long kEditView = 0;
 
 // Children of an object of one type, in order.
@@ -164,8 +163,10 @@ void CProjectView::OnInitialUpdate()
                          window ? window->GetSafeHwnd() : nullptr, view);
         if (window) {
             window->SetViewObject(view);
-            window->SetOptionCount(static_cast<int>(ChildrenOfType(docTemplate, view, ZEVERE_TYPE_OPTION).size()));
-            window->SetPageCount(static_cast<int>(ChildrenOfType(docTemplate, view, ZEVERE_TYPE_PAGE).size()));
+            window->SetOptionCount(
+                static_cast<int>(ChildrenOfType(docTemplate, view, ZEVERE_TYPE_OPTION).size()));
+            window->SetPageCount(
+                static_cast<int>(ChildrenOfType(docTemplate, view, ZEVERE_TYPE_PAGE).size()));
         }
     }
 
@@ -185,8 +186,8 @@ void CProjectView::RecalcLayout()
     CProjectViewCtrl::RecalcLayout();
     if (CObjectWnd* window = GetCurrentObjectWindow()) {
         if (window->GetSafeHwnd())
-            window->SetWindowPos(nullptr, m_rectFree.left, m_rectFree.top, m_rectFree.Width(), m_rectFree.Height(),
-                                 SWP_NOZORDER | SWP_NOOWNERZORDER);
+            window->SetWindowPos(nullptr, m_rectFree.left, m_rectFree.top, m_rectFree.Width(),
+                                 m_rectFree.Height(), SWP_NOZORDER | SWP_NOOWNERZORDER);
     }
 }
 
@@ -206,7 +207,8 @@ void CProjectView::OnViewActivated()
     if (window->GetOptionCount() > 0) {
         CProjectBar* options = AddBar(L"Options Bar", window->GetSafeHwnd(), kOptionsBarStyle);
         options->SetMargins(CRect(3, 6, 3, 6));
-        for (DOZ_ZevereBasicObject* option : ChildrenOfType(docTemplate, tab->m_pObject, ZEVERE_TYPE_OPTION)) {
+        for (DOZ_ZevereBasicObject* option :
+             ChildrenOfType(docTemplate, tab->m_pObject, ZEVERE_TYPE_OPTION)) {
             CProjectItem* item =
                 options->AddItem(option->getID().c_str(), -1, option->getName().c_str(), nullptr, option);
             UpdateOptionState(option, item);
@@ -219,8 +221,9 @@ void CProjectView::OnViewActivated()
     doc->SetModifiedFlag(TRUE);
     window->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     if (GetOptionsBar()) {
-        const wchar_t* active =
-            doc->getData() ? doc->getData()->getActiveOption(std::wstring(tab->m_strId.GetString())) : nullptr;
+        const wchar_t* active = doc->getData()
+                                    ? doc->getData()->getActiveOption(std::wstring(tab->m_strId.GetString()))
+                                    : nullptr;
         SelectItemById(1, active && *active ? active : nullptr);
     }
 }

@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -131,6 +131,11 @@ TEST_F(DocWindowTest, SwitchingViewsHidesTheOldWindowAndGivesTheNewOneItsOwnOpti
     window->view->ScreenToClient(&placed);
     EXPECT_EQ(placed, window->view->GetFreeRect());
 
+    // The window of the other view covers what the input window showed there.
+    const CPoint inside(1, 1); // the input window shows its own background there
+    EXPECT_EQ(platform::testing::ReadClientPixel(sheet->GetSafeHwnd(), inside.x, inside.y),
+              ctrlkitData.clrWindow);
+
     // Back: the option chosen before comes again.
     window->ClickTab(views, 4);
     EXPECT_TRUE(input->IsWindowVisible());
@@ -149,9 +154,7 @@ TEST_F(DocWindowTest, TheStoredActiveViewAndOptionAreChosenWhenTheWindowOpens)
         int viewTab, optionTab;
     };
     const Case cases[] = {
-        {L"edit", L"edit.o3", 4, 6},
-        {L"edit", L"", 4, 4},
-        {L"", L"", 4, 4},
+        {L"edit", L"edit.o3", 4, 6},    {L"edit", L"", 4, 4}, {L"", L"", 4, 4},
         {L"nowhere", L"edit.o2", 4, 4}, // an unknown view gives the first tab, whose stored option is o2
         {L"sheet", L"", 5, 4},
     };
@@ -334,9 +337,8 @@ TEST_F(DocWindowTest, TheAreasOfAReopenedDocumentShowItsCells)
     EXPECT_NE(stored.find(L"<mfrac>"), std::wstring::npos) << platform::Utf8FromWide(stored);
     window.reset();
 
-    window = std::make_unique<DocumentWindow>(600, 500, [&path](CZevereDoc& doc) {
-        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
-    });
+    window = std::make_unique<DocumentWindow>(
+        600, 500, [&path](CZevereDoc& doc) { ASSERT_TRUE(doc.OnOpenDocument(path.c_str())); });
     ASSERT_NE(window->Options(), nullptr);
     EXPECT_EQ(window->Options()->GetCurrentIndex(), 5);
     EXPECT_EQ(FormulaOf(Input()->GetArea(0)), stored);
@@ -431,17 +433,23 @@ TEST(FilterEntries, CountAndTextFollowTheSemicolons)
         const wchar_t* second;
     };
     const Case cases[] = {
-        {L"", 0, L""},       {L"one", 1, L""},      {L"one;", 1, L""},
-        {L";two", 2, L"two"}, {L"a;b", 2, L"b"},     {L"a;;c", 3, L""},
+        {L"", 0, L""},
+        {L"one", 1, L""},
+        {L"one;", 1, L""},
+        {L";two", 2, L"two"},
+        {L"a;b", 2, L"b"},
+        {L"a;;c", 3, L""},
         {L"a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;s;t", 20, L"b"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CObjectWnd::CountFilterEntries(c.text), c.count) << platform::Utf8FromWide(c.text);
-        EXPECT_EQ(std::wstring(CObjectWnd::FilterEntry(c.text, 1)), c.second) << platform::Utf8FromWide(c.text);
+        EXPECT_EQ(std::wstring(CObjectWnd::FilterEntry(c.text, 1)), c.second)
+            << platform::Utf8FromWide(c.text);
     }
 }
 
-// ---- Zoom ----------------------------------------------------------------------------------------------------
+// ---- Zoom
+// ----------------------------------------------------------------------------------------------------
 
 TEST_F(DocWindowTest, ZoomCommandsSetEveryAreaAndAreKeptForTheNextWindow)
 {
@@ -465,6 +473,22 @@ TEST_F(DocWindowTest, ZoomCommandsSetEveryAreaAndAreKeptForTheNextWindow)
     InputScale = 200;
     Open({{2}});
     EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 300);
+}
+
+TEST_F(DocWindowTest, AStoredZoomOutsideTheTableIsIgnored)
+{
+    const DWORD stored[] = {0, 7, 100000};
+    for (DWORD value : stored) {
+        SCOPED_TRACE(value);
+        app->SetCUParameter(L"Settings", L"input-scale", value);
+        InputScale = 200;
+        Open({{1}});
+        EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 200);
+        window.reset();
+    }
+    app->SetCUParameter(L"Settings", L"input-scale", DWORD(500));
+    Open({{1}});
+    EXPECT_EQ(Input()->GetArea(0)->GetZoom(), 500);
 }
 
 TEST_F(DocWindowTest, TheZoomCycleWrapsAndLeavesTheStoredZoomAlone)
@@ -528,9 +552,8 @@ TEST_F(DocWindowTest, BareArrowKeysMoveTheCaretWhileShiftTabKeepsItsCommand)
 
 TEST_F(DocWindowTest, AnAreaWithoutAWindowIsSkippedEverywhere)
 {
-    Open({{2, 2}}, 600, 500, [](CZevereDoc& doc) {
-        doc.getData()->setMMLData(L"<math><mn>3</mn></math>", L"edit.o1.p1");
-    });
+    Open({{2, 2}}, 600, 500,
+         [](CZevereDoc& doc) { doc.getData()->setMMLData(L"<math><mn>3</mn></math>", L"edit.o1.p1"); });
     auto* input = dynamic_cast<TestInputWnd*>(Input());
     ASSERT_NE(input, nullptr);
     DOZ_ZevereBasicObject* page = window->doc->getTemplate()->getObjectByID(L"edit.o1.p2");
@@ -574,19 +597,22 @@ TEST_F(DocWindowTest, AnOptionWithoutCellsLaysOutNothingAndKeepsCommandsHarmless
     window->view->StoreInputWindows();
 }
 
-// ---- Speed ----------------------------------------------------------------------------------------------------
+// ---- Speed
+// ----------------------------------------------------------------------------------------------------
 
 TEST_F(DocWindowTest, SwitchingToAnOptionOfTwelveFilledCellsIsQuick)
 {
     Open({{12, 12}}, 900, 1000, [](CZevereDoc& doc) {
         for (int p = 1; p <= 12; ++p)
-            doc.getData()->setMMLData(L"<math><mfrac><mn>" + std::to_wstring(p) + L"</mn><mi>x</mi></mfrac></math>",
+            doc.getData()->setMMLData(L"<math><mfrac><mn>" + std::to_wstring(p) +
+                                          L"</mn><mi>x</mi></mfrac></math>",
                                       L"edit.o2.p" + std::to_wstring(p));
     });
     const auto start = std::chrono::steady_clock::now();
     window->view->SelectItem(1, 5, 0);
     PumpLikeTheProgram();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     RecordProperty("switch_ms", static_cast<int>(ms.count()));
     ASSERT_EQ(Input()->GetAreaCount(), 12);
     EXPECT_NE(FormulaOf(Input()->GetArea(11)).find(L"<mn>12</mn>"), std::wstring::npos);

@@ -8,6 +8,7 @@
 #include <platform/ctledit.h>
 #include <platform/resources.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -357,3 +358,49 @@ TEST_F(ModalDialogTest, TheTemplateComesThroughTheResourceChain)
 }
 
 } // namespace
+
+TEST_F(ModalDialogTest, ATemplateLeftAtTheOriginIsCentredOverItsOwner)
+{
+    struct alignas(4) BareTemplate
+    {
+        DLGTEMPLATE head;
+        WORD menu = 0, windowClass = 0, title = 0;
+    };
+    struct Case
+    {
+        const char* what;
+        DWORD style;
+        short x, y;
+        bool centred;
+    } cases[] = {
+        {"at the origin", WS_POPUP | WS_CAPTION, 0, 0, true},
+        {"placed by the template", WS_POPUP | WS_CAPTION, 30, 20, false},
+        {"absolute at the origin", WS_POPUP | WS_CAPTION | DS_ABSALIGN, 0, 0, false},
+    };
+    RECT ownerRect;
+    GetWindowRect(owner, &ownerRect);
+    for (const Case& c : cases) {
+        BareTemplate t{};
+        t.head.style = c.style;
+        t.head.x = c.x;
+        t.head.y = c.y;
+        t.head.cx = 100;
+        t.head.cy = 60;
+        CDialog dlg;
+        ASSERT_TRUE(dlg.InitModalIndirect(&t.head, &mainWnd));
+        RECT shown{};
+        AnswerNextDialog([&](HWND h) {
+            GetWindowRect(h, &shown);
+            SendMessage(h, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK) << c.what;
+        const int dx = (shown.left + shown.right) / 2 - (ownerRect.left + ownerRect.right) / 2;
+        const int dy = (shown.top + shown.bottom) / 2 - (ownerRect.top + ownerRect.bottom) / 2;
+        if (c.centred) {
+            EXPECT_LE(std::abs(dx), 1) << c.what;
+            EXPECT_LE(std::abs(dy), 1) << c.what;
+        } else {
+            EXPECT_GT(std::abs(dx) + std::abs(dy), 20) << c.what;
+        }
+    }
+}

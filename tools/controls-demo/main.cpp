@@ -17,9 +17,13 @@
 #include <cstring>
 #include <string>
 
+class CFrameWnd;
+CFrameWnd* MakePropertyDemo(const std::string& shot); // PropertyDemo.cpp
+
 namespace {
 
 std::string g_shot; // where --shot saves the window, empty for a normal run
+std::string g_propertiesShot; // the same for the property controls' window (--shot-properties)
 
 // A grid whose cells show their row and column, the selected ones highlighted.
 class DemoList : public CCLListControl
@@ -164,6 +168,7 @@ public:
             return FALSE;
         }
         m_pMainWnd = wnd;
+        MakePropertyDemo(g_propertiesShot);
         if (!g_shot.empty())
             wnd->SetTimer(1, 300);
         return TRUE;
@@ -177,6 +182,8 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--shot") == 0)
             g_shot = argv[i + 1];
+        else if (std::strcmp(argv[i], "--shot-properties") == 0)
+            g_propertiesShot = argv[i + 1];
     DemoApp app;
     return AfxWinMain(argc, argv);
 }

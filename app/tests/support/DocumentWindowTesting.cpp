@@ -61,8 +61,8 @@ void UseOptionsTemplate(const OptionsDesc& desc)
 
 BOOL HostWindow::Make(int width, int height)
 {
-    if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"host", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height),
-                  nullptr, 0))
+    if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), L"host", WS_POPUP | WS_VISIBLE,
+                  CRect(0, 0, width, height), nullptr, 0))
         return FALSE;
     accelerators = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
     return TRUE;
@@ -115,7 +115,8 @@ DocumentWindow::DocumentWindow(int width, int height, const std::function<void(C
     view = new TestProjectView;
     view->refuse = refuse;
     doc->AddView(view);
-    EXPECT_TRUE(view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, 1, nullptr));
+    EXPECT_TRUE(
+        view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &host, 1, nullptr));
     view->OnInitialUpdate();
     host.route = view;
     host.SetActiveWindow();

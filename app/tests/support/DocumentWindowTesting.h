@@ -18,8 +18,8 @@
 struct OptionsDesc
 {
     std::vector<int> pages = {2, 2};
-    std::wstring filterMenu;          // the edit view's option-filter, none when empty
-    std::vector<int> disableModes;    // per option, -1 (or missing) for none
+    std::wstring filterMenu;       // the edit view's option-filter, none when empty
+    std::vector<int> disableModes; // per option, -1 (or missing) for none
 };
 std::wstring OptionsTemplateXml(const OptionsDesc& desc);
 // Empties the collection and reads the one template "t" into it.

@@ -31,3 +31,23 @@
 
 // Control bars
 #define IDS_CTRLKIT_HIDE_DOCKED 5005
+
+// Toolbars: the dock-side menu of a bar inside a frame emulator, and the prompt of a palette carrier's
+// show-or-hide command
+#define IDR_CTRLKIT_BAR_LAYOUT 4008
+#define IDM_CTRLKIT_BAR_LEFT 32772
+#define IDM_CTRLKIT_BAR_TOP 32773
+#define IDM_CTRLKIT_BAR_RIGHT 32774
+#define IDM_CTRLKIT_BAR_BOTTOM 32775
+#define IDS_CTRLKIT_SHOW_TOOLBAR 61467
+
+// Resizable docking bar
+#define IDS_CTRLKIT_EXPAND_DOCKED 5003
+#define IDS_CTRLKIT_CONTRACT_DOCKED 5004
+
+// Property list: the browse button's picture and the texts of refused numbers
+#define IDB_CTRLKIT_BROWSE 4006
+#define IDS_CTRLKIT_LESS_LONG 5006
+#define IDS_CTRLKIT_MORE_LONG 5007
+#define IDS_CTRLKIT_LESS_DOUBLE 5008
+#define IDS_CTRLKIT_MORE_DOUBLE 5009

@@ -183,5 +183,8 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL DestroyCursor(HCURSOR cursor);
 HCURSOR CopyCursor(HCURSOR cursor);
-// The pointer is not confined here (the window system decides); the call succeeds.
+// The pointer is not confined here (the window system decides); the call succeeds. The rectangle is
+// kept, so that GetClipCursor reports it; null frees the cursor again.
 BOOL ClipCursor(const RECT* rect);
+// The rectangle of the last ClipCursor, or the whole virtual screen while the cursor is free.
+BOOL GetClipCursor(RECT* rect);

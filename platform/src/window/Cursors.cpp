@@ -4,6 +4,7 @@
 #include "Window.h"
 
 #include <platform/input.h>
+#include <platform/sysmetrics.h>
 #include <platform/system.h>
 
 #include <map>
@@ -212,7 +213,30 @@ HCURSOR CopyCursor(HCURSOR cursor)
     return Add(std::move(c));
 }
 
-BOOL ClipCursor(const RECT*)
+namespace {
+bool g_clipped = false;
+RECT g_clip{};
+} // namespace
+
+BOOL ClipCursor(const RECT* rect)
 {
+    g_clipped = rect != nullptr;
+    if (rect)
+        g_clip = *rect;
+    return TRUE;
+}
+
+BOOL GetClipCursor(RECT* rect)
+{
+    if (!rect)
+        return FALSE;
+    if (g_clipped) {
+        *rect = g_clip;
+    } else {
+        rect->left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        rect->top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        rect->right = rect->left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        rect->bottom = rect->top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    }
     return TRUE;
 }

@@ -46,7 +46,8 @@ LRESULT CallHooks(int id, int code, WPARAM wParam, LPARAM lParam)
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId)
 {
-    if (!proc || idHook != WH_CBT || (threadId && threadId != GetCurrentThreadId())) {
+    if (!proc || (idHook != WH_CBT && idHook != WH_CALLWNDPROC) ||
+        (threadId && threadId != GetCurrentThreadId())) {
         SetLastError(87); // ERROR_INVALID_PARAMETER
         return nullptr;
     }

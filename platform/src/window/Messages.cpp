@@ -1,9 +1,11 @@
 #include "Dispatch.h"
+#include "Hooks.h"
 #include "Keyboard.h"
 #include "MessageQueue.h"
 #include "Timers.h"
 #include "Window.h"
 
+#include <platform/hooks.h>
 #include <platform/input.h>
 #include <platform/system.h>
 
@@ -38,6 +40,14 @@ constexpr DWORD kInvalidWindow = 1400; // ERROR_INVALID_WINDOW_HANDLE
 
 LRESULT SendTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (HasHooks(WH_CALLWNDPROC)) {
+        const HWND h = w->handle;
+        CWPSTRUCT cwp{lParam, wParam, message, h};
+        CallHooks(WH_CALLWNDPROC, HC_ACTION, t_fromOtherThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+        // The hook may have destroyed the window.
+        if (!(w = Lookup(h)))
+            return 0;
+    }
     return Call(w, message, wParam, lParam, false);
 }
 

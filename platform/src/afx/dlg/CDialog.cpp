@@ -7,6 +7,9 @@
 
 #include <platform/resources.h>
 
+#include <cstddef>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 // clang-format off
@@ -31,6 +34,27 @@ LPCDLGTEMPLATE FindDialogTemplate(LPCTSTR lpszTemplateName, HINSTANCE& hInst)
     return hData ? static_cast<LPCDLGTEMPLATE>(::LockResource(hData)) : nullptr;
 }
 
+// A template that leaves its place at 0,0 (and does not ask for absolute or centred placement) is
+// shown centred over its owner, as the user expects of a dialog.
+bool WantsCentring(LPCDLGTEMPLATE lpTemplate)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(lpTemplate);
+    WORD version = 0, signature = 0;
+    memcpy(&version, bytes, sizeof version);
+    memcpy(&signature, bytes + 2, sizeof signature);
+    const bool extended = version == 1 && signature == 0xFFFF;
+    DWORD style = 0;
+    short x = 0, y = 0;
+    memcpy(&style, bytes + (extended ? 12 : 0), sizeof style);
+    memcpy(&x, bytes + (extended ? 18 : offsetof(DLGTEMPLATE, x)), sizeof x);
+    memcpy(&y, bytes + (extended ? 20 : offsetof(DLGTEMPLATE, y)), sizeof y);
+    return x == 0 && y == 0 && !(style & (DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE | WS_CHILD));
+}
+
+// Set by DoModal for the dialog being made, used when it is initialised (before OnInitDialog, which may
+// place the dialog itself).
+thread_local bool t_centreNextDialog = false;
+
 } // namespace
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
@@ -38,6 +62,10 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     if (message != WM_INITDIALOG)
         return FALSE;
     auto* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
+    if (pDlg && t_centreNextDialog) {
+        t_centreNextDialog = false;
+        pDlg->CenterWindow();
+    }
     return pDlg ? pDlg->OnInitDialog() : TRUE;
 }
 
@@ -151,7 +179,10 @@ INT_PTR CDialog::DoModal()
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     // EndDialog from OnInitDialog ends the dialog before it is shown or looped.
-    if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndOwner), hInst) && ContinueModal()) {
+    t_centreNextDialog = WantsCentring(lpTemplate);
+    const BOOL created = CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndOwner), hInst);
+    t_centreNextDialog = false;
+    if (created && ContinueModal()) {
         DWORD dwFlags = (GetStyle() & DS_NOIDLEMSG) ? MLF_NOIDLEMSG : 0;
         ShowWindow(SW_SHOWNORMAL);
         if (m_bFocusFirst) {

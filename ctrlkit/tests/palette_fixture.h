@@ -1,0 +1,247 @@
+#pragma once
+// A fixture for the palette tests: picture files written into a temporary images folder, palette
+// toolbar sets built in code, and a frame that routes the palette commands to its manager, closes the
+// palette from its PreTranslateMessage and records the owner notifications it receives.
+
+#include "barframe_fixture.h"
+
+#include <ctrlkit/CCLSubSet.h>
+#include <ctrlkit/CCLToolBarCarrier.h>
+#include <ctrlkit/CCLToolBarManager.h>
+#include <ctrlkit/CCLWndPopup4ToolBar.h>
+
+#include <qkernel/QKToolBar.h>
+#include <qkernel/QKToolBarSet.h>
+
+#include <afx/CCmdUI.h>
+#include <afx/CWinThread.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A 24-bit picture file of w x h whose pixel (x, y) is colour(x, y).
+template <class Colour> void WriteBmp(const std::wstring& path, int w, int h, Colour colour)
+{
+    const int stride = (w * 3 + 3) & ~3;
+    const unsigned size = 54u + static_cast<unsigned>(stride * h);
+    std::vector<unsigned char> bytes(size, 0);
+    auto put32 = [&](size_t at, unsigned v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<unsigned>(w));
+    put32(22, static_cast<unsigned>(h));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, static_cast<unsigned>(stride * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = colour(x, y);
+            const size_t at = 54 + static_cast<size_t>((h - 1 - y) * stride + x * 3);
+            bytes[at] = GetBValue(c);
+            bytes[at + 1] = GetGValue(c);
+            bytes[at + 2] = GetRValue(c);
+        }
+    const std::string narrow(std::filesystem::path(path).string());
+    if (FILE* f = std::fopen(narrow.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+// One toolbar of a palette set; buttons named in order ("@b@Separator@", "@b@Empty@" are markers).
+inline QKToolBar MakeToolBar(long id, const std::wstring& name, const std::wstring& group,
+                             const std::vector<std::wstring>& buttons, long rows = 0, long columns = 0)
+{
+    QKToolBar bar(name);
+    bar.setID(id);
+    bar.setGroup(group);
+    bar.setTitle(L"Title of " + name);
+    bar.setRows(rows);
+    bar.setColumns(columns);
+    for (const std::wstring& b : buttons) {
+        QKToolBarButton button(b);
+        button.setTip(L"Tip of " + b);
+        bar.addButton(button);
+    }
+    return bar;
+}
+
+inline std::vector<std::wstring> Names(const std::wstring& stem, int n)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(stem + std::to_wstring(i));
+    return names;
+}
+
+class PaletteFrame : public CFrameWnd
+{
+public:
+    CCLToolBarManager m_manager;
+    QKToolBarSet* m_pSet = nullptr;
+    // Each 0xFF80 received: the set's current toolbar id and button index at that moment.
+    std::vector<std::pair<long, long>> m_picks;
+    std::vector<LPARAM> m_pickParams;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        m_manager.OnHidePopup(pMsg);
+        return CFrameWnd::PreTranslateMessage(pMsg);
+    }
+    void GetMessageString(UINT nID, CString& rMessage) const override
+    {
+        CString text(L"<unchanged>");
+        m_manager.GetMessageString(nID, text);
+        rMessage = text;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == CTRLKIT_ID_PALETTE_PICKED && HIWORD(wParam) == 0) {
+            m_picks.emplace_back(m_pSet ? m_pSet->getCurrentToolBarID() : -2,
+                                 m_pSet ? m_pSet->getCurrentButtonIndex() : -2);
+            m_pickParams.push_back(lParam);
+            return TRUE;
+        }
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+    void OnSelectToolBar(UINT nID) { m_manager.OnSelectToolBar(nID); }
+    void OnUpdateSelectToolBar(CCmdUI* pCmdUI) { m_manager.OnUpdateSelectToolBar(pCmdUI); }
+    void OnSelectButton(UINT nID) { m_manager.OnSelectButton(nID); }
+    void OnUpdateSelectButton(CCmdUI* pCmdUI) { m_manager.OnUpdateSelectButton(pCmdUI); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// Pumps as the program's loop does: every message passes the windows' PreTranslateMessage first.
+inline void PumpThroughApp()
+{
+    MSG msg;
+    for (int guard = 0; guard < 100000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        CWinThread* pThread = AfxGetThread();
+        if (pThread && pThread->PreTranslateMessage(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    platform::testing::PumpUntilIdle();
+}
+
+// An images folder of its own for each test.
+class ImagesFolder
+{
+public:
+    ImagesFolder()
+    {
+        static int serial = 0;
+        m_path =
+            std::filesystem::temp_directory_path() /
+            ("quiltra-palette-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++serial));
+        std::filesystem::create_directories(m_path);
+    }
+    ~ImagesFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    // With its separator at the end, as the sub-sets expect.
+    std::wstring Folder() const { return m_path.wstring() + L"/"; }
+    std::wstring File(const std::wstring& name) const { return (m_path / name).wstring(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The map lives here: each test program includes this header from its one test file.
+// clang-format off
+BEGIN_MESSAGE_MAP(PaletteFrame, CFrameWnd)
+    ON_COMMAND_RANGE(CTRLKIT_ID_CARRIER_FIRST, CTRLKIT_ID_CARRIER_LAST, OnSelectToolBar)
+    ON_UPDATE_COMMAND_UI_RANGE(CTRLKIT_ID_CARRIER_FIRST, CTRLKIT_ID_CARRIER_LAST, OnUpdateSelectToolBar)
+    ON_COMMAND_RANGE(CTRLKIT_ID_PALETTE_FIRST, CTRLKIT_ID_PALETTE_LAST, OnSelectButton)
+    ON_UPDATE_COMMAND_UI_RANGE(CTRLKIT_ID_PALETTE_FIRST, CTRLKIT_ID_PALETTE_LAST, OnUpdateSelectButton)
+END_MESSAGE_MAP()
+// clang-format on
+
+// A shown frame (client 600 x 400) that routes the palette commands, with docking on every side, a
+// child window that holds the keyboard focus as a formula being typed would, and an images folder.
+class PaletteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureCtrlkitStarted();
+        m_app = std::make_unique<BarFrameApp>();
+        m_app->SetRegistryKey(L"Quiltra Tests");
+        m_frame = new PaletteFrame;
+        m_frame->m_pSet = &m_set;
+        CRect rect(0, 0, 600, 400);
+        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
+        rect.OffsetRect(100 - rect.left, 100 - rect.top);
+        ASSERT_TRUE(m_frame->Create(nullptr, L"Palettes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
+        m_hFrame = m_frame->m_hWnd;
+        m_app->m_pMainWnd = m_frame;
+        m_pane = std::make_unique<CWnd>();
+        ASSERT_TRUE(m_pane->CreateEx(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame,
+                                     AFX_IDW_PANE_FIRST));
+        m_frame->EnableDocking(CBRS_ALIGN_ANY);
+        ::SetActiveWindow(m_hFrame);
+        m_pane->SetFocus();
+        m_frame->RecalcLayout();
+        platform::testing::PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->m_manager.ClearQKToolBarSet();
+        m_app->m_pMainWnd = nullptr;
+        if (m_hFrame && ::IsWindow(m_hFrame))
+            ::DestroyWindow(m_hFrame);
+        m_hFrame = nullptr;
+        m_frame = nullptr;
+        platform::testing::PumpUntilIdle();
+        m_pane.reset();
+        m_app.reset();
+    }
+
+    // Builds the carriers as the program does (hidden at first), shows them and lays the frame out.
+    void Build(const wchar_t* folder = nullptr)
+    {
+        const std::wstring images = folder ? folder : m_images.Folder();
+        ASSERT_TRUE(m_frame->m_manager.SetQKToolBarSet(m_frame, m_frame, TBSTYLE_FLAT, 0x40402824, &m_set,
+                                                       images.c_str()));
+        for (DWORD i = 0; i < Manager().GetSubSetCount(); ++i)
+            m_frame->ShowControlBar(Manager().GetToolBar(i), TRUE, FALSE);
+        m_frame->RecalcLayout();
+        PumpThroughApp();
+    }
+    CCLToolBarManager& Manager() { return m_frame->m_manager; }
+
+    // Clicks the centre of the carrier button with that command, as the user does.
+    void ClickCarrierButton(CCLToolBarCarrier* pCarrier, UINT nID)
+    {
+        CRect r;
+        pCarrier->GetItemRect(pCarrier->CommandToIndex(nID), &r);
+        platform::testing::MouseClick(pCarrier->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+        PumpThroughApp();
+    }
+
+    QKToolBarSet m_set;
+    ImagesFolder m_images;
+    ScopedSettingsFolders m_folders;
+    std::unique_ptr<BarFrameApp> m_app;
+    std::unique_ptr<CWnd> m_pane;
+    PaletteFrame* m_frame = nullptr;
+    HWND m_hFrame = nullptr;
+};
