@@ -147,7 +147,8 @@ TEST_F(DocPropsTest, TheDialogShowsTheDocumentAndOkTakesItsTextsAndSetsTheModifi
         ::SetDlgItemText(dialog, IDC_PROP_BACKGROUND, L"/pictures/back.emf");
         Press(dialog, IDOK);
     });
-    doc.OnFileProperties();
+    // Through the document window's command route, as the menu sends it.
+    EXPECT_TRUE(window.Command(ID_FILE_PROPERTIES));
     EXPECT_EQ(caption, L"Document Properties");
     EXPECT_EQ(shownName, L"T");
     EXPECT_EQ(shownAuthor, L"Ann");

@@ -422,7 +422,7 @@ TEST_F(LibraryTest, ANewLibraryTakesWhatWasTypedAndImportBringsItIntoAnotherPuzz
         Press(d, IDC_LIBRARY_COPY_RUN);
         Press(d, IDOK);
     });
-    other.doc->OnLibraryImport();
+    EXPECT_TRUE(other.Command(ID_LIBRARY_IMPORT)) << "the document takes the command from the window";
     EXPECT_FALSE(platform::testing::ScriptsPending());
     EXPECT_FALSE(asked.save);
     EXPECT_TRUE(asked.flags & OFN_FILEMUSTEXIST);

@@ -371,7 +371,7 @@ TEST_F(UpdateCheckTest, ClosingTheProgramWhileTheCheckRunsWaitsBrieflyAndShowsNo
     EXPECT_EQ(StoredTime(), -1);
 }
 
-TEST_F(UpdateCheckTest, StartUpStartsTheCheckAsItsLastStepAndExitStopsIt)
+TEST_F(UpdateCheckTest, StartUpStartsTheCheckAndExitStopsIt)
 {
     LoopbackServer server(LoopbackServer::Reply(Ok("3.9.1.0")));
     UseServer(server);
@@ -396,6 +396,7 @@ TEST_F(UpdateCheckTest, StartUpStartsTheCheckAsItsLastStepAndExitStopsIt)
         app.m_pMainWnd = nullptr;
     }
     app.ExitInstance();
+    EXPECT_TRUE(CUpdateCheck::WaitForWorker(kWorkerDeadline));
     AfxSetCommandLineArguments(0, nullptr);
     getDocumentCollection().Flush();
     if (savedData)
