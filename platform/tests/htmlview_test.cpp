@@ -6,6 +6,7 @@
 #include <platform/htmlview.h>
 #include <platform/input.h>
 #include <platform/sysmetrics.h>
+#include <platform/system.h>
 #include <platform/windowtesting.h>
 #include <platform/winuser.h>
 
@@ -351,6 +352,22 @@ TEST_F(HtmlViewTest, ResourcePagesLoadByNameNumberAndType)
     MouseClick(m_view, link.x, link.y);
     PumpUntilIdle();
     EXPECT_EQ(Get(HVM_GETURL), L"res://platform_htmlview/7");
+}
+
+TEST_F(HtmlViewTest, ResourcePagesOfAModuleNamedByItsFile)
+{
+    // Every module's file is the program's here: its pages are looked for in the modules loaded.
+    wchar_t program[1024] = {};
+    ASSERT_GT(GetModuleFileName(nullptr, program, 1024), 0u);
+    const std::wstring byFile = std::wstring(L"res://") + program + L"/WELCOME";
+    EXPECT_TRUE(Navigate(byFile));
+    EXPECT_NE(Get(HVM_GETHTML).find(L"Resource page"), std::wstring::npos);
+    EXPECT_EQ(Get(HVM_GETURL), byFile);
+    EXPECT_TRUE(Navigate(std::wstring(L"res://") + program + L"/7"));
+    EXPECT_NE(Get(HVM_GETHTML).find(L"Numbered resource page"), std::wstring::npos);
+    // Another file is never loaded to find a page.
+    EXPECT_FALSE(Navigate(L"res:///tmp/libelsewhere.so/WELCOME"));
+    EXPECT_NE(Get(HVM_GETHTML).find(L"Cannot open the page"), std::wstring::npos);
 }
 
 TEST_F(HtmlViewTest, AMissingFileShowsTheErrorPage)

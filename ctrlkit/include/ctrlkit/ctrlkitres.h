@@ -51,3 +51,7 @@
 #define IDS_CTRLKIT_MORE_LONG 5007
 #define IDS_CTRLKIT_LESS_DOUBLE 5008
 #define IDS_CTRLKIT_MORE_DOUBLE 5009
+
+// Text edit window: its editing keys and the command of the Delete key
+#define IDR_CTRLKIT_EDIT_ACCEL 5002
+#define ID_CTRLKIT_EDIT_DELETE 34900

@@ -12,6 +12,7 @@
 #include <platform/dragdrop.h>
 #include <platform/menus.h>
 #include <platform/toolinfo.h>
+#include <platform/unknwn.h>
 #include <platform/winuser.h>
 
 class CDC;
@@ -61,6 +62,12 @@ public:
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     HWND UnsubclassWindow();
     virtual void PreSubclassWindow() {}
+    // Control containment: makes the control of a class (platform/webbrowser.h) as a child window and
+    // takes it over. FALSE for a class that cannot be made here.
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    // The control of this window, without a new reference; null when the window hosts none.
+    IUnknown* GetControlUnknown() const;
 
     // ---- Messages ----
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #include "HtmlSources.h"
 
 #include <platform/resources.h>
+#include <platform/system.h>
 
 #include <QFile>
 #include <QString>
@@ -121,11 +122,21 @@ bool ReadResource(const std::wstring& url, std::string& bytes)
 {
     // res://<module>/<name>[/<type>]
     const std::wstring rest = url.substr(6);
-    const size_t slash = rest.find(L'/');
+    // The module may be named by its file, which here is the program's for every module (and holds
+    // slashes): its resources are then looked for in the modules already loaded. No file a URL names
+    // is ever loaded.
+    wchar_t program[1024] = {};
+    GetModuleFileName(nullptr, program, 1024);
+    const std::wstring programPath = program;
+    const std::wstring decoded = DecodePercents(rest);
+    const bool byFile = !programPath.empty() && decoded.size() > programPath.size() &&
+                        decoded.compare(0, programPath.size(), programPath) == 0 &&
+                        decoded[programPath.size()] == L'/';
+    const size_t slash = byFile ? programPath.size() : rest.find(L'/');
     if (slash == std::wstring::npos)
         return false;
-    const std::wstring module = DecodePercents(rest.substr(0, slash));
-    std::wstring name = DecodePercents(rest.substr(slash + 1));
+    const std::wstring module = byFile ? programPath : DecodePercents(rest.substr(0, slash));
+    std::wstring name = byFile ? decoded.substr(slash + 1) : DecodePercents(rest.substr(slash + 1));
     std::wstring type;
     const size_t typeSlash = name.find(L'/');
     if (typeSlash != std::wstring::npos) {
@@ -134,12 +145,13 @@ bool ReadResource(const std::wstring& url, std::string& bytes)
     }
     if (name.empty())
         return false;
-    HMODULE handle = GetModuleHandle(module.empty() ? nullptr : module.c_str());
-    if (!handle)
-        return false;
     std::wstring nameStorage, typeStorage;
     LPCWSTR nameKey = ResourceKey(name, nameStorage);
     LPCWSTR typeKey = type.empty() ? RT_HTML : ResourceKey(type, typeStorage);
+    HMODULE handle = byFile ? AfxFindResourceHandle(nameKey, typeKey)
+                            : GetModuleHandle(module.empty() ? nullptr : module.c_str());
+    if (!handle)
+        return false;
     HRSRC found = FindResource(handle, nameKey, typeKey);
     if (!found)
         return false;
