@@ -77,8 +77,9 @@ END_MESSAGE_MAP()
 CExpImpDlg::CExpImpDlg(CImageList* docImages, CStringArray* docTitles, CStringArray* docTexts,
                        CImageList* libImages, CStringArray* libTitles, CStringArray* libTexts, int direction,
                        CWnd* pParent)
-    : CDialog(IDD_LIBRARY, pParent), m_nDirection(direction), m_pDocImages(docImages), m_pLibImages(libImages),
-      m_pDocTitles(docTitles), m_pLibTitles(libTitles), m_pDocTexts(docTexts), m_pLibTexts(libTexts)
+    : CDialog(IDD_LIBRARY, pParent), m_nDirection(direction), m_pDocImages(docImages),
+      m_pLibImages(libImages), m_pDocTitles(docTitles), m_pLibTitles(libTitles), m_pDocTexts(docTexts),
+      m_pLibTexts(libTexts)
 {
 }
 

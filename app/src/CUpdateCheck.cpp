@@ -166,8 +166,8 @@ void UpdateCheckWorker(void* arg)
     ::PostMessage(state.receiver, kAnnounce, 0, 0);
 }
 
-BOOL CUpdateCheck::Fetch(CZevereApp& app, const CString& host, const CString& path, CString& text, DWORD& status,
-                         unsigned short port)
+BOOL CUpdateCheck::Fetch(CZevereApp& app, const CString& host, const CString& path, CString& text,
+                         DWORD& status, unsigned short port)
 {
     return app.HttpGET(host, path, text, &status, port);
 }
@@ -262,8 +262,8 @@ bool CUpdateCheck::ParseServer(const CString& text, CString& host, unsigned shor
     CString name;
     while (i < length && text[i] != L':') {
         const wchar_t c = text[i];
-        const bool allowed = IsDigit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'.' ||
-                             c == L'-';
+        const bool allowed =
+            IsDigit(c) || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'.' || c == L'-';
         if (!allowed)
             return false;
         name += c;

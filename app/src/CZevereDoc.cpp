@@ -540,13 +540,14 @@ void CZevereDoc::ExchangeWithLibrary(bool importing)
         return;
     {
         CWaitCursor wait;
-        if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles, document.texts) ||
+        if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles,
+                                      document.texts) ||
             !MakeExpressionThumbnails(collection.getDocumentTemplate(std::wstring(kLibraryTemplate)), library,
                                       side.images, side.titles, side.texts))
             return;
     }
-    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles, &side.texts,
-                      importing ? CExpImpDlg::kImport : CExpImpDlg::kExport, AfxGetMainWnd());
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles,
+                      &side.texts, importing ? CExpImpDlg::kImport : CExpImpDlg::kExport, AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     if (importing) {
@@ -580,7 +581,8 @@ void CZevereDoc::OnLibraryExport()
 void CZevereDoc::OnLibraryNew()
 {
     DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
-    DOZ_ZevereDocumentTemplate* libraryTemplate = collection.getDocumentTemplate(std::wstring(kLibraryTemplate));
+    DOZ_ZevereDocumentTemplate* libraryTemplate =
+        collection.getDocumentTemplate(std::wstring(kLibraryTemplate));
     DOZ_ZevereDocumentData library;
     // Without its template a library would be written that nothing can read back.
     if (!libraryTemplate || library.Create(libraryTemplate) == -1) {
@@ -593,8 +595,8 @@ void CZevereDoc::OnLibraryNew()
     if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles, document.texts) ||
         !MakeExpressionThumbnails(libraryTemplate, library, side.images, side.titles, side.texts))
         return;
-    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles, &side.texts,
-                      CExpImpDlg::kExport, AfxGetMainWnd());
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles,
+                      &side.texts, CExpImpDlg::kExport, AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     TakeTexts(library, side.texts);

@@ -91,12 +91,17 @@ BOOL MakeExpressionThumbnails(DOZ_ZevereDocumentTemplate* docTemplate, DOZ_Zever
         DrawFrame(surface.dc);
         if (page) {
             const SizeQde size = record.getSize();
-            const ThumbnailFit fit = FitThumbnail(static_cast<long>(size.width), static_cast<long>(size.height));
+            const ThumbnailFit fit =
+                FitThumbnail(static_cast<long>(size.width), static_cast<long>(size.height));
             if (fit.scale > 0.0) {
                 XFORM saved = {};
                 ::GetWorldTransform(surface.dc, &saved);
-                const XFORM place = {static_cast<float>(fit.scale), 0.0f, 0.0f, static_cast<float>(fit.scale),
-                                     static_cast<float>(fit.dx), static_cast<float>(fit.dy)};
+                const XFORM place = {static_cast<float>(fit.scale),
+                                     0.0f,
+                                     0.0f,
+                                     static_cast<float>(fit.scale),
+                                     static_cast<float>(fit.dx),
+                                     static_cast<float>(fit.dy)};
                 ::ModifyWorldTransform(surface.dc, &place, MWT_LEFTMULTIPLY);
                 if (CQfmDrawEngine* engine = CreateQDE(surface.dc)) {
                     record.draw(*engine);

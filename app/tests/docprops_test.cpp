@@ -50,7 +50,8 @@ bool HasAlpha(const std::wstring& mathml)
 // n-th template.
 void UseTemplates()
 {
-    UseGridTemplates({{L"t", L"G1", L"T", 2, 2}, {L"small", L"G2", L"Small", 1, 2}, {L"large", L"G3", L"Large", 3, 2}});
+    UseGridTemplates(
+        {{L"t", L"G1", L"T", 2, 2}, {L"small", L"G2", L"Small", 1, 2}, {L"large", L"G3", L"Large", 3, 2}});
 }
 
 // Chooses the template of the n-th group (1-based) in the template menu.
@@ -68,7 +69,8 @@ void ChooseTemplate(HWND dialog, int group)
 
 void Press(HWND dialog, int id)
 {
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 size_t FilesIn(const std::wstring& folder)
@@ -250,7 +252,12 @@ TEST_F(DocPropsTest, ConversionKeepsTheCellsTheNewTemplateHasAndEverythingTyped)
         std::vector<std::wstring> empty;   // new cells without an expression
     } cases[] = {
         {"smaller", 2, L"small", true, {L"edit.o1.p1", L"edit.o1.p2"}, {L"edit.o2.p1", L"edit.o2.p2"}, {}},
-        {"larger", 3, L"large", true, {L"edit.o1.p1", L"edit.o1.p2", L"edit.o2.p2"}, {},
+        {"larger",
+         3,
+         L"large",
+         true,
+         {L"edit.o1.p1", L"edit.o1.p2", L"edit.o2.p2"},
+         {},
          {L"edit.o3.p1", L"edit.o3.p2"}},
         {"the same", 1, L"t", false, {L"edit.o1.p1", L"edit.o1.p2", L"edit.o2.p2"}, {}, {}},
     };
@@ -266,8 +273,9 @@ TEST_F(DocPropsTest, ConversionKeepsTheCellsTheNewTemplateHasAndEverythingTyped)
             nameAfterChoice = ControlText(dialog, IDC_PROP_TEMPLATE_NAME);
             if (c.warned) {
                 AnswerNextDialog([&warningShown](HWND box) {
-                    warningShown = WindowText(box) == L"Warning" &&
-                                   platform::testing::MessageBoxText(box).rfind(L"Irreversible operation.", 0) == 0;
+                    warningShown =
+                        WindowText(box) == L"Warning" &&
+                        platform::testing::MessageBoxText(box).rfind(L"Irreversible operation.", 0) == 0;
                     KeyPress(VK_RETURN, L"\r");
                 });
             }
@@ -292,7 +300,8 @@ TEST_F(DocPropsTest, ConversionKeepsTheCellsTheNewTemplateHasAndEverythingTyped)
             EXPECT_FALSE(CProjectView::IsFilledMathML(window->Cell(cell))) << platform::Utf8FromWide(cell);
         }
         if (c.warned) {
-            EXPECT_NE(window->Cell(L"edit.o1.p1").find(L"<mn>7</mn>"), std::wstring::npos) << "the typed expression";
+            EXPECT_NE(window->Cell(L"edit.o1.p1").find(L"<mn>7</mn>"), std::wstring::npos)
+                << "the typed expression";
         }
         EXPECT_TRUE(HasAlpha(window->Cell(L"edit.o1.p2"))) << "the Greek letter";
         if (c.group != 2) {

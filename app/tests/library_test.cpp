@@ -129,7 +129,8 @@ void Select(HWND dialog, int list, int item)
 
 void Press(HWND dialog, int id)
 {
-    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 bool Enabled(HWND dialog, int id)
@@ -157,7 +158,8 @@ protected:
     {
         EnsureLibrariesStarted();
         // "t": 4 cells in two pairs; the library: 3 cells in one option.
-        UseGridTemplates({{L"t", L"G1", L"T", 2, 2}, {L"expressions library", L"Libraries", L"Library", 1, 3}});
+        UseGridTemplates(
+            {{L"t", L"G1", L"T", 2, 2}, {L"expressions library", L"Libraries", L"Library", 1, 3}});
     }
     void TearDown() override { getDocumentCollection().Flush(); }
 
@@ -165,8 +167,9 @@ protected:
     std::wstring WriteLibrary(const std::wstring& name, const std::vector<int>& numbers)
     {
         DOZ_ZevereDocumentData library;
-        EXPECT_NE(library.Create(getDocumentCollection().getDocumentTemplate(std::wstring(L"expressions library"))),
-                  -1);
+        EXPECT_NE(
+            library.Create(getDocumentCollection().getDocumentTemplate(std::wstring(L"expressions library"))),
+            -1);
         for (unsigned i = 0; i < numbers.size() && i < library.size(); ++i)
             if (numbers[i])
                 library[i].setMMLText(Number(numbers[i]));
@@ -198,9 +201,8 @@ TEST(LibraryThumbnails, FormulasShrinkToTheInnerSquareAndAreCentredButNeverGrow)
         double scale;
         int dx, dy;
     } cases[] = {
-        {0, 10, 0.0, 0, 0},       {10, 0, 0.0, 0, 0},      {-5, 10, 0.0, 0, 0},
-        {45, 30, 1.0, 25, 33},    {90, 90, 1.0, 3, 3},     {180, 90, 0.5, 3, 25},
-        {90, 360, 0.25, 37, 3},   {1000, 10, 0.09, 3, 48},
+        {0, 10, 0.0, 0, 0},  {10, 0, 0.0, 0, 0},    {-5, 10, 0.0, 0, 0},    {45, 30, 1.0, 25, 33},
+        {90, 90, 1.0, 3, 3}, {180, 90, 0.5, 3, 25}, {90, 360, 0.25, 37, 3}, {1000, 10, 0.09, 3, 48},
     };
     for (const Case& c : cases) {
         const ThumbnailFit fit = FitThumbnail(c.w, c.h);
@@ -245,7 +247,8 @@ struct Sides
     CStringArray docTitles, libTitles, docTexts, libTexts;
     Sides(int docCount, int libCount)
     {
-        DOZ_ZevereDocumentTemplate* docTemplate = getDocumentCollection().getDocumentTemplate(std::wstring(L"t"));
+        DOZ_ZevereDocumentTemplate* docTemplate =
+            getDocumentCollection().getDocumentTemplate(std::wstring(L"t"));
         DOZ_ZevereDocumentTemplate* libTemplate =
             getDocumentCollection().getDocumentTemplate(std::wstring(L"expressions library"));
         DOZ_ZevereDocumentData doc, lib;
@@ -286,55 +289,73 @@ TEST_F(LibraryTest, TheManagerCopiesOneCellOrARunInItsDirectionAndClearsLibraryC
         std::vector<int> doc;
         std::vector<int> lib;
     } cases[] = {
-        {"export one", CExpImpDlg::kExport, 3,
+        {"export one",
+         CExpImpDlg::kExport,
+         3,
          [](HWND d) {
              Select(d, IDC_LIBRARY_DOCUMENT, 2);
              Select(d, IDC_LIBRARY_LIBRARY, 0);
              Press(d, IDC_LIBRARY_COPY);
          },
-         {10, 11, 12, 13}, {12, 21, 22}},
-        {"export a run from the third cell into a library of two", CExpImpDlg::kExport, 2,
+         {10, 11, 12, 13},
+         {12, 21, 22}},
+        {"export a run from the third cell into a library of two",
+         CExpImpDlg::kExport,
+         2,
          [](HWND d) {
              Select(d, IDC_LIBRARY_DOCUMENT, 2);
              Select(d, IDC_LIBRARY_LIBRARY, 0);
              Press(d, IDC_LIBRARY_COPY_RUN);
          },
-         {10, 11, 12, 13}, {12, 13}},
-        {"import a run", CExpImpDlg::kImport, 3,
+         {10, 11, 12, 13},
+         {12, 13}},
+        {"import a run",
+         CExpImpDlg::kImport,
+         3,
          [](HWND d) {
              Select(d, IDC_LIBRARY_LIBRARY, 1);
              Select(d, IDC_LIBRARY_DOCUMENT, 0);
              Press(d, IDC_LIBRARY_COPY_RUN);
          },
-         {21, 22, 12, 13}, {20, 21, 22}},
-        {"import one", CExpImpDlg::kImport, 3,
+         {21, 22, 12, 13},
+         {20, 21, 22}},
+        {"import one",
+         CExpImpDlg::kImport,
+         3,
          [](HWND d) {
              Select(d, IDC_LIBRARY_LIBRARY, 2);
              Select(d, IDC_LIBRARY_DOCUMENT, 3);
              Press(d, IDC_LIBRARY_COPY);
          },
-         {10, 11, 12, 22}, {20, 21, 22}},
-        {"clear", CExpImpDlg::kExport, 3,
+         {10, 11, 12, 22},
+         {20, 21, 22}},
+        {"clear",
+         CExpImpDlg::kExport,
+         3,
          [](HWND d) {
              Select(d, IDC_LIBRARY_LIBRARY, 1);
              Press(d, IDC_LIBRARY_CLEAR);
          },
-         {10, 11, 12, 13}, {20, 0, 22}},
+         {10, 11, 12, 13},
+         {20, 0, 22}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sides sides(4, c.libCount);
-        const std::vector<std::wstring> docTitles = Texts(sides.docTitles), libTitles = Texts(sides.libTitles);
-        CExpImpDlg dialog(&sides.docImages, &sides.docTitles, &sides.docTexts, &sides.libImages, &sides.libTitles,
-                          &sides.libTexts, c.direction);
+        const std::vector<std::wstring> docTitles = Texts(sides.docTitles),
+                                        libTitles = Texts(sides.libTitles);
+        CExpImpDlg dialog(&sides.docImages, &sides.docTitles, &sides.docTexts, &sides.libImages,
+                          &sides.libTitles, &sides.libTexts, c.direction);
         std::wstring one, run;
         int docItems = 0, libItems = 0;
         bool blankAfterClear = false;
         AnswerNextDialog([&](HWND d) {
             one = ControlText(d, IDC_LIBRARY_COPY);
             run = ControlText(d, IDC_LIBRARY_COPY_RUN);
-            docItems = static_cast<int>(::SendMessage(::GetDlgItem(d, IDC_LIBRARY_DOCUMENT), LVM_GETITEMCOUNT, 0, 0));
-            libItems = static_cast<int>(::SendMessage(::GetDlgItem(d, IDC_LIBRARY_LIBRARY), LVM_GETITEMCOUNT, 0, 0));
+            docItems = static_cast<int>(
+                ::SendMessage(::GetDlgItem(d, IDC_LIBRARY_DOCUMENT), LVM_GETITEMCOUNT, 0, 0));
+            libItems =
+                static_cast<int>(::SendMessage(::GetDlgItem(d, IDC_LIBRARY_LIBRARY), LVM_GETITEMCOUNT, 0, 0));
             c.act(d);
             blankAfterClear = ImagePixels(sides.libImages, 1).IsBlankFrame();
             Press(d, IDOK);
@@ -363,7 +384,8 @@ TEST_F(LibraryTest, TheButtonsNeedTheirSelections)
                       &sides.libTexts, CExpImpDlg::kExport);
     std::vector<std::vector<bool>> states;
     auto note = [&states](HWND d) {
-        states.push_back({Enabled(d, IDC_LIBRARY_COPY), Enabled(d, IDC_LIBRARY_COPY_RUN), Enabled(d, IDC_LIBRARY_CLEAR)});
+        states.push_back(
+            {Enabled(d, IDC_LIBRARY_COPY), Enabled(d, IDC_LIBRARY_COPY_RUN), Enabled(d, IDC_LIBRARY_CLEAR)});
     };
     AnswerNextDialog([&](HWND d) {
         note(d);
@@ -439,7 +461,8 @@ TEST_F(LibraryTest, ANewLibraryTakesWhatWasTypedAndImportBringsItIntoAnotherPuzz
 TEST_F(LibraryTest, ExportWritesTheLibraryBackWithCopiedAndClearedCells)
 {
     const std::wstring path = WriteLibrary(L"lib.xml", {21, 22, 23});
-    DocumentWindow window(600, 500, [](CZevereDoc& doc) { doc.getData()->setMMLData(Number(15), L"edit.o1.p2"); });
+    DocumentWindow window(600, 500,
+                          [](CZevereDoc& doc) { doc.getData()->setMMLData(Number(15), L"edit.o1.p2"); });
     AnswerFile(path);
     AnswerNextDialog([](HWND d) {
         Select(d, IDC_LIBRARY_DOCUMENT, 1);
@@ -473,7 +496,8 @@ TEST_F(LibraryTest, ExportWritesTheLibraryBackWithCopiedAndClearedCells)
 
 TEST_F(LibraryTest, FilesThatAreNoLibrariesEndTheCommand)
 {
-    DocumentWindow window(600, 500, [](CZevereDoc& doc) { doc.getData()->setMMLData(Number(15), L"edit.o1.p2"); });
+    DocumentWindow window(600, 500,
+                          [](CZevereDoc& doc) { doc.getData()->setMMLData(Number(15), L"edit.o1.p2"); });
     // Unreadable: the error dialog, nothing else.
     const std::wstring broken = folder.Path(L"broken.xml");
     WriteBytes(broken, "<eqnpairs");

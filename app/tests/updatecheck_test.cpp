@@ -26,8 +26,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using platform::testing::AnswerNextDialog;
@@ -177,8 +177,8 @@ TEST(UpdateCheckText, VersionsCompareNumberByNumberFromTheFirst)
         CUpdateCheck::Version offered;
         int sign;
     } cases[] = {
-        {{3, 10, 0, 0}, 1}, {{3, 8, 0, 20000}, -1}, {{3, 9, 0, 10123}, 0}, {{4, 0, 0, 0}, 1},
-        {{3, 9, 0, 10124}, 1}, {{3, 9, 1, 0}, 1}, {{2, 99, 99, 99}, -1}, {{0, 0, 0, 0}, -1},
+        {{3, 10, 0, 0}, 1},    {{3, 8, 0, 20000}, -1}, {{3, 9, 0, 10123}, 0}, {{4, 0, 0, 0}, 1},
+        {{3, 9, 0, 10124}, 1}, {{3, 9, 1, 0}, 1},      {{2, 99, 99, 99}, -1}, {{0, 0, 0, 0}, -1},
     };
     for (const Case& c : cases) {
         const int result = CUpdateCheck::Compare(c.offered, own);
@@ -271,8 +271,8 @@ TEST_F(UpdateCheckTest, OnlyANewerVersionInAnOkReplyIsAnnouncedAndRemembered)
         const long long after = Now();
 
         ASSERT_EQ(server.Requests().size(), 1u);
-        EXPECT_EQ(server.Requests()[0].rfind("GET /vdata/update_qx.php?uid=&product=qx&ver=3.9.0.10123 HTTP/1.1\r\n",
-                                              0),
+        EXPECT_EQ(server.Requests()[0].rfind(
+                      "GET /vdata/update_qx.php?uid=&product=qx&ver=3.9.0.10123 HTTP/1.1\r\n", 0),
                   0u);
         if (!c.announced) {
             EXPECT_TRUE(boxes.empty());
@@ -281,7 +281,8 @@ TEST_F(UpdateCheckTest, OnlyANewerVersionInAnOkReplyIsAnnouncedAndRemembered)
         }
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, kCaption);
-        const std::wstring first = L"Equarion quiltra update (" + std::wstring(c.announced) + L") is avalable.\n";
+        const std::wstring first =
+            L"Equarion quiltra update (" + std::wstring(c.announced) + L") is avalable.\n";
         EXPECT_EQ(boxes[0].text.rfind(first, 0), 0u) << platform::Utf8FromWide(boxes[0].text);
         EXPECT_GT(boxes[0].text.size(), first.size()) << "a second line points to the web site";
         EXPECT_GE(StoredTime(), before);
@@ -340,7 +341,8 @@ TEST_F(UpdateCheckTest, AServerThatStallsPastTheTimeOutEndsTheCheckSilently)
     ASSERT_TRUE(CUpdateCheck::Start(app));
     EXPECT_TRUE(BoxesAfterWorker().empty());
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(CCLApp::kHttpReceiveTimeout - 1000)) << "the worker gave up early";
+    EXPECT_GE(waited, std::chrono::milliseconds(CCLApp::kHttpReceiveTimeout - 1000))
+        << "the worker gave up early";
     EXPECT_EQ(StoredTime(), -1);
 }
 
@@ -363,7 +365,8 @@ TEST_F(UpdateCheckTest, ClosingTheProgramWhileTheCheckRunsWaitsBrieflyAndShowsNo
 
     const auto closing = std::chrono::steady_clock::now();
     CUpdateCheck::Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(CUpdateCheck::kExitWait + 3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - closing,
+              std::chrono::milliseconds(CUpdateCheck::kExitWait + 3000));
 
     // The newer version arrives after the program closed: nobody is told and nothing is stored.
     release = true;

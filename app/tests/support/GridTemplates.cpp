@@ -12,8 +12,8 @@
 std::wstring GridTemplateXml(const GridTemplate& grid)
 {
     std::wostringstream xml;
-    xml << L"<?xml version=\"1.0\"?>\n<template id=\"" << grid.id << L"\" group=\"" << grid.group << L"\" name=\""
-        << grid.name << L"\" size=\"A4\" orientation=\"portrait\">\n"
+    xml << L"<?xml version=\"1.0\"?>\n<template id=\"" << grid.id << L"\" group=\"" << grid.group
+        << L"\" name=\"" << grid.name << L"\" size=\"A4\" orientation=\"portrait\">\n"
         << L"  <view id=\"edit\" type=\"edit\" name=\"Expressions\">\n";
     for (int o = 1; o <= grid.options; ++o) {
         xml << L"    <option id=\"o" << o << L"\" name=\"Pair " << o << L"\">\n";
