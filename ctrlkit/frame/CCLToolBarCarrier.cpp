@@ -2,6 +2,8 @@
 #include <ctrlkit/CCLSubSet.h>
 #include <ctrlkit/CCLToolBarCarrier.h>
 
+#include "CCLToolBarTips.h"
+
 #include <qkernel/QKToolBar.h>
 
 #include <platform/system.h>
@@ -236,16 +238,7 @@ BOOL CCLToolBarCarrier::HideToolBarButton(const wchar_t* lpszToolBar, const wcha
 
 void CCLToolBarCarrier::UpdateTipRects()
 {
-    if (!m_wndToolTip.m_hWnd)
-        return;
-    for (int i = 0, n = GetCount(); i < n; ++i) {
-        const UINT id = GetItemID(i);
-        if (!id)
-            continue;
-        CRect rect;
-        GetItemRect(i, &rect);
-        m_wndToolTip.SetToolRect(this, id, &rect);
-    }
+    ctrlkit_frame::UpdateTipRects(*this, m_wndToolTip);
 }
 
 BOOL CCLToolBarCarrier::PreTranslateMessage(MSG* pMsg)
@@ -257,15 +250,7 @@ BOOL CCLToolBarCarrier::PreTranslateMessage(MSG* pMsg)
 
 void CCLToolBarCarrier::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_wndToolTip.m_hWnd) {
-        MSG msg{};
-        msg.hwnd = m_hWnd;
-        msg.message = WM_MOUSEMOVE;
-        msg.wParam = nFlags;
-        msg.lParam = MAKELPARAM(point.x, point.y);
-        msg.time = ::GetTickCount();
-        m_wndToolTip.RelayEvent(&msg);
-    }
+    ctrlkit_frame::RelayMouseMove(*this, m_wndToolTip, nFlags, point);
     CCLToolBarIE::OnMouseMove(nFlags, point);
 }
 
