@@ -25,6 +25,16 @@ bool IsMarker(const wchar_t* name)
     return n == __CTRLKIT_BUTTON_EMPTY__ || n == __CTRLKIT_BUTTON_SEPARATOR__;
 }
 
+// The named toolbar of the group, when it has a carrier button (a command) to enable or hide.
+QKToolBar* CommandToolBar(const CCLSubSet* pSubSet, const wchar_t* lpszName)
+{
+    if (!pSubSet)
+        return nullptr;
+    DWORD i = 0;
+    QKToolBar* pBar = pSubSet->GetToolBarNo(lpszName, i);
+    return pBar && pBar->getCommand() ? pBar : nullptr;
+}
+
 } // namespace
 
 // clang-format off
@@ -166,11 +176,8 @@ BOOL CCLToolBarCarrier::SetToolBarEmulator(CCLToolBarCarrier* pCopy)
 
 BOOL CCLToolBarCarrier::EnableToolBar(const wchar_t* lpszName, BOOL bEnable)
 {
-    if (!m_pSubSet)
-        return FALSE;
-    DWORD i = 0;
-    QKToolBar* pBar = m_pSubSet->GetToolBarNo(lpszName, i);
-    if (!pBar || !pBar->getCommand())
+    QKToolBar* pBar = CommandToolBar(m_pSubSet, lpszName);
+    if (!pBar)
         return FALSE;
     pBar->setEnabled(bEnable ? 1 : 0);
     const int id = static_cast<int>(pBar->getCommand());
@@ -183,11 +190,8 @@ BOOL CCLToolBarCarrier::EnableToolBar(const wchar_t* lpszName, BOOL bEnable)
 
 BOOL CCLToolBarCarrier::HideToolBar(const wchar_t* lpszName, BOOL bHide)
 {
-    if (!m_pSubSet)
-        return FALSE;
-    DWORD i = 0;
-    QKToolBar* pBar = m_pSubSet->GetToolBarNo(lpszName, i);
-    if (!pBar || !pBar->getCommand())
+    QKToolBar* pBar = CommandToolBar(m_pSubSet, lpszName);
+    if (!pBar)
         return FALSE;
     pBar->setVisible(bHide ? 0 : 1);
     const int id = static_cast<int>(pBar->getCommand());
