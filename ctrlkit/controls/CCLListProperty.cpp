@@ -41,6 +41,35 @@ CString Utf8Digits(const char* first, const char* last)
     return text;
 }
 
+// The two text editors (plain and browse) load and save alike. Loading fails when the editor is missing or
+// already showing, or the parameter has no text.
+template <class ToText>
+BOOL LoadTextEditor(CWnd& editor, CString& loaded, ToText toText)
+{
+    if (!editor.GetSafeHwnd() || editor.IsWindowVisible())
+        return FALSE;
+    CString text;
+    if (!toText(text))
+        return FALSE;
+    editor.SetWindowText(text);
+    loaded = text;
+    return TRUE;
+}
+
+// Saving does nothing unless the editor shows; it hides it after the parameter has taken the text.
+template <class FromText, class Hide>
+BOOL SaveTextEditor(CWnd& editor, const CString& loaded, FromText fromText, Hide hide)
+{
+    if (!editor.GetSafeHwnd() || !editor.IsWindowVisible())
+        return FALSE;
+    CString text;
+    editor.GetWindowText(text);
+    // Untouched text is no edit, even where reading it back would give another number.
+    const BOOL changed = text == loaded ? FALSE : fromText(text);
+    hide(editor);
+    return changed;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCLListProperty, CCLListControl)
@@ -369,13 +398,8 @@ void CCLListProperty::HideEditor(CWnd& editor)
 
 BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 {
-    if (!m_EditProperty.GetSafeHwnd() || m_EditProperty.IsWindowVisible())
+    if (!LoadTextEditor(m_EditProperty, m_strLoadedText, [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
-    CString text;
-    if (!Param2String(param, text))
-        return FALSE;
-    m_EditProperty.SetWindowText(text);
-    m_strLoadedText = text;
     CRect rect = ValueRect(row);
     rect.DeflateRect(0, static_cast<int>(GetMarginY()));
     ShowEditor(m_EditProperty, rect, param.isEnable(), TRUE);
@@ -384,13 +408,8 @@ BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 
 BOOL CCLListProperty::Param2EditBr(QKVisualParameter& param, long row)
 {
-    if (!m_EditBrowse.GetSafeHwnd() || m_EditBrowse.IsWindowVisible())
+    if (!LoadTextEditor(m_EditBrowse, m_strLoadedText, [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
-    CString text;
-    if (!Param2String(param, text))
-        return FALSE;
-    m_EditBrowse.SetWindowText(text);
-    m_strLoadedText = text;
     ShowEditor(m_EditBrowse, ValueRect(row), param.isEnable(), TRUE);
     return TRUE;
 }
@@ -432,25 +451,16 @@ BOOL CCLListProperty::Param2DDList(QKVisualParameter& param, long row)
 
 BOOL CCLListProperty::EditPr2Param(QKVisualParameter& param)
 {
-    if (!m_EditProperty.GetSafeHwnd() || !m_EditProperty.IsWindowVisible())
-        return FALSE;
-    CString text;
-    m_EditProperty.GetWindowText(text);
-    // Untouched text is no edit, even where reading it back would give another number.
-    const BOOL changed = text == m_strLoadedText ? FALSE : String2Param(text, param);
-    HideEditor(m_EditProperty);
-    return changed;
+    return SaveTextEditor(
+        m_EditProperty, m_strLoadedText, [&](const CString& text) { return String2Param(text, param); },
+        [this](CWnd& editor) { HideEditor(editor); });
 }
 
 BOOL CCLListProperty::EditBr2Param(QKVisualParameter& param)
 {
-    if (!m_EditBrowse.GetSafeHwnd() || !m_EditBrowse.IsWindowVisible())
-        return FALSE;
-    CString text;
-    m_EditBrowse.GetWindowText(text);
-    const BOOL changed = text == m_strLoadedText ? FALSE : String2Param(text, param);
-    HideEditor(m_EditBrowse);
-    return changed;
+    return SaveTextEditor(
+        m_EditBrowse, m_strLoadedText, [&](const CString& text) { return String2Param(text, param); },
+        [this](CWnd& editor) { HideEditor(editor); });
 }
 
 BOOL CCLListProperty::ClrBox2Param(QKVisualParameter& param)
