@@ -16,8 +16,7 @@ inline BOOL CursorOverWindow(const CWnd& wnd)
 }
 
 // The hot state is set before the repaint, which draws it.
-template <class Repaint>
-void HoverTick(CWnd& wnd, UINT_PTR nTimer, BOOL& bHot, Repaint repaint)
+template <class Repaint> void HoverTick(CWnd& wnd, UINT_PTR nTimer, BOOL& bHot, Repaint repaint)
 {
     bHot = CursorOverWindow(wnd);
     repaint();

@@ -43,8 +43,7 @@ CString Utf8Digits(const char* first, const char* last)
 
 // The two text editors (plain and browse) load and save alike. Loading fails when the editor is missing or
 // already showing, or the parameter has no text.
-template <class ToText>
-BOOL LoadTextEditor(CWnd& editor, CString& loaded, ToText toText)
+template <class ToText> BOOL LoadTextEditor(CWnd& editor, CString& loaded, ToText toText)
 {
     if (!editor.GetSafeHwnd() || editor.IsWindowVisible())
         return FALSE;
@@ -398,7 +397,8 @@ void CCLListProperty::HideEditor(CWnd& editor)
 
 BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 {
-    if (!LoadTextEditor(m_EditProperty, m_strLoadedText, [&](CString& text) { return Param2String(param, text); }))
+    if (!LoadTextEditor(m_EditProperty, m_strLoadedText,
+                        [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
     CRect rect = ValueRect(row);
     rect.DeflateRect(0, static_cast<int>(GetMarginY()));
@@ -408,7 +408,8 @@ BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 
 BOOL CCLListProperty::Param2EditBr(QKVisualParameter& param, long row)
 {
-    if (!LoadTextEditor(m_EditBrowse, m_strLoadedText, [&](CString& text) { return Param2String(param, text); }))
+    if (!LoadTextEditor(m_EditBrowse, m_strLoadedText,
+                        [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
     ShowEditor(m_EditBrowse, ValueRect(row), param.isEnable(), TRUE);
     return TRUE;

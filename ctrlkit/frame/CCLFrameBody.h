@@ -26,8 +26,7 @@ inline BOOL SaveBarPlacement(CFrameWnd& frame, CWinApp* pApp)
 }
 
 // After the base has created the window: placement, then the bars, then their stored state.
-template <class Frame>
-int FinishCreate(Frame& frame)
+template <class Frame> int FinishCreate(Frame& frame)
 {
     CWinApp* pApp = AfxGetApp();
     RestorePlacement(&frame, pApp);
@@ -38,8 +37,7 @@ int FinishCreate(Frame& frame)
 }
 
 // Written on every close request, also when the program then refuses to close.
-template <class Frame>
-void StoreOnClose(Frame& frame)
+template <class Frame> void StoreOnClose(Frame& frame)
 {
     CWinApp* pApp = AfxGetApp();
     StorePlacement(&frame, pApp);
