@@ -186,31 +186,14 @@ protected:
         m_app->SetRegistryKey(L"Quiltra Tests");
         m_frame = new PaletteFrame;
         m_frame->m_pSet = &m_set;
-        CRect rect(0, 0, 600, 400);
-        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
-        rect.OffsetRect(100 - rect.left, 100 - rect.top);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Palettes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
-        m_hFrame = m_frame->m_hWnd;
-        m_app->m_pMainWnd = m_frame;
-        m_pane = std::make_unique<CWnd>();
-        ASSERT_TRUE(m_pane->CreateEx(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame,
-                                     AFX_IDW_PANE_FIRST));
-        m_frame->EnableDocking(CBRS_ALIGN_ANY);
-        ::SetActiveWindow(m_hFrame);
-        m_pane->SetFocus();
-        m_frame->RecalcLayout();
-        platform::testing::PumpUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(testframe::ShowFrame(*m_app, *m_frame, m_hFrame, m_pane, L"Palettes",
+                                                     CSize(600, 400), L"EDIT", true));
     }
     void TearDown() override
     {
         if (m_frame)
             m_frame->m_manager.ClearQKToolBarSet();
-        m_app->m_pMainWnd = nullptr;
-        if (m_hFrame && ::IsWindow(m_hFrame))
-            ::DestroyWindow(m_hFrame);
-        m_hFrame = nullptr;
-        m_frame = nullptr;
-        platform::testing::PumpUntilIdle();
+        testframe::CloseFrame(*m_app, m_frame, m_hFrame);
         m_pane.reset();
         m_app.reset();
     }
