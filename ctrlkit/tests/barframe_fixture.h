@@ -94,6 +94,20 @@ protected:
         return p;
     }
 
+    // A bar of the test's class, created at the top, docked along `dockID` (floating nowhere when 0) and
+    // laid out.
+    template <class Bar> Bar* MakeBar(UINT dockID, UINT nID = 0xE880)
+    {
+        Bar* pBar = Keep(std::make_unique<Bar>());
+        EXPECT_TRUE(pBar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID));
+        pBar->EnableDocking(CBRS_ALIGN_ANY);
+        if (dockID)
+            m_frame->DockControlBar(pBar, dockID);
+        m_frame->RecalcLayout();
+        platform::testing::PumpUntilIdle();
+        return pBar;
+    }
+
     // A window's rectangle in the client coordinates of another.
     static CRect RectIn(HWND hWnd, HWND hOther)
     {
