@@ -6,6 +6,7 @@
 #include "support/CtrlkitStarted.h"
 #include "support/ScopedSettingsFolders.h"
 #include "support/TestFrame.h"
+#include "support/WaitFor.h"
 
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
@@ -26,17 +27,6 @@
 #include <vector>
 
 // Pumps until the condition holds or five seconds have gone.
-inline bool WaitFor(const std::function<bool()>& done)
-{
-    const ULONGLONG end = ::GetTickCount64() + 5000;
-    while (!done()) {
-        if (::GetTickCount64() > end)
-            return false;
-        platform::testing::PumpFor(10);
-    }
-    return true;
-}
-
 class BarFrameApp : public CWinApp
 {
 public:

@@ -3,6 +3,7 @@
 // and without word wrap (pages read back), including rectangles that hold nothing.
 
 #include "support/CtrlkitStarted.h"
+#include "support/WaitFor.h"
 #include "windowshot.h"
 
 #include "../controls/CCLEditDocument.h"
@@ -45,17 +46,6 @@ namespace {
 
 using platform::testing::PumpFor;
 using platform::testing::PumpUntilIdle;
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000)
-{
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    while (!done()) {
-        if (::GetTickCount64() > end)
-            return false;
-        PumpFor(10);
-    }
-    return true;
-}
 
 std::string RunTool(const std::string& command)
 {
