@@ -69,6 +69,24 @@ BOOL SaveTextEditor(CWnd& editor, const CString& loaded, FromText fromText, Hide
     return changed;
 }
 
+// A truth value or a whole number, by the parameter's type.
+void SetWhole(QKVisualParameter& param, LONG value)
+{
+    if (param.getType() == QKParameter::typeBool)
+        param.setBool(value);
+    else
+        param.setLong(value);
+}
+
+// FALSE, and the parameter untouched, when it already holds the text.
+BOOL SetStringIfNew(QKVisualParameter& param, const CString& text)
+{
+    if (param.getString() == static_cast<const wchar_t*>(text))
+        return FALSE;
+    param.setString(static_cast<const wchar_t*>(text));
+    return TRUE;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCLListProperty, CCLListControl)
@@ -552,10 +570,7 @@ BOOL CCLListProperty::String2Param(const CString& text, QKVisualParameter& param
         return TRUE;
     }
     if (type == QKParameter::typeString) {
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     // Truth values and whole numbers; the platform's reading clamps what overflows.
     LONG value;
@@ -575,10 +590,7 @@ BOOL CCLListProperty::String2Param(const CString& text, QKVisualParameter& param
         Refuse(IDS_CTRLKIT_LESS_LONG, static_cast<int>(max->getNumber()));
         return FALSE;
     }
-    if (type == QKParameter::typeBool)
-        param.setBool(value);
-    else
-        param.setLong(value);
+    SetWhole(param, value);
     return TRUE;
 }
 
@@ -595,18 +607,12 @@ BOOL CCLListProperty::Long2Param(LONG value, QKVisualParameter& param)
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%d", static_cast<int>(value));
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default:
         if (param.getLong() == value)
             return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(value);
-        else
-            param.setLong(value);
+        SetWhole(param, value);
         return TRUE;
     }
 }
@@ -624,10 +630,7 @@ BOOL CCLListProperty::Double2Param(double value, QKVisualParameter& param)
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%lf", value);
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default: {
         // Truncated, kept inside the 32-bit range rather than left to an undefined conversion.
@@ -635,10 +638,7 @@ BOOL CCLListProperty::Double2Param(double value, QKVisualParameter& param)
         const LONG whole = value != value ? 0 : static_cast<LONG>(clamped);
         if (param.getLong() == whole)
             return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(whole);
-        else
-            param.setLong(whole);
+        SetWhole(param, whole);
         return TRUE;
     }
     }
@@ -701,10 +701,7 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
         CString text;
         if (!Param2String(*value, text))
             return FALSE;
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default: {
         const LONG whole =
@@ -713,10 +710,7 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
                 : value->getLong();
         if (param.getLong() == whole)
             return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(whole);
-        else
-            param.setLong(whole);
+        SetWhole(param, whole);
         return TRUE;
     }
     }
