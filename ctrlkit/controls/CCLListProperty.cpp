@@ -78,7 +78,23 @@ void SetWhole(QKVisualParameter& param, LONG value)
         param.setLong(value);
 }
 
-// FALSE, and the parameter untouched, when it already holds the text.
+// These leave the parameter untouched, and return FALSE, when it already holds the value.
+BOOL SetWholeIfNew(QKVisualParameter& param, LONG value)
+{
+    if (param.getLong() == value)
+        return FALSE;
+    SetWhole(param, value);
+    return TRUE;
+}
+
+BOOL SetDoubleIfNew(QKVisualParameter& param, double value)
+{
+    if (param.getDouble() == value)
+        return FALSE;
+    param.setDouble(value);
+    return TRUE;
+}
+
 BOOL SetStringIfNew(QKVisualParameter& param, const CString& text)
 {
     if (param.getString() == static_cast<const wchar_t*>(text))
@@ -600,20 +616,14 @@ BOOL CCLListProperty::Long2Param(LONG value, QKVisualParameter& param)
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == static_cast<double>(value))
-            return FALSE;
-        param.setDouble(value);
-        return TRUE;
+        return SetDoubleIfNew(param, static_cast<double>(value));
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%d", static_cast<int>(value));
         return SetStringIfNew(param, text);
     }
     default:
-        if (param.getLong() == value)
-            return FALSE;
-        SetWhole(param, value);
-        return TRUE;
+        return SetWholeIfNew(param, value);
     }
 }
 
@@ -623,10 +633,7 @@ BOOL CCLListProperty::Double2Param(double value, QKVisualParameter& param)
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == value)
-            return FALSE;
-        param.setDouble(value);
-        return TRUE;
+        return SetDoubleIfNew(param, value);
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%lf", value);
@@ -636,10 +643,7 @@ BOOL CCLListProperty::Double2Param(double value, QKVisualParameter& param)
         // Truncated, kept inside the 32-bit range rather than left to an undefined conversion.
         const double clamped = std::clamp(value, -2147483648.0, 2147483647.0);
         const LONG whole = value != value ? 0 : static_cast<LONG>(clamped);
-        if (param.getLong() == whole)
-            return FALSE;
-        SetWhole(param, whole);
-        return TRUE;
+        return SetWholeIfNew(param, whole);
     }
     }
 }
@@ -693,10 +697,7 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == value->getNumber())
-            return FALSE;
-        param.setDouble(value->getNumber());
-        return TRUE;
+        return SetDoubleIfNew(param, value->getNumber());
     case QKParameter::typeString: {
         CString text;
         if (!Param2String(*value, text))
@@ -708,10 +709,7 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
             value->getType() == QKParameter::typeDouble
                 ? static_cast<LONG>(std::clamp(value->getNumber(), -2147483648.0, 2147483647.0))
                 : value->getLong();
-        if (param.getLong() == whole)
-            return FALSE;
-        SetWhole(param, whole);
-        return TRUE;
+        return SetWholeIfNew(param, whole);
     }
     }
 }
