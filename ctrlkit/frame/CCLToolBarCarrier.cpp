@@ -247,8 +247,7 @@ void CCLToolBarCarrier::UpdateTipRects()
 
 BOOL CCLToolBarCarrier::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_wndToolTip.m_hWnd)
-        m_wndToolTip.RelayEvent(pMsg);
+    ctrlkit_frame::RelayToTips(m_wndToolTip, pMsg);
     return CCLToolBarIE::PreTranslateMessage(pMsg);
 }
 

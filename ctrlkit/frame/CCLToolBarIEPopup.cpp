@@ -129,8 +129,7 @@ void CCLToolBarIEPopup::UpdateTipRects()
 
 BOOL CCLToolBarIEPopup::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_wndToolTip.m_hWnd)
-        m_wndToolTip.RelayEvent(pMsg);
+    ctrlkit_frame::RelayToTips(m_wndToolTip, pMsg);
     return CCLToolBarIE::PreTranslateMessage(pMsg);
 }
 

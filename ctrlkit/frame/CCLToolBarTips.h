@@ -23,6 +23,13 @@ inline void UpdateTipRects(CToolBar& bar, CToolTipCtrl& tips)
     }
 }
 
+inline void RelayToTips(CToolTipCtrl& tips, MSG* pMsg)
+{
+    if (tips.m_hWnd)
+        tips.RelayEvent(pMsg);
+}
+
+// A mouse move the bar handled itself, as the message the tips would have seen.
 inline void RelayMouseMove(CWnd& bar, CToolTipCtrl& tips, UINT nFlags, CPoint point)
 {
     if (!tips.m_hWnd)
@@ -33,7 +40,7 @@ inline void RelayMouseMove(CWnd& bar, CToolTipCtrl& tips, UINT nFlags, CPoint po
     msg.wParam = nFlags;
     msg.lParam = MAKELPARAM(point.x, point.y);
     msg.time = ::GetTickCount();
-    tips.RelayEvent(&msg);
+    RelayToTips(tips, &msg);
 }
 
 } // namespace ctrlkit_frame
