@@ -2,6 +2,8 @@
 // pictures, through the program's message loop. The target is 50 ms; a teacher picks symbols while
 // typing and must not wait for them.
 
+#include "../ctrlkit/tests/support/PaletteSupport.h"
+
 #include <ctrlkit/CCLToolBarCarrier.h>
 #include <ctrlkit/CCLToolBarManager.h>
 #include <ctrlkit/CCLWndPopup4ToolBar.h>
@@ -35,34 +37,11 @@ constexpr int kImage = 16;
 // A 24-bit picture of w x h in stripes of `stripe` pixels.
 void WriteStrip(const std::filesystem::path& path, int w, int h, int stripe)
 {
-    const int stride = (w * 3 + 3) & ~3;
-    const unsigned size = 54u + static_cast<unsigned>(stride * h);
-    std::vector<unsigned char> bytes(size, 0);
-    auto put32 = [&](size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<unsigned>(w));
-    put32(22, static_cast<unsigned>(h));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = 54 + static_cast<size_t>(y * stride + x * 3);
-            const int k = x / stripe;
-            bytes[at] = static_cast<unsigned char>(40 + 5 * k);
-            bytes[at + 1] = static_cast<unsigned char>((x + y) % 2 ? 200 : 90);
-            bytes[at + 2] = static_cast<unsigned char>(255 - 5 * k);
-        }
-    if (FILE* f = std::fopen(path.string().c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    WriteBmp(path.wstring(), w, h, [&](int x, int y) {
+        const int k = x / stripe;
+        const int row = h - 1 - y; // the file's rows run bottom up
+        return RGB(255 - 5 * k, (x + row) % 2 ? 200 : 90, 40 + 5 * k);
+    });
 }
 
 class BenchApp : public CWinApp
@@ -102,19 +81,6 @@ BEGIN_MESSAGE_MAP(Frame, CFrameWnd)
     ON_COMMAND_RANGE(CTRLKIT_ID_PALETTE_FIRST, CTRLKIT_ID_PALETTE_LAST, OnSelectButton)
 END_MESSAGE_MAP()
 // clang-format on
-
-void PumpThroughApp()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        CWinThread* pThread = AfxGetThread();
-        if (pThread && pThread->PreTranslateMessage(&msg))
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    platform::testing::PumpUntilIdle();
-}
 
 void OpenAPaletteOf40Buttons(benchmark::State& state)
 {

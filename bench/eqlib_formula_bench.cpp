@@ -12,6 +12,8 @@
 #include <qkernel/CQdeRecordingEngine.h>
 #include <qkernel/QdeStartup.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
@@ -23,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::PeakMegabytes;
+using benchsupport::Utf8;
 
 std::wstring N(int v)
 {
@@ -76,16 +81,6 @@ const std::vector<std::wstring>& TheCorpus()
 {
     static const std::vector<std::wstring> corpus = Corpus();
     return corpus;
-}
-
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 struct Engine
@@ -153,25 +148,6 @@ void BM_Export(benchmark::State& state)
         for (auto& f : formulas)
             benchmark::DoNotOptimize(f->GetMathML());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(formulas.size()));
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const auto c = static_cast<unsigned long>(w);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 // Seconds expat alone takes to parse the corpus once.

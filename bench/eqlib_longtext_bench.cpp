@@ -6,6 +6,8 @@
 
 #include <qkernel/QdeStartup.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,15 +15,7 @@
 
 namespace {
 
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using benchsupport::PeakMegabytes;
 
 std::wstring LongText(std::int64_t characters)
 {

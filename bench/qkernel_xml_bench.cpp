@@ -3,12 +3,16 @@
 
 #include <qkernel/LS_CompileXML.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
 #include <string>
 
 namespace {
+
+using benchsupport::Utf8;
 
 // A puzzle document of many cells, each a formula with tokens, scripts, fractions, operators given as
 // named and numeric references, and attributes.
@@ -46,25 +50,6 @@ std::wstring MakeDocument(bool namedEntities, std::size_t targetBytes)
     }
     doc += L"</eqnpairs>\n";
     return doc;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t w : text) {
-        const auto c = static_cast<unsigned long>(w);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 const std::size_t kSize = 1024 * 1024;

@@ -381,7 +381,8 @@ void CInputWnd::ShowAreas(BOOL bShow)
 void CInputWnd::ActivateArea(int index)
 {
     ResetPaneCaches();
-    if (index >= GetAreaCount())
+    // No current area yet (an option just shown): the keyboard goes to the first.
+    if (index < 0 || index >= GetAreaCount())
         index = 0;
     CEquarionObject* area = GetArea(index);
     if (!area)

@@ -7,6 +7,7 @@
 #include "CFileTypeDlg.h"
 #include "CMainFrame.h"
 #include "CProjectView.h"
+#include "CUpdateCheck.h"
 #include "CZevereDoc.h"
 #include "StartupLog.h"
 #include "resource.h"
@@ -201,6 +202,7 @@ BOOL CZevereApp::InitInstance()
         StartupLog::Mark("new-dialog");
         frame->SendMessage(WM_COMMAND, ID_FILE_NEW_FROM_TEMPLATE, 0);
     }
+    CUpdateCheck::Start(*this);
     StartupLog::Mark("started");
     return TRUE;
 }
@@ -218,6 +220,7 @@ BOOL CZevereApp::OnIdle(LONG lCount)
 int CZevereApp::ExitInstance()
 {
     StartupLog::Mark("exit");
+    CUpdateCheck::Stop();
     EQUARION__GlobalsStorage* storage = getProjectGlobalsStorage();
     Eqlib_SetOptionsValue(storage->getOptionsValue());
     Eqlib_SetTimes2Times(storage->getCurrentEquarionContentMathML_TranslateTimes());

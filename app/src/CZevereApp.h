@@ -35,6 +35,8 @@ public:
     afx_msg void OnTemplateDropDown(NMHDR* pNMHDR, LRESULT* pResult);
 
 protected:
+    // The update check reads the product information and fetches through the base.
+    friend class CUpdateCheck;
     void ShowHelp(UINT command);
 
     bool m_bIdleSeen = false;

@@ -1,7 +1,10 @@
 #include "CZevereDoc.h"
 
 #include "AppSettings.h"
+#include "CDocumentProps.h"
 #include "CErrorDlg.h"
+#include "CExpImpDlg.h"
+#include "ExpressionThumbnails.h"
 #include "CProjectView.h"
 #include "StartupLog.h"
 #include "resource.h"
@@ -9,6 +12,8 @@
 #include <afx/CException.h>
 #include <afx/CFile.h>
 #include <afx/CFileDialog.h>
+#include <afx/CImageList.h>
+#include <afx/CStringArray.h>
 #include <afx/CWinApp.h>
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereDocumentData.h>
@@ -19,6 +24,7 @@
 #include <qkernel/DRMessageManager.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,13 @@ int CurrentFileType = 1;
 int OpenFilterIndex = 2;
 
 IMPLEMENT_DYNCREATE(CZevereDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CZevereDoc, CDocument)
+ON_COMMAND(ID_FILE_PROPERTIES, OnFileProperties)
+ON_COMMAND(ID_LIBRARY_IMPORT, OnLibraryImport)
+ON_COMMAND(ID_LIBRARY_EXPORT, OnLibraryExport)
+ON_COMMAND(ID_LIBRARY_NEW, OnLibraryNew)
+END_MESSAGE_MAP()
 
 const CZevereDoc::FileType CZevereDoc::kFileTypes[kFileTypeCount] = {
     {L".zare", L"Quiltra Files - Unicode (*.zare)"},
@@ -208,11 +221,7 @@ BOOL CZevereDoc::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CZevereDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    POSITION pos = GetFirstViewPosition();
-    while (pos) {
-        if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos)))
-            view->StoreInputWindows();
-    }
+    StoreInputWindows();
 
     DRMessageManager messages;
     const int encoding = m_nFileType == 1 ? ZEVERE_XML_ANSI : ZEVERE_XML_UTF16;
@@ -342,4 +351,259 @@ CSize CZevereDoc::getPageSize() const
 int CZevereDoc::getDocumentOrientation() const
 {
     return m_pData->getFlag().test(ZEVERE_DOC_LANDSCAPE) ? 2 : 1;
+}
+
+void CZevereDoc::StoreInputWindows()
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos)))
+            view->StoreInputWindows();
+    }
+}
+
+namespace {
+
+constexpr wchar_t kConversionWarning[] =
+    L"Irreversible operation. Conversion of larger to smaller templates may result the loss of equations.";
+constexpr wchar_t kConversionFailed[] =
+    L"The document could not be converted to the new template. It is unchanged.";
+
+// The temporary file of a conversion goes whatever happens.
+struct TemporaryFile
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    bool made = false;
+    ~TemporaryFile()
+    {
+        if (made)
+            ::DeleteFile(path);
+    }
+};
+
+} // namespace
+
+BOOL CZevereDoc::ConvertToTemplate(const CString& id, DRMessageManager& messages)
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    TemporaryFile file;
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPath(MAX_PATH, folder);
+    if (length == 0 || length > MAX_PATH || ::GetTempFileName(folder, L"quiltra", 0, file.path) == 0) {
+        messages.AddLine(0, L"No temporary file could be made in %s.", -1, folder, -1);
+        return FALSE;
+    }
+    file.made = true;
+
+    // The old data is written under the new template's id, then put back as it was.
+    const std::wstring oldId = m_pData->getTemplateID();
+    m_pData->setTemplateID(std::wstring(id.GetString()));
+    const int stored = m_pData->StoreXML(file.path, &collection, messages, 0, ZEVERE_XML_ANSI);
+    m_pData->setTemplateID(oldId);
+    if (stored == -1)
+        return FALSE;
+
+    auto fresh = std::make_unique<DOZ_ZevereDocumentData>();
+    if (fresh->LoadXML(file.path, &collection, messages, 0) == -1)
+        return FALSE;
+    if (fresh->getTemplateID() != std::wstring(id.GetString())) {
+        messages.AddLine(0, L"The template %s could not be used.", -1, id.GetString(), -1);
+        return FALSE;
+    }
+
+    // The old data stays alive until the views have let go of their windows on it.
+    std::unique_ptr<DOZ_ZevereDocumentData> old(m_pData);
+    m_pData = fresh.release();
+    m_strTemplateID = id;
+    m_pRoot = collection.getRootObject(std::wstring(id.GetString()));
+    m_pTemplate = collection.getDocumentTemplate(std::wstring(id.GetString()));
+    POSITION pos = GetFirstViewPosition();
+    while (pos) {
+        if (CView* view = GetNextView(pos))
+            view->OnInitialUpdate();
+    }
+    return TRUE;
+}
+
+void CZevereDoc::OnFileProperties()
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    const std::wstring dataId = m_pData->getTemplateID();
+    DOZ_ZevereTemplateObject* root = collection.getRootObject(dataId);
+    CWnd* main = AfxGetMainWnd();
+    CDocumentProps dialog(main);
+    CString currentId;
+    if (collection.getDocumentTemplate(dataId) && root) {
+        currentId = root->getID().c_str();
+        dialog.m_strTemplateID = currentId;
+        dialog.m_strTemplateName = root->getName().c_str();
+    }
+    dialog.m_strAuthor = m_pData->getAuthor().c_str();
+    dialog.m_strInstitution = m_pData->getInstitution().c_str();
+    dialog.m_strComments = m_pData->getComments().c_str();
+    dialog.m_strBackground = m_pData->getBackground().c_str();
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    if (dialog.m_strTemplateID != currentId) {
+        if (::MessageBox(main ? main->GetSafeHwnd() : nullptr, kConversionWarning, L"Warning",
+                         MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+        // What was typed since the last change of option belongs to the puzzle being converted.
+        StoreInputWindows();
+        DRMessageManager messages;
+        BOOL converted = FALSE;
+        {
+            CWaitCursor wait;
+            converted = ConvertToTemplate(dialog.m_strTemplateID, messages);
+        }
+        if (!converted) {
+            ShowErrors(messages, CString(kConversionFailed));
+            return;
+        }
+    }
+    m_pData->setAuthor(std::wstring(dialog.m_strAuthor.GetString()));
+    m_pData->setInstitution(std::wstring(dialog.m_strInstitution.GetString()));
+    m_pData->setComments(std::wstring(dialog.m_strComments.GetString()));
+    m_pData->setBackground(std::wstring(dialog.m_strBackground.GetString()));
+    SetModifiedFlag(TRUE);
+}
+
+namespace {
+
+constexpr wchar_t kLibraryTemplate[] = L"expressions library";
+constexpr wchar_t kLibraryWriteFailed[] = L"The expression library could not be saved. The old file is kept.";
+constexpr wchar_t kNoLibraryTemplate[] =
+    L"Expression libraries cannot be made: the template \"expressions library\" is not installed.";
+
+// One side of the exchange: picture, title and MathML of each cell, in record order.
+struct LibrarySide
+{
+    CImageList images;
+    CStringArray titles;
+    CStringArray texts;
+};
+
+BOOL LibraryFileDialog(bool save, CString& path)
+{
+    CString filter, extension;
+    filter.LoadString(IDS_LIBRARY_FILTER);
+    extension.LoadString(IDS_LIBRARY_EXTENSION);
+    const DWORD flags = save ? (OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY)
+                             : (OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    CFileDialog dialog(save ? FALSE : TRUE, extension, nullptr, flags, filter, nullptr, 0, TRUE);
+    dialog.m_ofn.Flags = flags;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+// The texts of the dialog into the cells; only entries that have a cell.
+void TakeTexts(DOZ_ZevereDocumentData& data, const CStringArray& texts)
+{
+    const INT_PTR count = std::min<INT_PTR>(static_cast<INT_PTR>(data.size()), texts.GetSize());
+    for (INT_PTR i = 0; i < count; ++i)
+        data[static_cast<unsigned>(i)].setMMLText(std::wstring(texts.GetAt(i).GetString()));
+}
+
+} // namespace
+
+DOZ_ZevereDocumentTemplate* CZevereDoc::FindTemplate() const
+{
+    if (m_pTemplate)
+        return m_pTemplate;
+    return getDocumentCollection().getDocumentTemplate(m_pData->getTemplateID());
+}
+
+void CZevereDoc::ExchangeWithLibrary(bool importing)
+{
+    CString path;
+    if (!LibraryFileDialog(false, path))
+        return;
+    StoreInputWindows();
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    DOZ_ZevereDocumentData copy(*m_pData);
+    DOZ_ZevereDocumentData library;
+    LibrarySide document, side;
+    DRMessageManager messages;
+    int loaded = 0;
+    {
+        CWaitCursor wait;
+        loaded = library.LoadXML(path, &collection, messages, 0);
+    }
+    if (loaded == -1) {
+        ShowErrors(messages, CString());
+        return;
+    }
+    if (library.getTemplateID() != kLibraryTemplate)
+        return;
+    {
+        CWaitCursor wait;
+        if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles,
+                                      document.texts) ||
+            !MakeExpressionThumbnails(collection.getDocumentTemplate(std::wstring(kLibraryTemplate)), library,
+                                      side.images, side.titles, side.texts))
+            return;
+    }
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles,
+                      &side.texts, importing ? CExpImpDlg::kImport : CExpImpDlg::kExport, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (importing) {
+        TakeTexts(*m_pData, document.texts);
+        SetModifiedFlag(TRUE);
+        POSITION pos = GetFirstViewPosition();
+        while (pos) {
+            if (auto* view = dynamic_cast<CProjectView*>(GetNextView(pos))) {
+                view->LoadInputWindows();
+                view->UpdateOptionStates();
+            }
+        }
+        return;
+    }
+    TakeTexts(library, side.texts);
+    DRMessageManager written;
+    if (library.StoreXML(path, &collection, written, 0, ZEVERE_XML_ANSI) == -1)
+        ShowErrors(written, CString(kLibraryWriteFailed));
+}
+
+void CZevereDoc::OnLibraryImport()
+{
+    ExchangeWithLibrary(true);
+}
+
+void CZevereDoc::OnLibraryExport()
+{
+    ExchangeWithLibrary(false);
+}
+
+void CZevereDoc::OnLibraryNew()
+{
+    DOZ_ZevereDocumentCollection& collection = getDocumentCollection();
+    DOZ_ZevereDocumentTemplate* libraryTemplate =
+        collection.getDocumentTemplate(std::wstring(kLibraryTemplate));
+    DOZ_ZevereDocumentData library;
+    // Without its template a library would be written that nothing can read back.
+    if (!libraryTemplate || library.Create(libraryTemplate) == -1) {
+        AfxMessageBox(kNoLibraryTemplate, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    StoreInputWindows();
+    DOZ_ZevereDocumentData copy(*m_pData);
+    LibrarySide document, side;
+    if (!MakeExpressionThumbnails(FindTemplate(), copy, document.images, document.titles, document.texts) ||
+        !MakeExpressionThumbnails(libraryTemplate, library, side.images, side.titles, side.texts))
+        return;
+    CExpImpDlg dialog(&document.images, &document.titles, &document.texts, &side.images, &side.titles,
+                      &side.texts, CExpImpDlg::kExport, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    TakeTexts(library, side.texts);
+    CString path;
+    if (!LibraryFileDialog(true, path))
+        return;
+    DRMessageManager written;
+    if (library.StoreXML(path, &collection, written, 0, ZEVERE_XML_ANSI) == -1)
+        ShowErrors(written, CString(kLibraryWriteFailed));
 }

@@ -69,6 +69,19 @@ public:
     int getFileType() const { return m_nFileType; }
     void setFileType(int type) { m_nFileType = type; }
 
+    // What is typed in the open formula areas goes into the data (as saving does).
+    void StoreInputWindows();
+    // Rebuilds the document on the template `id` by writing its data as document XML to a temporary
+    // file and reading it back into fresh data, which replaces the old data only on success; the views
+    // are built again. FALSE, with the problems in messages, leaves the document as it was. The
+    // temporary file is removed either way.
+    BOOL ConvertToTemplate(const CString& id, DRMessageManager& messages);
+
+    afx_msg void OnFileProperties();
+    afx_msg void OnLibraryImport();
+    afx_msg void OnLibraryExport();
+    afx_msg void OnLibraryNew();
+
     // Page values in 0.01 mm for drawing and printing.
     CRect getMargins() const;
     CSize getPageSize() const;
@@ -81,6 +94,10 @@ protected:
     BOOL CreateFromLastTemplate();
     // The error dialog with the messages; heading, when given, in place of its words about opening.
     static void ShowErrors(DRMessageManager& messages, const CString& heading);
+    // The document's template, looked up by the data's id when no view has set it.
+    DOZ_ZevereDocumentTemplate* FindTemplate() const;
+    // Import (TRUE) or export through an existing library file.
+    void ExchangeWithLibrary(bool importing);
 
     CString m_strTemplateID;
     DOZ_ZevereDocumentData* m_pData;
@@ -89,4 +106,6 @@ protected:
     int m_nPrinterOrientation = 1;
     CSize m_szPrinterPaper = CSize(0, 0);
     int m_nFileType;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,7 @@
 #include <ctrlkit/CCLColourComboBox.h>
 
+#include "CCLHover.h"
+
 #include <afx/CBrush.h>
 #include <afx/afxres.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
@@ -408,14 +410,7 @@ void CCLColourComboBox::OnTimer(UINT_PTR nIDEvent)
         CCLDoubleBufferWnd::OnTimer(nIDEvent);
         return;
     }
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    m_bHot = window.PtInRect(cursor);
-    Invalidate(FALSE);
-    if (!m_bHot)
-        KillTimer(kHoverTimer);
+    ctrlkit_controls::HoverTick(*this, kHoverTimer, m_bHot, [this] { Invalidate(FALSE); });
 }
 
 void CCLColourComboBox::OnLButtonDown(UINT, CPoint point)

@@ -1,5 +1,7 @@
 #include <ctrlkit/CCLColourPlace.h>
 
+#include "CCLHover.h"
+
 #include <afx/CBrush.h>
 #include <afx/CColorDialog.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
@@ -312,11 +314,7 @@ void CCLColourPlace::OnTimer(UINT_PTR nIDEvent)
         CCLDoubleBufferWnd::OnTimer(nIDEvent);
         return;
     }
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    if (!window.PtInRect(cursor)) {
+    if (!ctrlkit_controls::CursorOverWindow(*this)) {
         SetHot(kNone, kNone, FALSE);
         KillTimer(kHoverTimer);
     }

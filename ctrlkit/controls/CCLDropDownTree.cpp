@@ -1,5 +1,7 @@
 #include <ctrlkit/CCLDropDownTree.h>
 
+#include "CCLHover.h"
+
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 #include <platform/input.h>
 
@@ -135,14 +137,7 @@ void CCLDropDownTree::OnTimer(UINT_PTR nIDEvent)
         CCLDoubleBufferWnd::OnTimer(nIDEvent);
         return;
     }
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    m_bHot = window.PtInRect(cursor);
-    Invalidate(FALSE);
-    if (!m_bHot)
-        KillTimer(kHoverTimer);
+    ctrlkit_controls::HoverTick(*this, kHoverTimer, m_bHot, [this] { Invalidate(FALSE); });
 }
 
 void CCLDropDownTree::OnLButtonDown(UINT, CPoint)

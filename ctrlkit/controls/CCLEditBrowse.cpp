@@ -1,6 +1,7 @@
 #include <ctrlkit/CCLEditBrowse.h>
 
 #include "../frame/CtrlkitModule.h"
+#include "CCLHover.h"
 
 #include <afx/CBitmap.h>
 #include <afx/CDC.h>
@@ -137,14 +138,7 @@ void CCLEditBrowse::OnTimer(UINT_PTR nIDEvent)
         CEdit::OnTimer(nIDEvent);
         return;
     }
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CRect window;
-    GetWindowRect(&window);
-    m_bHot = window.PtInRect(cursor);
-    SendMessage(WM_NCPAINT, 1);
-    if (!m_bHot)
-        KillTimer(kHoverTimer);
+    ctrlkit_controls::HoverTick(*this, kHoverTimer, m_bHot, [this] { SendMessage(WM_NCPAINT, 1); });
 }
 
 void CCLEditBrowse::OnNcLButtonDown(UINT nHitTest, CPoint point)

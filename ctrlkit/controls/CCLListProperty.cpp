@@ -41,6 +41,68 @@ CString Utf8Digits(const char* first, const char* last)
     return text;
 }
 
+// The two text editors (plain and browse) load and save alike. Loading fails when the editor is missing or
+// already showing, or the parameter has no text.
+template <class ToText> BOOL LoadTextEditor(CWnd& editor, CString& loaded, ToText toText)
+{
+    if (!editor.GetSafeHwnd() || editor.IsWindowVisible())
+        return FALSE;
+    CString text;
+    if (!toText(text))
+        return FALSE;
+    editor.SetWindowText(text);
+    loaded = text;
+    return TRUE;
+}
+
+// Saving does nothing unless the editor shows; it hides it after the parameter has taken the text.
+template <class FromText, class Hide>
+BOOL SaveTextEditor(CWnd& editor, const CString& loaded, FromText fromText, Hide hide)
+{
+    if (!editor.GetSafeHwnd() || !editor.IsWindowVisible())
+        return FALSE;
+    CString text;
+    editor.GetWindowText(text);
+    // Untouched text is no edit, even where reading it back would give another number.
+    const BOOL changed = text == loaded ? FALSE : fromText(text);
+    hide(editor);
+    return changed;
+}
+
+// A truth value or a whole number, by the parameter's type.
+void SetWhole(QKVisualParameter& param, LONG value)
+{
+    if (param.getType() == QKParameter::typeBool)
+        param.setBool(value);
+    else
+        param.setLong(value);
+}
+
+// These leave the parameter untouched, and return FALSE, when it already holds the value.
+BOOL SetWholeIfNew(QKVisualParameter& param, LONG value)
+{
+    if (param.getLong() == value)
+        return FALSE;
+    SetWhole(param, value);
+    return TRUE;
+}
+
+BOOL SetDoubleIfNew(QKVisualParameter& param, double value)
+{
+    if (param.getDouble() == value)
+        return FALSE;
+    param.setDouble(value);
+    return TRUE;
+}
+
+BOOL SetStringIfNew(QKVisualParameter& param, const CString& text)
+{
+    if (param.getString() == static_cast<const wchar_t*>(text))
+        return FALSE;
+    param.setString(static_cast<const wchar_t*>(text));
+    return TRUE;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCLListProperty, CCLListControl)
@@ -369,13 +431,9 @@ void CCLListProperty::HideEditor(CWnd& editor)
 
 BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 {
-    if (!m_EditProperty.GetSafeHwnd() || m_EditProperty.IsWindowVisible())
+    if (!LoadTextEditor(m_EditProperty, m_strLoadedText,
+                        [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
-    CString text;
-    if (!Param2String(param, text))
-        return FALSE;
-    m_EditProperty.SetWindowText(text);
-    m_strLoadedText = text;
     CRect rect = ValueRect(row);
     rect.DeflateRect(0, static_cast<int>(GetMarginY()));
     ShowEditor(m_EditProperty, rect, param.isEnable(), TRUE);
@@ -384,13 +442,9 @@ BOOL CCLListProperty::Param2EditPr(QKVisualParameter& param, long row)
 
 BOOL CCLListProperty::Param2EditBr(QKVisualParameter& param, long row)
 {
-    if (!m_EditBrowse.GetSafeHwnd() || m_EditBrowse.IsWindowVisible())
+    if (!LoadTextEditor(m_EditBrowse, m_strLoadedText,
+                        [&](CString& text) { return Param2String(param, text); }))
         return FALSE;
-    CString text;
-    if (!Param2String(param, text))
-        return FALSE;
-    m_EditBrowse.SetWindowText(text);
-    m_strLoadedText = text;
     ShowEditor(m_EditBrowse, ValueRect(row), param.isEnable(), TRUE);
     return TRUE;
 }
@@ -432,25 +486,16 @@ BOOL CCLListProperty::Param2DDList(QKVisualParameter& param, long row)
 
 BOOL CCLListProperty::EditPr2Param(QKVisualParameter& param)
 {
-    if (!m_EditProperty.GetSafeHwnd() || !m_EditProperty.IsWindowVisible())
-        return FALSE;
-    CString text;
-    m_EditProperty.GetWindowText(text);
-    // Untouched text is no edit, even where reading it back would give another number.
-    const BOOL changed = text == m_strLoadedText ? FALSE : String2Param(text, param);
-    HideEditor(m_EditProperty);
-    return changed;
+    return SaveTextEditor(
+        m_EditProperty, m_strLoadedText, [&](const CString& text) { return String2Param(text, param); },
+        [this](CWnd& editor) { HideEditor(editor); });
 }
 
 BOOL CCLListProperty::EditBr2Param(QKVisualParameter& param)
 {
-    if (!m_EditBrowse.GetSafeHwnd() || !m_EditBrowse.IsWindowVisible())
-        return FALSE;
-    CString text;
-    m_EditBrowse.GetWindowText(text);
-    const BOOL changed = text == m_strLoadedText ? FALSE : String2Param(text, param);
-    HideEditor(m_EditBrowse);
-    return changed;
+    return SaveTextEditor(
+        m_EditBrowse, m_strLoadedText, [&](const CString& text) { return String2Param(text, param); },
+        [this](CWnd& editor) { HideEditor(editor); });
 }
 
 BOOL CCLListProperty::ClrBox2Param(QKVisualParameter& param)
@@ -541,10 +586,7 @@ BOOL CCLListProperty::String2Param(const CString& text, QKVisualParameter& param
         return TRUE;
     }
     if (type == QKParameter::typeString) {
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     // Truth values and whole numbers; the platform's reading clamps what overflows.
     LONG value;
@@ -564,10 +606,7 @@ BOOL CCLListProperty::String2Param(const CString& text, QKVisualParameter& param
         Refuse(IDS_CTRLKIT_LESS_LONG, static_cast<int>(max->getNumber()));
         return FALSE;
     }
-    if (type == QKParameter::typeBool)
-        param.setBool(value);
-    else
-        param.setLong(value);
+    SetWhole(param, value);
     return TRUE;
 }
 
@@ -577,26 +616,14 @@ BOOL CCLListProperty::Long2Param(LONG value, QKVisualParameter& param)
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == static_cast<double>(value))
-            return FALSE;
-        param.setDouble(value);
-        return TRUE;
+        return SetDoubleIfNew(param, static_cast<double>(value));
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%d", static_cast<int>(value));
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default:
-        if (param.getLong() == value)
-            return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(value);
-        else
-            param.setLong(value);
-        return TRUE;
+        return SetWholeIfNew(param, value);
     }
 }
 
@@ -606,29 +633,17 @@ BOOL CCLListProperty::Double2Param(double value, QKVisualParameter& param)
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == value)
-            return FALSE;
-        param.setDouble(value);
-        return TRUE;
+        return SetDoubleIfNew(param, value);
     case QKParameter::typeString: {
         CString text;
         text.Format(L"%lf", value);
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default: {
         // Truncated, kept inside the 32-bit range rather than left to an undefined conversion.
         const double clamped = std::clamp(value, -2147483648.0, 2147483647.0);
         const LONG whole = value != value ? 0 : static_cast<LONG>(clamped);
-        if (param.getLong() == whole)
-            return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(whole);
-        else
-            param.setLong(whole);
-        return TRUE;
+        return SetWholeIfNew(param, whole);
     }
     }
 }
@@ -682,31 +697,19 @@ BOOL CCLListProperty::List2Param(const CString&, long k, QKVisualParameter& para
         return FALSE;
     switch (param.getType()) {
     case QKParameter::typeDouble:
-        if (param.getDouble() == value->getNumber())
-            return FALSE;
-        param.setDouble(value->getNumber());
-        return TRUE;
+        return SetDoubleIfNew(param, value->getNumber());
     case QKParameter::typeString: {
         CString text;
         if (!Param2String(*value, text))
             return FALSE;
-        if (param.getString() == static_cast<const wchar_t*>(text))
-            return FALSE;
-        param.setString(static_cast<const wchar_t*>(text));
-        return TRUE;
+        return SetStringIfNew(param, text);
     }
     default: {
         const LONG whole =
             value->getType() == QKParameter::typeDouble
                 ? static_cast<LONG>(std::clamp(value->getNumber(), -2147483648.0, 2147483647.0))
                 : value->getLong();
-        if (param.getLong() == whole)
-            return FALSE;
-        if (param.getType() == QKParameter::typeBool)
-            param.setBool(whole);
-        else
-            param.setLong(whole);
-        return TRUE;
+        return SetWholeIfNew(param, whole);
     }
     }
 }

@@ -3,6 +3,8 @@
 #include <ctrlkit/CCLSplitWnd.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
+#include "../frame/CCLTracker.h"
+
 #include <afx/CBrush.h>
 #include <afx/CDC.h>
 
@@ -124,18 +126,7 @@ void CCLSplitWnd::Reposition()
 
 void CCLSplitWnd::InvertTracker(const CRect& rect)
 {
-    CRect screen = rect;
-    ClientToScreen(&screen);
-    HDC hdc = ::GetDC(nullptr);
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
-    CBrush* pOld = dc.SelectObject(CDC::GetHalftoneBrush());
-    dc.PatBlt(screen.left, screen.top, screen.Width(), screen.Height(), PATINVERT);
-    dc.SelectObject(pOld);
-    dc.Detach();
-    ::ReleaseDC(nullptr, hdc);
+    ctrlkit_frame::InvertTracker(*this, rect);
 }
 
 void CCLSplitWnd::StartTracking(const CPoint& point)

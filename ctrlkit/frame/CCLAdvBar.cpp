@@ -4,6 +4,8 @@
 #include <ctrlkit/CCLFrameEmulator.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
+#include "CCLTracker.h"
+
 #include <afx/CClientDC.h>
 #include <afx/CDC.h>
 #include <afx/CFrameWnd.h>
@@ -212,18 +214,7 @@ void CCLAdvBar::GetSplitterRect(CRect& rect)
 
 void CCLAdvBar::InvertTracker(const CRect& rect)
 {
-    CRect screen = rect;
-    ClientToScreen(&screen);
-    HDC hdc = ::GetDC(nullptr);
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
-    CBrush* pOld = dc.SelectObject(CDC::GetHalftoneBrush());
-    dc.PatBlt(screen.left, screen.top, screen.Width(), screen.Height(), PATINVERT);
-    dc.SelectObject(pOld);
-    dc.Detach();
-    ::ReleaseDC(nullptr, hdc);
+    ctrlkit_frame::InvertTracker(*this, rect);
 }
 
 BOOL CCLAdvBar::StartTracking(const CPoint& point)

@@ -1,11 +1,8 @@
 #include <ctrlkit/CCLFrameWnd.h>
 
-#include "CCLFrameShared.h"
+#include "CCLFrameBody.h"
 
-#include <afx/CStatusBar.h>
-#include <afx/CToolBar.h>
 #include <afx/afxmsgmap.h>
-#include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
 IMPLEMENT_DYNCREATE(CCLFrameWnd, CFrameWnd)
 
@@ -39,36 +36,24 @@ void CCLFrameWnd::DeleteControlBars() {}
 
 BOOL CCLFrameWnd::LoadPlacement(CWinApp* pApp)
 {
-    if (pApp && pApp->m_pszProfileName)
-        LoadBarState(pApp->m_pszProfileName);
-    return TRUE;
+    return ctrlkit_frame::LoadBarPlacement(*this, pApp);
 }
 
 BOOL CCLFrameWnd::SavePlacement(CWinApp* pApp)
 {
-    if (pApp && pApp->m_pszProfileName)
-        SaveBarState(pApp->m_pszProfileName);
-    return TRUE;
+    return ctrlkit_frame::SaveBarPlacement(*this, pApp);
 }
 
 int CCLFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    CWinApp* pApp = AfxGetApp();
-    ctrlkit_frame::RestorePlacement(this, pApp);
-    if (!CreateControlBars(this))
-        return -1;
-    LoadPlacement(pApp);
-    return 0;
+    return ctrlkit_frame::FinishCreate(*this);
 }
 
 void CCLFrameWnd::OnClose()
 {
-    // Written on every close request, also when the program then refuses to close.
-    CWinApp* pApp = AfxGetApp();
-    ctrlkit_frame::StorePlacement(this, pApp);
-    SavePlacement(pApp);
+    ctrlkit_frame::StoreOnClose(*this);
     CFrameWnd::OnClose();
 }
 
@@ -80,9 +65,7 @@ void CCLFrameWnd::OnDestroy()
 
 void CCLFrameWnd::OnSysColorChange()
 {
-    ctrlkitData.UpdateColors();
-    ctrlkitData.UpdateBrushes();
-    ctrlkitData.UpdateCustomUI();
+    ctrlkit_frame::RefreshSysColours();
     CFrameWnd::OnSysColorChange();
 }
 
@@ -94,14 +77,12 @@ void CCLFrameWnd::OnSettingChange(UINT, LPCTSTR)
 void CCLFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
 {
     CFrameWnd::OnSysCommand(nID, lParam);
-    const UINT command = nID & 0xFFF0;
-    if (command == SC_MOVE || command == SC_MAXIMIZE || command == SC_RESTORE)
-        m_nIdleFlags |= idleLayout | idleNotify;
+    ctrlkit_frame::AfterSysCommand(*this, nID);
 }
 
 void CCLFrameWnd::UpdateIndicator(const CString& text, UINT nIndicatorID)
 {
-    ctrlkit_frame::SetIndicatorPane(DYNAMIC_DOWNCAST(CStatusBar, GetMessageBar()), text, nIndicatorID);
+    ctrlkit_frame::UpdateIndicatorPane(*this, text, nIndicatorID);
 }
 
 void CCLFrameWnd::UpdateIndicator(UINT nCommandID, UINT nIndicatorID)
@@ -113,23 +94,20 @@ void CCLFrameWnd::UpdateIndicator(UINT nCommandID, UINT nIndicatorID)
 
 BOOL CCLFrameWnd::GetIndicatorText(UINT nCommandID, CString& text)
 {
-    return ctrlkit_frame::MenuCommandText(::GetMenu(m_hWnd), nCommandID, text);
+    return ctrlkit_frame::IndicatorTextOf(*this, nCommandID, text);
 }
 
 void CCLFrameWnd::DockControlBarLeftOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Left);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Left);
 }
 
 void CCLFrameWnd::DockControlBarRightOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Right);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Right);
 }
 
 void CCLFrameWnd::DockControlBarBottomOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Below);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Below);
 }

@@ -1,11 +1,8 @@
 #include <ctrlkit/CCLMDIFrameWnd.h>
 
-#include "CCLFrameShared.h"
+#include "CCLFrameBody.h"
 
-#include <afx/CStatusBar.h>
-#include <afx/CToolBar.h>
 #include <afx/afxmsgmap.h>
-#include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
 IMPLEMENT_DYNCREATE(CCLMDIFrameWnd, CMDIFrameWnd)
 
@@ -39,36 +36,24 @@ void CCLMDIFrameWnd::DeleteControlBars() {}
 
 BOOL CCLMDIFrameWnd::LoadPlacement(CWinApp* pApp)
 {
-    if (pApp && pApp->m_pszProfileName)
-        LoadBarState(pApp->m_pszProfileName);
-    return TRUE;
+    return ctrlkit_frame::LoadBarPlacement(*this, pApp);
 }
 
 BOOL CCLMDIFrameWnd::SavePlacement(CWinApp* pApp)
 {
-    if (pApp && pApp->m_pszProfileName)
-        SaveBarState(pApp->m_pszProfileName);
-    return TRUE;
+    return ctrlkit_frame::SaveBarPlacement(*this, pApp);
 }
 
 int CCLMDIFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    CWinApp* pApp = AfxGetApp();
-    ctrlkit_frame::RestorePlacement(this, pApp);
-    if (!CreateControlBars(this))
-        return -1;
-    LoadPlacement(pApp);
-    return 0;
+    return ctrlkit_frame::FinishCreate(*this);
 }
 
 void CCLMDIFrameWnd::OnClose()
 {
-    // Written on every close request, also when the program then refuses to close.
-    CWinApp* pApp = AfxGetApp();
-    ctrlkit_frame::StorePlacement(this, pApp);
-    SavePlacement(pApp);
+    ctrlkit_frame::StoreOnClose(*this);
     CMDIFrameWnd::OnClose();
 }
 
@@ -80,9 +65,7 @@ void CCLMDIFrameWnd::OnDestroy()
 
 void CCLMDIFrameWnd::OnSysColorChange()
 {
-    ctrlkitData.UpdateColors();
-    ctrlkitData.UpdateBrushes();
-    ctrlkitData.UpdateCustomUI();
+    ctrlkit_frame::RefreshSysColours();
     CMDIFrameWnd::OnSysColorChange();
 }
 
@@ -94,14 +77,12 @@ void CCLMDIFrameWnd::OnSettingChange(UINT, LPCTSTR)
 void CCLMDIFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
 {
     CMDIFrameWnd::OnSysCommand(nID, lParam);
-    const UINT command = nID & 0xFFF0;
-    if (command == SC_MOVE || command == SC_MAXIMIZE || command == SC_RESTORE)
-        m_nIdleFlags |= idleLayout | idleNotify;
+    ctrlkit_frame::AfterSysCommand(*this, nID);
 }
 
 void CCLMDIFrameWnd::UpdateIndicator(const CString& text, UINT nIndicatorID)
 {
-    ctrlkit_frame::SetIndicatorPane(DYNAMIC_DOWNCAST(CStatusBar, GetMessageBar()), text, nIndicatorID);
+    ctrlkit_frame::UpdateIndicatorPane(*this, text, nIndicatorID);
 }
 
 void CCLMDIFrameWnd::UpdateIndicator(UINT nCommandID, UINT nIndicatorID)
@@ -113,23 +94,20 @@ void CCLMDIFrameWnd::UpdateIndicator(UINT nCommandID, UINT nIndicatorID)
 
 BOOL CCLMDIFrameWnd::GetIndicatorText(UINT nCommandID, CString& text)
 {
-    return ctrlkit_frame::MenuCommandText(::GetMenu(m_hWnd), nCommandID, text);
+    return ctrlkit_frame::IndicatorTextOf(*this, nCommandID, text);
 }
 
 void CCLMDIFrameWnd::DockControlBarLeftOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Left);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Left);
 }
 
 void CCLMDIFrameWnd::DockControlBarRightOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Right);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Right);
 }
 
 void CCLMDIFrameWnd::DockControlBarBottomOf(CToolBar* pBar, CToolBar* pNeighbour)
 {
-    CRect rect = ctrlkit_frame::DockRectBeside(pBar, pNeighbour, ctrlkit_frame::Beside::Below);
-    DockControlBar(pBar, 0u, &rect);
+    ctrlkit_frame::DockBeside(*this, pBar, pNeighbour, ctrlkit_frame::Beside::Below);
 }

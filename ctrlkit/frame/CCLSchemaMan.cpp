@@ -11,6 +11,19 @@
 #include <platform/ctlstatusbar.h>
 #include <platform/menus.h>
 
+namespace {
+
+// Where an id stands in a schema's bars or indicators; -1 when it is not there.
+template <class List> int IndexOfId(const List& list, UINT id)
+{
+    for (UINT i = 0; i < list.count; ++i)
+        if (list.ids[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
 CCLSchemaMan::CCLSchemaMan(UINT nInitialSchema) : m_nSchema(nInitialSchema) {}
 
 CCLSchemaMan::~CCLSchemaMan()
@@ -157,22 +170,14 @@ BOOL CCLSchemaMan::IsBarInSchema(UINT nSchema, UINT nBarID) const
 {
     if (!IsSchema(nSchema))
         return FALSE;
-    const Bars& bars = m_bars[nSchema];
-    for (UINT i = 0; i < bars.count; ++i)
-        if (bars.ids[i] == nBarID)
-            return TRUE;
-    return FALSE;
+    return IndexOfId(m_bars[nSchema], nBarID) >= 0;
 }
 
 BOOL CCLSchemaMan::IsIndicatorInSchema(UINT nSchema, UINT nIndicatorID) const
 {
     if (!IsSchema(nSchema))
         return FALSE;
-    const Indicators& ind = m_indicators[nSchema];
-    for (UINT i = 0; i < ind.count; ++i)
-        if (ind.ids[i] == nIndicatorID)
-            return TRUE;
-    return FALSE;
+    return IndexOfId(m_indicators[nSchema], nIndicatorID) >= 0;
 }
 
 UINT CCLSchemaMan::IsBarInSchemaVisible(UINT nSchema, UINT nBarID) const
@@ -180,10 +185,8 @@ UINT CCLSchemaMan::IsBarInSchemaVisible(UINT nSchema, UINT nBarID) const
     if (!IsSchema(nSchema))
         return 0;
     const Bars& bars = m_bars[nSchema];
-    for (UINT i = 0; i < bars.count; ++i)
-        if (bars.ids[i] == nBarID)
-            return bars.visible[i];
-    return 0;
+    const int i = IndexOfId(bars, nBarID);
+    return i >= 0 ? bars.visible[i] : 0;
 }
 
 BOOL CCLSchemaMan::IsMenuInSchema(UINT nSchema, HMENU hMenu) const

@@ -2,6 +2,8 @@
 #include <ctrlkit/CCLSubSet.h>
 #include <ctrlkit/CCLToolBarCarrier.h>
 
+#include "CCLToolBarTips.h"
+
 #include <qkernel/QKToolBar.h>
 
 #include <platform/system.h>
@@ -21,6 +23,16 @@ bool IsMarker(const wchar_t* name)
 {
     const std::wstring n(name ? name : L"");
     return n == __CTRLKIT_BUTTON_EMPTY__ || n == __CTRLKIT_BUTTON_SEPARATOR__;
+}
+
+// The named toolbar of the group, when it has a carrier button (a command) to enable or hide.
+QKToolBar* CommandToolBar(const CCLSubSet* pSubSet, const wchar_t* lpszName)
+{
+    if (!pSubSet)
+        return nullptr;
+    DWORD i = 0;
+    QKToolBar* pBar = pSubSet->GetToolBarNo(lpszName, i);
+    return pBar && pBar->getCommand() ? pBar : nullptr;
 }
 
 } // namespace
@@ -164,11 +176,8 @@ BOOL CCLToolBarCarrier::SetToolBarEmulator(CCLToolBarCarrier* pCopy)
 
 BOOL CCLToolBarCarrier::EnableToolBar(const wchar_t* lpszName, BOOL bEnable)
 {
-    if (!m_pSubSet)
-        return FALSE;
-    DWORD i = 0;
-    QKToolBar* pBar = m_pSubSet->GetToolBarNo(lpszName, i);
-    if (!pBar || !pBar->getCommand())
+    QKToolBar* pBar = CommandToolBar(m_pSubSet, lpszName);
+    if (!pBar)
         return FALSE;
     pBar->setEnabled(bEnable ? 1 : 0);
     const int id = static_cast<int>(pBar->getCommand());
@@ -181,11 +190,8 @@ BOOL CCLToolBarCarrier::EnableToolBar(const wchar_t* lpszName, BOOL bEnable)
 
 BOOL CCLToolBarCarrier::HideToolBar(const wchar_t* lpszName, BOOL bHide)
 {
-    if (!m_pSubSet)
-        return FALSE;
-    DWORD i = 0;
-    QKToolBar* pBar = m_pSubSet->GetToolBarNo(lpszName, i);
-    if (!pBar || !pBar->getCommand())
+    QKToolBar* pBar = CommandToolBar(m_pSubSet, lpszName);
+    if (!pBar)
         return FALSE;
     pBar->setVisible(bHide ? 0 : 1);
     const int id = static_cast<int>(pBar->getCommand());
@@ -236,36 +242,18 @@ BOOL CCLToolBarCarrier::HideToolBarButton(const wchar_t* lpszToolBar, const wcha
 
 void CCLToolBarCarrier::UpdateTipRects()
 {
-    if (!m_wndToolTip.m_hWnd)
-        return;
-    for (int i = 0, n = GetCount(); i < n; ++i) {
-        const UINT id = GetItemID(i);
-        if (!id)
-            continue;
-        CRect rect;
-        GetItemRect(i, &rect);
-        m_wndToolTip.SetToolRect(this, id, &rect);
-    }
+    ctrlkit_frame::UpdateTipRects(*this, m_wndToolTip);
 }
 
 BOOL CCLToolBarCarrier::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_wndToolTip.m_hWnd)
-        m_wndToolTip.RelayEvent(pMsg);
+    ctrlkit_frame::RelayToTips(m_wndToolTip, pMsg);
     return CCLToolBarIE::PreTranslateMessage(pMsg);
 }
 
 void CCLToolBarCarrier::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_wndToolTip.m_hWnd) {
-        MSG msg{};
-        msg.hwnd = m_hWnd;
-        msg.message = WM_MOUSEMOVE;
-        msg.wParam = nFlags;
-        msg.lParam = MAKELPARAM(point.x, point.y);
-        msg.time = ::GetTickCount();
-        m_wndToolTip.RelayEvent(&msg);
-    }
+    ctrlkit_frame::RelayMouseMove(*this, m_wndToolTip, nFlags, point);
     CCLToolBarIE::OnMouseMove(nFlags, point);
 }
 

@@ -1,6 +1,8 @@
 // The palette bar: the buttons of one palette toolbar, with their tips.
 #include <ctrlkit/CCLToolBarIE.h>
 
+#include "CCLToolBarTips.h"
+
 #include <qkernel/QKToolBar.h>
 
 #include <platform/system.h>
@@ -122,36 +124,18 @@ void CCLToolBarIEPopup::SetQKToolBar(QKToolBar* pBar, CImageList* pNormal, CImag
 
 void CCLToolBarIEPopup::UpdateTipRects()
 {
-    if (!m_wndToolTip.m_hWnd)
-        return;
-    for (int i = 0, n = GetCount(); i < n; ++i) {
-        const UINT id = GetItemID(i);
-        if (!id)
-            continue;
-        CRect rect;
-        GetItemRect(i, &rect);
-        m_wndToolTip.SetToolRect(this, id, &rect);
-    }
+    ctrlkit_frame::UpdateTipRects(*this, m_wndToolTip);
 }
 
 BOOL CCLToolBarIEPopup::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_wndToolTip.m_hWnd)
-        m_wndToolTip.RelayEvent(pMsg);
+    ctrlkit_frame::RelayToTips(m_wndToolTip, pMsg);
     return CCLToolBarIE::PreTranslateMessage(pMsg);
 }
 
 void CCLToolBarIEPopup::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_wndToolTip.m_hWnd) {
-        MSG msg{};
-        msg.hwnd = m_hWnd;
-        msg.message = WM_MOUSEMOVE;
-        msg.wParam = nFlags;
-        msg.lParam = MAKELPARAM(point.x, point.y);
-        msg.time = ::GetTickCount();
-        m_wndToolTip.RelayEvent(&msg);
-    }
+    ctrlkit_frame::RelayMouseMove(*this, m_wndToolTip, nFlags, point);
     CCLToolBarIE::OnMouseMove(nFlags, point);
 }
 

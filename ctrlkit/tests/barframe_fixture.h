@@ -5,6 +5,8 @@
 
 #include "support/CtrlkitStarted.h"
 #include "support/ScopedSettingsFolders.h"
+#include "support/TestFrame.h"
+#include "support/WaitFor.h"
 
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
 
@@ -25,17 +27,6 @@
 #include <vector>
 
 // Pumps until the condition holds or five seconds have gone.
-inline bool WaitFor(const std::function<bool()>& done)
-{
-    const ULONGLONG end = ::GetTickCount64() + 5000;
-    while (!done()) {
-        if (::GetTickCount64() > end)
-            return false;
-        platform::testing::PumpFor(10);
-    }
-    return true;
-}
-
 class BarFrameApp : public CWinApp
 {
 public:
@@ -55,32 +46,15 @@ protected:
         m_app = std::make_unique<BarFrameApp>();
         m_app->SetRegistryKey(L"Quiltra Tests");
         m_frame = new CFrameWnd;
-        CRect rect(0, 0, kWidth, kHeight);
-        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
-        rect.OffsetRect(100 - rect.left, 100 - rect.top);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
-        m_hFrame = m_frame->m_hWnd;
-        m_app->m_pMainWnd = m_frame;
-        m_pane = std::make_unique<CWnd>();
-        ASSERT_TRUE(m_pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame,
-                                     AFX_IDW_PANE_FIRST));
-        m_frame->EnableDocking(CBRS_ALIGN_ANY);
-        ::SetActiveWindow(m_hFrame);
-        m_frame->RecalcLayout();
-        platform::testing::PumpUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(
+            testframe::ShowFrame(*m_app, *m_frame, m_hFrame, m_pane, L"Bars", CSize(kWidth, kHeight)));
         CRect client;
         m_frame->GetClientRect(&client);
         ASSERT_EQ(client.Size(), CSize(kWidth, kHeight));
     }
     void TearDown() override
     {
-        // Not as the main window: its end would ask the program to quit.
-        m_app->m_pMainWnd = nullptr;
-        if (m_hFrame && ::IsWindow(m_hFrame))
-            ::DestroyWindow(m_hFrame);
-        m_hFrame = nullptr;
-        m_frame = nullptr;
-        platform::testing::PumpUntilIdle();
+        testframe::CloseFrame(*m_app, m_frame, m_hFrame);
         m_bars.clear();
         m_pane.reset();
         m_app.reset();
@@ -108,6 +82,20 @@ protected:
         Bar* p = bar.get();
         m_bars.push_back(std::move(bar));
         return p;
+    }
+
+    // A bar of the test's class, created at the top, docked along `dockID` (floating nowhere when 0) and
+    // laid out.
+    template <class Bar> Bar* MakeBar(UINT dockID, UINT nID = 0xE880)
+    {
+        Bar* pBar = Keep(std::make_unique<Bar>());
+        EXPECT_TRUE(pBar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID));
+        pBar->EnableDocking(CBRS_ALIGN_ANY);
+        if (dockID)
+            m_frame->DockControlBar(pBar, dockID);
+        m_frame->RecalcLayout();
+        platform::testing::PumpUntilIdle();
+        return pBar;
     }
 
     // A window's rectangle in the client coordinates of another.

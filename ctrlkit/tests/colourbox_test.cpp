@@ -5,6 +5,7 @@
 
 #include "support/ControlShots.h"
 #include "support/CtrlkitStarted.h"
+#include "support/TopWindow.h"
 
 #include <afx/CBitmap.h>
 #include <afx/CClientDC.h>
@@ -27,14 +28,9 @@ using platform::testing::MouseUp;
 using platform::testing::PumpUntilIdle;
 using platform::testing::ReadClientPixel;
 
-class Recorder : public CWnd
+class Recorder : public TopWindow
 {
 public:
-    BOOL Make(const CRect& rect)
-    {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
-                        WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
-    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (lParam == 0)

@@ -4,6 +4,7 @@
 
 #include "support/ControlShots.h"
 #include "support/CtrlkitStarted.h"
+#include "support/TopWindow.h"
 
 #include <ctrlkit/CCLColourPlace.h>
 #include <ctrlkit/CTRLKIT_DATA_VALUES.h>
@@ -26,14 +27,9 @@ using platform::testing::PumpUntilIdle;
 using platform::testing::ReadClientPixel;
 
 // A top-level window that records the command codes it hears.
-class Recorder : public CWnd
+class Recorder : public TopWindow
 {
 public:
-    BOOL Make(const CRect& rect)
-    {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
-                        WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
-    }
     BOOL OnCommand(WPARAM wParam, LPARAM) override
     {
         codes.push_back(LOWORD(wParam));

@@ -54,17 +54,6 @@ const SideCase kSides[] = {{"top", AFX_IDW_DOCKBAR_TOP},
 class ControlBarTest : public BarFrameTest
 {
 protected:
-    template <class Bar> Bar* MakeBar(UINT dockID, UINT nID = 0xE880)
-    {
-        Bar* pBar = Keep(std::make_unique<Bar>());
-        EXPECT_TRUE(pBar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID));
-        pBar->EnableDocking(CBRS_ALIGN_ANY);
-        if (dockID)
-            m_frame->DockControlBar(pBar, dockID);
-        m_frame->RecalcLayout();
-        PumpUntilIdle();
-        return pBar;
-    }
     static CRect Client(CWnd* pWnd)
     {
         CRect rect;

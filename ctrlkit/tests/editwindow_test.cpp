@@ -3,6 +3,8 @@
 // and without word wrap (pages read back), including rectangles that hold nothing.
 
 #include "support/CtrlkitStarted.h"
+#include "support/PrintingPdf.h"
+#include "support/WaitFor.h"
 #include "windowshot.h"
 
 #include "../controls/CCLEditDocument.h"
@@ -45,46 +47,6 @@ namespace {
 
 using platform::testing::PumpFor;
 using platform::testing::PumpUntilIdle;
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000)
-{
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    while (!done()) {
-        if (::GetTickCount64() > end)
-            return false;
-        PumpFor(10);
-    }
-    return true;
-}
-
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            output.clear();
-    }
-    return output;
-}
-
-int PdfPageCount(const std::filesystem::path& file)
-{
-    std::istringstream info(RunTool("pdfinfo '" + file.string() + "'"));
-    for (std::string line; std::getline(info, line);)
-        if (line.rfind("Pages:", 0) == 0)
-            return std::atoi(line.c_str() + 6);
-    return -1;
-}
-
-std::string PdfText(const std::filesystem::path& file, int page)
-{
-    const std::string p = std::to_string(page);
-    return RunTool("pdftotext -f " + p + " -l " + p + " '" + file.string() + "' -");
-}
 
 std::string WithoutSpace(const std::string& s)
 {

@@ -4,6 +4,7 @@
 
 #include "support/ControlShots.h"
 #include "support/CtrlkitStarted.h"
+#include "support/TopWindow.h"
 
 #include <afx/CBrush.h>
 #include <ctrlkit/CCLListControl.h>
@@ -124,14 +125,8 @@ public:
     std::function<void()> script; // run once inside a modal loop
 };
 
-class Top : public CWnd
+class Top : public TopWindow
 {
-public:
-    BOOL Make(const CRect& rect)
-    {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
-                        WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
-    }
 };
 
 class ListControlTest : public ::testing::Test

@@ -5,6 +5,7 @@
 
 #include "support/ControlShots.h"
 #include "support/CtrlkitStarted.h"
+#include "support/TopWindow.h"
 
 #include <afx/CBitmap.h>
 #include <afx/CClientDC.h>
@@ -35,14 +36,9 @@ const CTRLKIT_DATA_VALUES& D()
 }
 
 // The parent: records each data exchange the field asks for.
-class Parent : public CWnd
+class Parent : public TopWindow
 {
 public:
-    BOOL Make(const CRect& rect)
-    {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
-                        WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
-    }
     void DoDataExchange(CDataExchange* pDX) override
     {
         exchanges.push_back(pDX->m_bSaveAndValidate != FALSE);

@@ -3,6 +3,7 @@
 // the owner's veto, deleting items, pages on two strips and the capture lost during a press.
 
 #include "support/CtrlkitStarted.h"
+#include "support/WaitFor.h"
 #include "windowshot.h"
 
 #include <ctrlkit/CCLMultiTab.h>
@@ -28,17 +29,6 @@ using platform::testing::MouseMove;
 using platform::testing::MouseUp;
 using platform::testing::PumpFor;
 using platform::testing::PumpUntilIdle;
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms = 5000)
-{
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    while (!done()) {
-        if (::GetTickCount64() > end)
-            return false;
-        PumpFor(5);
-    }
-    return true;
-}
 
 // Records the calls the strips make and can veto a change.
 class RecordingMultiTab : public CCLMultiTab
@@ -240,9 +230,9 @@ TEST_F(MultiTabTest, HeldScrollItemRepeatsAfterTheDelayUntilReleased)
         EXPECT_EQ(pTab->GetFirstVisible(), 5u);
     }
 
-    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 6; }));
+    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 6; }, 5000, 5));
     EXPECT_GE(::GetTickCount64() - pressed, 600u) << "the first repeat comes 500 + 100 ms after the press";
-    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 8; }));
+    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 8; }, 5000, 5));
     const ULONGLONG twoMore = ::GetTickCount64();
     EXPECT_GE(twoMore - pressed, 800u) << "then every 100 ms";
 
@@ -262,7 +252,7 @@ TEST_F(MultiTabTest, LostCaptureStopsTheRepeat)
     MouseDown(m_tabs->m_hWnd, c.x, c.y);
     PumpUntilIdle();
     ASSERT_EQ(::GetCapture(), m_tabs->m_hWnd);
-    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 6; }));
+    ASSERT_TRUE(WaitFor([&] { return pTab->GetFirstVisible() >= 6; }, 5000, 5));
     ::ReleaseCapture();
     PumpUntilIdle();
     const DWORD kept = pTab->GetFirstVisible();

@@ -4,6 +4,7 @@
 // palette from its PreTranslateMessage and records the owner notifications it receives.
 
 #include "barframe_fixture.h"
+#include "support/PaletteSupport.h"
 
 #include <ctrlkit/CCLSubSet.h>
 #include <ctrlkit/CCLToolBarCarrier.h>
@@ -20,41 +21,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// A 24-bit picture file of w x h whose pixel (x, y) is colour(x, y).
-template <class Colour> void WriteBmp(const std::wstring& path, int w, int h, Colour colour)
-{
-    const int stride = (w * 3 + 3) & ~3;
-    const unsigned size = 54u + static_cast<unsigned>(stride * h);
-    std::vector<unsigned char> bytes(size, 0);
-    auto put32 = [&](size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<unsigned>(w));
-    put32(22, static_cast<unsigned>(h));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, static_cast<unsigned>(stride * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = colour(x, y);
-            const size_t at = 54 + static_cast<size_t>((h - 1 - y) * stride + x * 3);
-            bytes[at] = GetBValue(c);
-            bytes[at + 1] = GetGValue(c);
-            bytes[at + 2] = GetRValue(c);
-        }
-    const std::string narrow(std::filesystem::path(path).string());
-    if (FILE* f = std::fopen(narrow.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-}
 
 // One toolbar of a palette set; buttons named in order ("@b@Separator@", "@b@Empty@" are markers).
 inline QKToolBar MakeToolBar(long id, const std::wstring& name, const std::wstring& group,
@@ -121,24 +87,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Pumps as the program's loop does: every message passes the windows' PreTranslateMessage first.
-inline void PumpThroughApp()
-{
-    MSG msg;
-    for (int guard = 0; guard < 100000 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        CWinThread* pThread = AfxGetThread();
-        if (pThread && pThread->PreTranslateMessage(&msg))
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    platform::testing::PumpUntilIdle();
-}
-
 // An images folder of its own for each test.
 class ImagesFolder
 {
@@ -186,31 +134,14 @@ protected:
         m_app->SetRegistryKey(L"Quiltra Tests");
         m_frame = new PaletteFrame;
         m_frame->m_pSet = &m_set;
-        CRect rect(0, 0, 600, 400);
-        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
-        rect.OffsetRect(100 - rect.left, 100 - rect.top);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Palettes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
-        m_hFrame = m_frame->m_hWnd;
-        m_app->m_pMainWnd = m_frame;
-        m_pane = std::make_unique<CWnd>();
-        ASSERT_TRUE(m_pane->CreateEx(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame,
-                                     AFX_IDW_PANE_FIRST));
-        m_frame->EnableDocking(CBRS_ALIGN_ANY);
-        ::SetActiveWindow(m_hFrame);
-        m_pane->SetFocus();
-        m_frame->RecalcLayout();
-        platform::testing::PumpUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(testframe::ShowFrame(*m_app, *m_frame, m_hFrame, m_pane, L"Palettes",
+                                                     CSize(600, 400), L"EDIT", true));
     }
     void TearDown() override
     {
         if (m_frame)
             m_frame->m_manager.ClearQKToolBarSet();
-        m_app->m_pMainWnd = nullptr;
-        if (m_hFrame && ::IsWindow(m_hFrame))
-            ::DestroyWindow(m_hFrame);
-        m_hFrame = nullptr;
-        m_frame = nullptr;
-        platform::testing::PumpUntilIdle();
+        testframe::CloseFrame(*m_app, m_frame, m_hFrame);
         m_pane.reset();
         m_app.reset();
     }

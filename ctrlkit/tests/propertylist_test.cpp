@@ -6,6 +6,7 @@
 
 #include "support/ControlShots.h"
 #include "support/CtrlkitStarted.h"
+#include "support/TopWindow.h"
 
 #include <afx/CDataExchange.h>
 #include <afx/CWinApp.h>
@@ -35,14 +36,10 @@ using platform::testing::PumpUntilIdle;
 using platform::testing::TypeText;
 
 // The parent: counts the saves the list reports.
-class Parent : public CWnd
+class Parent : public TopWindow
 {
 public:
-    BOOL Make()
-    {
-        return CreateEx(0, AfxRegisterWndClass(0, nullptr, ctrlkitData.hbrBtnFace), L"top",
-                        WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 370), nullptr, 0);
-    }
+    BOOL Make() { return TopWindow::Make(CRect(30, 30, 430, 370)); }
     void DoDataExchange(CDataExchange* pDX) override
     {
         if (pDX->m_bSaveAndValidate)

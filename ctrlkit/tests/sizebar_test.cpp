@@ -45,17 +45,7 @@ protected:
         BarFrameTest::TearDown();
         EXPECT_EQ(CCLSizeControlBar::GetAllocBars(), nullptr) << "every bar left the list";
     }
-    SizeBar* MakeBar(UINT dockID, UINT nID = 0xE880)
-    {
-        SizeBar* pBar = Keep(std::make_unique<SizeBar>());
-        EXPECT_TRUE(pBar->Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID));
-        pBar->EnableDocking(CBRS_ALIGN_ANY);
-        if (dockID)
-            m_frame->DockControlBar(pBar, dockID);
-        m_frame->RecalcLayout();
-        PumpUntilIdle();
-        return pBar;
-    }
+    SizeBar* MakeBar(UINT dockID, UINT nID = 0xE880) { return BarFrameTest::MakeBar<SizeBar>(dockID, nID); }
     static CSize Size(CWnd* pWnd)
     {
         CRect rect;

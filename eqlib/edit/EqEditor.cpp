@@ -440,33 +440,47 @@ Change EqEditor::TypeChar(wchar_t c)
     return result;
 }
 
+bool EqEditor::TypeInsideToken(Row& r, wchar_t c, bool (*takes)(const CTokenNode&))
+{
+    if (m_caret.sub <= 0)
+        return false;
+    CTokenNode* t = AsToken(r.Item(m_caret.pos));
+    if (t && takes(*t)) {
+        std::wstring s = t->GetText();
+        s.insert(static_cast<size_t>(m_caret.sub), 1, c);
+        t->SetText(s);
+        ++m_caret.sub;
+        m_anchor = m_caret;
+        return true;
+    }
+    SplitTokenAtCaret();
+    r = CaretRow();
+    return false;
+}
+
+CTokenNode* EqEditor::InsertStyledToken(Row& r, const wchar_t* tag, const std::wstring& text)
+{
+    auto t = MakeToken(tag, text);
+    if (m_tokenStyler)
+        m_tokenStyler(*t);
+    CTokenNode* inserted = t.get();
+    r.Insert(m_caret.pos++, std::move(t));
+    m_anchor = m_caret;
+    return inserted;
+}
+
 Change EqEditor::InsertMtext(wchar_t c)
 {
     DeleteSelection();
     Row r = CaretRow();
-    if (m_caret.sub > 0) {
-        CTokenNode* t = AsToken(r.Item(m_caret.pos));
-        if (t && t->Is(L"mtext")) {
-            std::wstring s = t->GetText();
-            s.insert(static_cast<size_t>(m_caret.sub), 1, c);
-            t->SetText(s);
-            ++m_caret.sub;
-            m_anchor = m_caret;
-            return Change::Typing;
-        }
-        SplitTokenAtCaret();
-        r = CaretRow();
-    }
+    if (TypeInsideToken(r, c, [](const CTokenNode& t) { return t.Is(L"mtext"); }))
+        return Change::Typing;
     if (m_caret.pos > r.Start())
         if (CTokenNode* prev = AsToken(r.Item(m_caret.pos - 1)); prev && prev->Is(L"mtext")) {
             prev->SetText(prev->GetText() + c);
             return Change::Typing;
         }
-    auto t = MakeToken(L"mtext", std::wstring(1, c));
-    if (m_tokenStyler)
-        m_tokenStyler(*t);
-    r.Insert(m_caret.pos++, std::move(t));
-    m_anchor = m_caret;
+    InsertStyledToken(r, L"mtext", std::wstring(1, c));
     return Change::Typing;
 }
 
@@ -474,19 +488,8 @@ Change EqEditor::InsertDigit(wchar_t c)
 {
     DeleteSelection();
     Row r = CaretRow();
-    if (m_caret.sub > 0) {
-        CTokenNode* t = AsToken(r.Item(m_caret.pos));
-        if (t && (t->Is(L"mn") || t->Is(L"mtext"))) {
-            std::wstring s = t->GetText();
-            s.insert(static_cast<size_t>(m_caret.sub), 1, c);
-            t->SetText(s);
-            ++m_caret.sub;
-            m_anchor = m_caret;
-            return Change::Typing;
-        }
-        SplitTokenAtCaret();
-        r = CaretRow();
-    }
+    if (TypeInsideToken(r, c, [](const CTokenNode& t) { return t.Is(L"mn") || t.Is(L"mtext"); }))
+        return Change::Typing;
     // Digits join the number they touch.
     if (m_caret.pos > r.Start())
         if (CTokenNode* prev = AsToken(r.Item(m_caret.pos - 1)); prev && prev->Is(L"mn")) {
@@ -500,38 +503,18 @@ Change EqEditor::InsertDigit(wchar_t c)
             m_anchor = m_caret;
             return Change::Typing;
         }
-    auto t = MakeToken(L"mn", std::wstring(1, c));
-    if (m_tokenStyler)
-        m_tokenStyler(*t);
-    r.Insert(m_caret.pos++, std::move(t));
-    m_anchor = m_caret;
+    InsertStyledToken(r, L"mn", std::wstring(1, c));
     return Change::Typing;
 }
 
 Change EqEditor::InsertLetter(wchar_t c)
 {
     DeleteSelection();
-    if (m_caret.sub > 0) {
-        Row r = CaretRow();
-        CTokenNode* t = AsToken(r.Item(m_caret.pos));
-        if (t && t->Is(L"mtext")) {
-            std::wstring s = t->GetText();
-            s.insert(static_cast<size_t>(m_caret.sub), 1, c);
-            t->SetText(s);
-            ++m_caret.sub;
-            m_anchor = m_caret;
-            return Change::Typing;
-        }
-        SplitTokenAtCaret();
-    }
     Row r = CaretRow();
-    auto t = MakeToken(L"mi", std::wstring(1, c));
-    if (m_tokenStyler)
-        m_tokenStyler(*t);
-    const bool plain = t->Attributes().Empty() && t->Is(L"mi");
-    r.Insert(m_caret.pos++, std::move(t));
-    m_anchor = m_caret;
-    if (plain)
+    if (TypeInsideToken(r, c, [](const CTokenNode& t) { return t.Is(L"mtext"); }))
+        return Change::Typing;
+    const CTokenNode* t = InsertStyledToken(r, L"mi", std::wstring(1, c));
+    if (t->Attributes().Empty() && t->Is(L"mi"))
         MergeFunctionName();
     return Change::Typing;
 }
@@ -573,13 +556,8 @@ void EqEditor::MergeFunctionName()
         const long from = end - len;
         for (long i = 0; i < len; ++i)
             r.Remove(from);
-        if (sqrt) {
-            if (!DepthAllows(2)) {
-                r.Insert(from, MakeToken(L"mi", tail));
-                m_caret.pos = from + 1;
-                m_anchor = m_caret;
-                return;
-            }
+        // Too deep for a root: the letters stay one name.
+        if (sqrt && DepthAllows(2)) {
             r.Insert(from, MakeElement(L"msqrt", 1));
             Place p = m_caret;
             p.pos = from;
@@ -611,11 +589,7 @@ Change EqEditor::InsertOperator(const std::wstring& text)
                     return Change::Typing;
                 }
         }
-    auto t = MakeToken(L"mo", text);
-    if (m_tokenStyler)
-        m_tokenStyler(*t);
-    r.Insert(m_caret.pos++, std::move(t));
-    m_anchor = m_caret;
+    InsertStyledToken(r, L"mo", text);
     return Change::Typing;
 }
 

@@ -108,6 +108,10 @@ private:
     Change OpenFence(wchar_t open);
     Change CloseFence(wchar_t close);
     Change InsertMtext(wchar_t c);
+    // With the caret inside a token: one the test accepts takes the character (TRUE), any other is split.
+    bool TypeInsideToken(Row& r, wchar_t c, bool (*takes)(const CTokenNode&));
+    // A new token, styled, at the caret; the caret moves past it.
+    CTokenNode* InsertStyledToken(Row& r, const wchar_t* tag, const std::wstring& text);
     void MergeFunctionName();
     Change BackspaceAtStart();
     Change DeleteAtEnd();

@@ -4,6 +4,7 @@
 // that paint one colour.
 
 #include "support/ScopedSettingsFolders.h"
+#include "support/TestFrame.h"
 
 #include <afx/CControlBar.h>
 #include <afx/CDockBar.h>
@@ -142,32 +143,15 @@ protected:
     void MakeFrame()
     {
         m_frame = NewFrame();
-        CRect rect(0, 0, kWidth, kHeight);
-        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CLIENTEDGE);
-        rect.OffsetRect(100 - rect.left, 100 - rect.top);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect));
-        m_hFrame = m_frame->m_hWnd;
-        m_app->m_pMainWnd = m_frame;
-        m_pane = std::make_unique<CWnd>();
-        ASSERT_TRUE(m_pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame,
-                                     AFX_IDW_PANE_FIRST));
-        m_frame->EnableDocking(CBRS_ALIGN_ANY);
-        ::SetActiveWindow(m_hFrame);
-        m_frame->RecalcLayout();
-        platform::testing::PumpUntilIdle();
+        ASSERT_NO_FATAL_FAILURE(
+            testframe::ShowFrame(*m_app, *m_frame, m_hFrame, m_pane, L"Bars", CSize(kWidth, kHeight)));
         CRect client;
         m_frame->GetClientRect(&client);
         ASSERT_EQ(client.Size(), CSize(kWidth, kHeight));
     }
     void CloseFrame()
     {
-        // Not as the main window: its end would ask the program to quit.
-        m_app->m_pMainWnd = nullptr;
-        if (m_hFrame && ::IsWindow(m_hFrame))
-            ::DestroyWindow(m_hFrame);
-        m_hFrame = nullptr;
-        m_frame = nullptr;
-        platform::testing::PumpUntilIdle();
+        testframe::CloseFrame(*m_app, m_frame, m_hFrame);
         m_pane.reset();
     }
 

@@ -429,4 +429,19 @@ TEST_F(FileDialogTest, TheKeyboardGoesBackToWhereItWasWhenTheDialogCloses)
     DestroyWindow(edit);
 }
 
+TEST_F(FileDialogTest, ACtrlThatOpenedTheDialogIsUpWhenItCloses)
+{
+    // Ctrl+O: Ctrl goes down here and comes up while the dialog has the keyboard.
+    SetFocus(owner);
+    KeyDown(VK_CONTROL, L"", MK_CONTROL);
+    PumpUntilIdle();
+    ASSERT_TRUE(GetAsyncKeyState(VK_CONTROL) & 0x8000);
+    AnswerNextFileDialog([&](const FileDialogRequest&) { return FileDialogAnswer{false, L"", 0}; });
+    CFileDialog dlg(TRUE, L"txt", nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR, kFilter, &mainWnd);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    PumpUntilIdle();
+    EXPECT_FALSE(GetAsyncKeyState(VK_CONTROL) & 0x8000) << "the next keys are text, not shortcuts";
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+}
+
 } // namespace

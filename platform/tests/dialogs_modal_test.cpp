@@ -447,10 +447,12 @@ TEST_F(DialogTest, AMessageBoxWrapsLongTextAndShowsItsIcon)
     });
     MessageBox(owner, L"Short.", L"Quiltra", MB_OK);
     std::wstring text;
+    std::wstring shown;
     for (int i = 0; i < 40; ++i)
         text += L"The expression cannot be matched. ";
     AnswerNextDialog([&](HWND box) {
         GetWindowRect(box, &longBox);
+        shown = MessageBoxText(box);
         PumpUntilIdle();
         // Something other than the face colour where the icon sits.
         for (int y = 12; y < 44 && !iconDrawn; ++y)
@@ -461,6 +463,8 @@ TEST_F(DialogTest, AMessageBoxWrapsLongTextAndShowsItsIcon)
     });
     EXPECT_EQ(MessageBox(owner, text.c_str(), L"Quiltra", MB_OK | MB_ICONINFORMATION), IDOK);
     EXPECT_TRUE(iconDrawn);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(MessageBoxText(owner), L"") << "not a message box";
     EXPECT_LT(longBox.right - longBox.left, 600) << "long text wraps rather than widening the box";
     EXPECT_GT(longBox.bottom - longBox.top, (shortBox.bottom - shortBox.top) + 40);
 }

@@ -24,6 +24,12 @@ export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_DATA_HOME="$out/
 export XDG_RUNTIME_DIR="$out/runtime" QT_QPA_PLATFORM=xcb QUILTRA_STARTUP_LOG="$out/startup.log"
 unset WAYLAND_DISPLAY || true
 
+# The update check asks a loopback port that nobody listens on, never the network.
+mkdir -p "$XDG_CONFIG_HOME/quiltra"
+closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+printf '[Software\\Quiltra\\Quiltra\\3.9\\Quiltra\\Accessories]\n"check4updates-server" = text:"127.0.0.1:%s"\n' \
+  "$closed_port" > "$XDG_CONFIG_HOME/quiltra/user-settings.txt"
+
 # Generous deadlines: the machine may be loaded.
 DEADLINE=${E2E_DEADLINE:-60}
 step=0

@@ -20,6 +20,9 @@ namespace platform::testing {
 void AnswerNextDialog(std::function<void(HWND)> script);
 // The next message box ends with `result` (which must be one of its buttons; otherwise it ends with 0).
 void AnswerNextMessageBox(int result);
+// The text a message box shows (it draws its text itself, so no control holds it); empty for any
+// other window.
+std::wstring MessageBoxText(HWND box);
 // The next menu loop (a pop-up tracked or the menu bar) calls `script` with its first pop-up window
 // (null for the menu bar).
 void AnswerNextMenu(std::function<void(HWND)> script);

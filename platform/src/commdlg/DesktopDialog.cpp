@@ -3,6 +3,7 @@
 #include "DesktopDialog.h"
 
 #include "../window/Internal.h"
+#include "../window/Keyboard.h"
 #include "../window/SurfaceWindow.h"
 #include "../window/TopLevelSurface.h"
 
@@ -11,6 +12,7 @@
 #include <platform/winuser.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QWindow>
 
 namespace platform::commdlg {
@@ -26,6 +28,25 @@ void SetError(DWORD error)
     t_lastError = error;
 }
 
+namespace {
+
+// The Shift, Ctrl or Alt that opened the dialog (Ctrl+O) came up while the dialog had the keyboard: the
+// layer would go on holding it, and the keys typed next would be shortcuts, not text.
+void ReleaseKeysLetGoInTheDialog(HWND owner)
+{
+    platform::window::Window* top = owner ? platform::window::Lookup(GetAncestor(owner, GA_ROOT)) : nullptr;
+    if (!top)
+        return;
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const std::pair<Qt::KeyboardModifier, UINT> keys[] = {
+        {Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
+    for (const auto& [modifier, vk] : keys)
+        if ((GetAsyncKeyState(static_cast<int>(vk)) & 0x8000) && !(held & modifier))
+            platform::window::KeyInput(top, false, vk, false, std::wstring(), vk == VK_MENU);
+}
+
+} // namespace
+
 OwnerDisabled::OwnerDisabled(HWND owner)
 {
     if (owner && IsWindow(owner))
@@ -39,6 +60,7 @@ OwnerDisabled::OwnerDisabled(HWND owner)
 
 OwnerDisabled::~OwnerDisabled()
 {
+    ReleaseKeysLetGoInTheDialog(m_owner);
     if (!m_reenable || !IsWindow(m_owner))
         return;
     EnableWindow(m_owner, TRUE);
@@ -46,16 +68,19 @@ OwnerDisabled::~OwnerDisabled()
         SetFocus(m_focus);
 }
 
+
 int RunDesktopDialog(QDialog& dialog, HWND owner)
 {
     dialog.setWindowModality(Qt::ApplicationModal);
     // Over the owner's surface, so that the window system keeps the dialog in front of it.
+    QWindow* ownerWindow = nullptr;
     if (platform::window::Window* w =
             owner ? platform::window::Lookup(GetAncestor(owner, GA_ROOT)) : nullptr) {
         if (w->surface && w->surface->QtWindow()) {
+            ownerWindow = w->surface->QtWindow();
             dialog.winId();
             if (QWindow* handle = dialog.windowHandle())
-                handle->setTransientParent(w->surface->QtWindow());
+                handle->setTransientParent(ownerWindow);
         }
     }
     bool done = false;
@@ -81,6 +106,11 @@ int RunDesktopDialog(QDialog& dialog, HWND owner)
         if (!done)
             WaitMessage();
     }
+    // Without a window manager nobody gives the keyboard back to the owner when the dialog goes, and
+    // the keys typed next would be lost.
+    dialog.hide();
+    if (ownerWindow && ownerWindow->isVisible())
+        ownerWindow->requestActivate();
     return result;
 }
 

@@ -296,6 +296,14 @@ LRESULT CALLBACK MessageBoxWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, 
     }
 }
 
+const MessageBoxWindow* MessageBoxWindow::FromWindow(HWND hwnd)
+{
+    wchar_t name[64] = {};
+    if (!hwnd || !IsWindow(hwnd) || GetClassName(hwnd, name, 64) == 0 || std::wstring(name) != kClass)
+        return nullptr;
+    return reinterpret_cast<const MessageBoxWindow*>(GetWindowLongPtr(hwnd, 0));
+}
+
 int MessageBoxWindow::Run()
 {
     RegisterBoxClass();
@@ -363,3 +371,13 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     platform::dialogs::MessageBoxWindow box(owner, text ? text : L"", caption ? caption : L"Error", type);
     return box.Run();
 }
+
+namespace platform::testing {
+
+std::wstring MessageBoxText(HWND box)
+{
+    const platform::dialogs::MessageBoxWindow* window = platform::dialogs::MessageBoxWindow::FromWindow(box);
+    return window ? window->Text() : std::wstring();
+}
+
+} // namespace platform::testing

@@ -21,6 +21,9 @@ public:
     int Run();
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The box shown in hwnd, or null.
+    static const MessageBoxWindow* FromWindow(HWND hwnd);
+    const std::wstring& Text() const { return m_text; }
 
 private:
     struct Button

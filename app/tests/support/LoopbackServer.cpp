@@ -1,0 +1,2 @@
+// The platform tests' small HTTP server on the loopback address, shared rather than copied.
+#include "../../../platform/tests/support/LoopbackServer.cpp"
