@@ -52,12 +52,13 @@ echo "main window at $mx,$my, $mw x $mh"
 # show_view <name> <x of its tab>
 show_view() {
   local name=$1 tab_x=$2
-  xdotool mousemove "$tab_x" 559 click 1
+  # The document window opens maximised: the strip lies above the frame's status bar.
+  xdotool mousemove "$tab_x" 986 click 1
   sleep 1.5
   shot "$name-view"
   # Inside the document window's free area: the page, its pieces and the typed numbers in them.
   local ink
-  ink=$(ink_in 12 70 660 460)
+  ink=$(ink_in 12 110 1180 850)
   echo "$name: $ink dark pixels in the preview"
   [ "$ink" -gt 3000 ] || fail "the $name show no expressions ($ink dark pixels)"
 }
@@ -95,7 +96,7 @@ print_shown_view() {
   echo "$name: $pages sheet, $(stat -c %s "$pdf") bytes; the numbers are text"
 }
 
-show_view pieces 219
+show_view pieces 213
 
 # ---- Scrolling by keys: Page Down shows the next part of the page, Page Up the first again ---------------
 before="$last_shot"
@@ -114,7 +115,7 @@ same=$(compare -metric AE "$before" "$last_shot" null: 2>&1 || true)
 
 print_shown_view pieces
 
-show_view solution 288
+show_view solution 283
 print_shown_view solution
 
 key alt+f x

@@ -37,15 +37,14 @@ answer_no_if_asked() {
     sleep 0.1
   done
 }
-# The view strip's tabs, measured from the child window's corner (the first document window of a
-# session opens at the same place).
+# The view strip's tabs at the foot of the document window, which opens maximised in the frame.
 click_view_tab() {
   local name=$1 x
   case "$name" in
-    Expressions) x=141 ;;
-    Pieces) x=219 ;;
+    Expressions) x=136 ;;
+    Pieces) x=213 ;;
   esac
-  xdotool mousemove "$x" 757 click 1
+  xdotool mousemove "$x" 986 click 1
   sleep 0.8
 }
 
