@@ -181,6 +181,88 @@ TEST_F(ResourcesCompiler, ErrorsNameTheFileAndLine)
     }
 }
 
+TEST_F(ResourcesCompiler, HostileScriptsAreReportedNotFatal)
+{
+    // Each is refused with file:line: message and exit code 1, in a few seconds, never by a signal.
+    const auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    std::string macros = "#define A0 1\n";
+    for (int i = 1; i <= 12; ++i)
+        macros += "#define A" + std::to_string(i) + repeat(" A" + std::to_string(i - 1), 10) + "\n";
+    std::string chain = "#define M0 1\n";
+    for (int i = 1; i < 100000; ++i)
+        chain += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + "\n";
+    fs::create_directory(m_dir / "folder.rc");
+    fs::create_directory(m_dir / "sub");
+    {
+        std::ofstream big(m_dir / "big.bin", std::ios::binary);
+    }
+    fs::resize_file(m_dir / "big.bin", 100u << 20); // sparse: takes no room on the disk
+
+    struct Case
+    {
+        const char* what;
+        std::string name; // of the script compiled; empty: bad.rc holding the script
+        std::string script;
+        int line;         // 0: any line
+        const char* message;
+    };
+    const Case cases[] = {
+        {"addition overflows", "", "#if 9223372036854775807 + 1\n#endif\n", 1, "overflow"},
+        {"subtraction overflows", "", "\n#if -9223372036854775807 - 2\n#endif\n", 2, "overflow"},
+        {"multiplication overflows", "", "1 RCDATA\nBEGIN\n 4611686018427387904 * 4\nEND\n", 3, "overflow"},
+        {"the smallest number over -1", "", "#if (-9223372036854775807 - 1) / -1\n#endif\n", 1, "overflow"},
+        {"its remainder over -1", "", "#if (-9223372036854775807 - 1) % -1\n#endif\n", 1, "overflow"},
+        {"the smallest number negated", "", "#if -(-9223372036854775807 - 1)\n#endif\n", 1, "overflow"},
+        {"a number too large", "", "1 RCDATA\nBEGIN\n 99999999999999999999\nEND\n", 3, "too large"},
+        {"a folder as the script", "folder.rc", "", 0, "not a file"},
+        {"a folder included", "", "#include \"sub\"\n", 1, "sub"},
+        {"a device included", "", "#include \"/dev/zero\"\n", 1, "/dev/zero"},
+        {"a device as a resource file", "", "\n1 RCDATA \"/dev/zero\"\n", 2, "/dev/zero"},
+        {"a resource file too large", "", "1 RCDATA \"big.bin\"\n", 1, "too large"},
+        {"parentheses 10,000 deep", "", "#if " + repeat("(", 10000) + "1" + repeat(")", 10000) + "\n#endif\n",
+         1, "nested too deeply"},
+        {"operators 100,000 deep", "", "#if " + repeat("-", 100000) + "1\n#endif\n", 1, "nested too deeply"},
+        {"pop-ups 100,000 deep", "",
+         "1 MENU\nBEGIN\n" + repeat("POPUP \"a\"\nBEGIN\n", 100000) + repeat("END\n", 100001), 0,
+         "nested too deeply"},
+        {"version blocks 100,000 deep", "",
+         "1 VERSIONINFO\nBEGIN\n" + repeat("BLOCK \"a\"\nBEGIN\n", 100000) + repeat("END\n", 100001), 0,
+         "nested too deeply"},
+        {"macros that expand to 10^12 tokens", "", macros + "1 RCDATA\nBEGIN\n A12\nEND\n", 16, "too much"},
+        {"macros 100,000 deep", "", chain + "1 RCDATA\nBEGIN\n M99999\nEND\n", 100003, "too deeply"},
+        {"a line of 2 MB", "", "1 RCDATA\nBEGIN\n \"" + std::string(2u << 20, 'x') + "\"\nEND\n", 3,
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.name.empty() ? "bad.rc" : c.name;
+        if (c.name.empty())
+            Write(name, c.script);
+        const std::string command = "timeout 60 " + m_tool.string() + " " + (m_dir / name).string() + " -o " +
+                                    (m_dir / "out.cpp").string() + " --module test 2>&1";
+        CompileResult run;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_EQ(run.exitCode, 1) << run.output.substr(0, 2000);
+        const std::string prefix =
+            (m_dir / name).string() + ":" + (c.line ? std::to_string(c.line) + ": " : std::string());
+        EXPECT_EQ(run.output.rfind(prefix, 0), 0u) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 2000);
+        EXPECT_LT(run.output.size(), 4096u) << "one message, not a flood";
+        EXPECT_FALSE(fs::exists(m_dir / "out.cpp"));
+    }
+}
+
 TEST_F(ResourcesCompiler, ErrorsInIncludedFilesNameThatFile)
 {
     Write("ids.h", "#define IDS_A 1\n#define IDS_B\n#if IDS_A +\n#endif\n");

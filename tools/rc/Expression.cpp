@@ -4,7 +4,16 @@
 
 #include <platform/textcodec.h>
 
+#include <climits>
+
 namespace rc {
+
+namespace {
+
+// Operators and parentheses nest at most this deep: each level is a call.
+constexpr int kMaxNesting = 256;
+
+} // namespace
 
 Expression::Expression(const std::vector<Token>& tokens, size_t& pos,
                        std::function<long long(const Token&)> identifier)
@@ -34,8 +43,27 @@ void Expression::Fail(const std::string& message) const
     throw RcError(t.file ? *t.file : std::string(), t.line, message);
 }
 
+Expression::Level::Level(Expression& e) : m_expression(e)
+{
+    if (m_expression.m_depth >= kMaxNesting)
+        m_expression.Fail("expression nested too deeply");
+    ++m_expression.m_depth;
+}
+
+Expression::Level::~Level()
+{
+    --m_expression.m_depth;
+}
+
+void Expression::FailAt(size_t at, const std::string& message) const
+{
+    const Token& t = m_tokens[at];
+    throw RcError(t.file ? *t.file : std::string(), t.line, message);
+}
+
 long long Expression::Parse()
 {
+    Level level(*this);
     long long value = LogicalOr();
     if (IsPunct(L"?")) {
         ++m_pos;
@@ -144,9 +172,10 @@ long long Expression::Additive()
     long long v = Multiplicative();
     while (IsPunct(L"+") || IsPunct(L"-")) {
         bool plus = IsPunct(L"+");
-        ++m_pos;
+        const size_t op = m_pos++;
         long long r = Multiplicative();
-        v = plus ? v + r : v - r;
+        if (plus ? __builtin_add_overflow(v, r, &v) : __builtin_sub_overflow(v, r, &v))
+            FailAt(op, "arithmetic overflow");
     }
     return v;
 }
@@ -156,22 +185,33 @@ long long Expression::Multiplicative()
     long long v = ParseUnary();
     while (IsPunct(L"*") || IsPunct(L"/") || IsPunct(L"%")) {
         std::wstring op = Peek().text;
-        ++m_pos;
+        const size_t at = m_pos++;
         long long r = ParseUnary();
         if (op != L"*" && r == 0)
             Fail("division by zero");
-        v = op == L"*" ? v * r : op == L"/" ? v / r : v % r;
+        if (op == L"*") {
+            if (__builtin_mul_overflow(v, r, &v))
+                FailAt(at, "arithmetic overflow");
+            continue;
+        }
+        if (v == LLONG_MIN && r == -1)
+            FailAt(at, "arithmetic overflow");
+        v = op == L"/" ? v / r : v % r;
     }
     return v;
 }
 
 long long Expression::ParseUnary()
 {
+    Level level(*this);
     const Token& t = Peek();
     if (t.kind == TokenKind::Punct) {
         if (t.text == L"-") {
-            ++m_pos;
-            return -ParseUnary();
+            const size_t at = m_pos++;
+            const long long v = ParseUnary();
+            if (v == LLONG_MIN)
+                FailAt(at, "arithmetic overflow");
+            return -v;
         }
         if (t.text == L"+") {
             ++m_pos;

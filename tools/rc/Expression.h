@@ -21,6 +21,17 @@ public:
     long long ParseUnary();
 
 private:
+    // One level of nesting for as long as it lives; too many fail.
+    class Level
+    {
+    public:
+        explicit Level(Expression& e);
+        ~Level();
+
+    private:
+        Expression& m_expression;
+    };
+
     long long LogicalOr();
     long long LogicalAnd();
     long long BitOr();
@@ -33,10 +44,12 @@ private:
     bool IsPunct(const wchar_t* p) const;
     const Token& Peek() const;
     [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void FailAt(size_t at, const std::string& message) const; // at the token at m_pos == at
 
     const std::vector<Token>& m_tokens;
     size_t& m_pos;
     std::function<long long(const Token&)> m_identifier;
+    int m_depth = 0;
 };
 
 } // namespace rc

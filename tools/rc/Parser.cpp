@@ -213,16 +213,24 @@ std::string Parser::FileName(const Token& statement)
     return platform::Utf8FromWide(name);
 }
 
+Parser::Nested::Nested(Parser& parser, const Token& at) : m_parser(parser)
+{
+    // Far more than any menu or version block needs.
+    constexpr int kMaxNesting = 64;
+    if (m_parser.m_nesting >= kMaxNesting)
+        m_parser.Fail(at, "blocks nested too deeply");
+    ++m_parser.m_nesting;
+}
+
 std::vector<std::uint8_t> Parser::ReadFile(const std::string& name, const Token& statement)
 {
     std::string path = m_preprocessor.Locate(name, statement.file ? *statement.file : std::string());
     if (path.empty())
         Fail(statement, "cannot find file '" + name + "'");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail(statement, "cannot open file '" + name + "'");
+    const std::string bytes =
+        ReadScriptFile(path, statement.file ? *statement.file : std::string(), statement.line);
     m_files.insert(path);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 void Parser::Add(ResourceId type, ResourceId name, std::uint16_t language, std::vector<std::uint8_t> data,

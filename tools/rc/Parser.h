@@ -82,6 +82,17 @@ private:
     std::map<std::uint16_t, std::map<std::uint16_t, std::wstring>> m_strings; // language -> id -> text
     std::map<std::uint32_t, std::pair<std::string, int>> m_stringWhere; // (language << 16 | id) -> place
     std::set<std::string> m_files;
+    // Pop-ups and version blocks inside one another; each level is a call, so they are bounded.
+    int m_nesting = 0;
+    class Nested
+    {
+    public:
+        Nested(Parser& parser, const Token& at);
+        ~Nested() { --m_parser.m_nesting; }
+
+    private:
+        Parser& m_parser;
+    };
 };
 
 } // namespace rc

@@ -102,6 +102,7 @@ void Parser::MenuItems(ByteWriter& out, const Token& owner)
             out.Word(id);
         out.Text(text);
         if (popup) {
+            Nested nested(*this, item);
             MenuItems(out, ExpectBegin(item));
         }
     }
@@ -146,6 +147,7 @@ void Parser::MenuExItems(ByteWriter& out, const Token& owner)
         out.Align4();
         if (popup) {
             out.DWord(helpId);
+            Nested nested(*this, item);
             MenuExItems(out, ExpectBegin(item));
         }
     }

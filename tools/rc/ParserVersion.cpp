@@ -90,6 +90,7 @@ std::vector<std::uint8_t> Parser::VersionBlockChildren(const Token& owner)
         if (IsKeyword(entry, L"BLOCK")) {
             std::wstring key = String();
             const Token begin = ExpectBegin(entry);
+            Nested nested(*this, entry);
             AppendChild(children, Node(key, 1, 0, {}, VersionBlockChildren(begin)));
         } else if (IsKeyword(entry, L"VALUE")) {
             std::wstring key = String();

@@ -6,6 +6,8 @@
 
 #include <platform/textcodec.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,13 @@ namespace rc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+// Bounds that no real script comes near and that keep a hostile one from taking the machine: the
+// bytes of one file, the characters of one logical line, how deep macros expand in one another, and
+// the tokens one line may expand to.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxLineChars = 1u << 20;
+constexpr int kMaxMacroDepth = 256;
+constexpr std::size_t kMaxExpandedTokens = 1u << 20;
 
 bool IsIdentStart(wchar_t c)
 {
@@ -111,7 +120,10 @@ std::string Preprocessor::Locate(const std::string& name, const std::string& fro
     }
     fs::path p(slashes);
     if (p.is_absolute())
-        return fs::exists(p) ? p.string() : std::string();
+    {
+        std::error_code error;
+        return fs::is_regular_file(p, error) ? p.string() : std::string();
+    }
     std::vector<fs::path> dirs;
     dirs.push_back(fs::path(fromFile).parent_path());
     dirs.push_back(fs::path(m_mainDir));
@@ -131,13 +143,31 @@ bool Preprocessor::Active(const std::vector<Condition>& conditions) const
     return conditions.empty() || conditions.back().active;
 }
 
-void Preprocessor::ProcessFile(const std::string& path, int depth)
+std::string ReadScriptFile(const std::string& path, const std::string& shownAs, int line)
 {
+    // A folder or a device is no script: the one cannot be read, the other never ends.
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status))
+        throw RcError(shownAs, line, "cannot open '" + path + "'");
+    if (!fs::is_regular_file(status))
+        throw RcError(shownAs, line, "'" + path + "' is not a file");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxFileBytes)
+        throw RcError(shownAs, line, "'" + path + "' is too large");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw RcError(path, 0, "cannot open '" + path + "'");
-    m_dependencies.insert(fs::absolute(path).lexically_normal().string());
+        throw RcError(shownAs, line, "cannot open '" + path + "'");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw RcError(shownAs, line, "cannot read '" + path + "'");
+    return bytes;
+}
+
+void Preprocessor::ProcessFile(const std::string& path, int depth)
+{
+    std::string bytes = ReadScriptFile(path, path, 0);
+    m_dependencies.insert(fs::absolute(path).lexically_normal().string());
     auto file = std::make_shared<const std::string>(path);
     bool savedHeaderOnly = m_headerOnly;
     m_headerOnly = IsHeader(path);
@@ -219,11 +249,15 @@ void Preprocessor::ProcessFile(const std::string& path, int depth)
             if (!stripped.empty() && stripped.back() == L'\\' && !inComment) {
                 stripped.pop_back();
                 logical += stripped;
+                if (logical.size() > kMaxLineChars)
+                    throw RcError(path, lineNo, "line too long");
                 continue;
             }
             logical += stripped;
             break;
         }
+        if (logical.size() > kMaxLineChars)
+            throw RcError(path, lineNo, "line too long");
         std::wstring trimmed = Trim(logical);
         if (!trimmed.empty() && trimmed[0] == L'#') {
             Directive(trimmed.substr(1), file, lineNo, depth, conditions, codePage);
@@ -488,11 +522,19 @@ std::vector<Token> Preprocessor::Tokenize(const std::wstring& text,
                 i += 2;
                 if (i >= text.size() || HexValue(text[i]) < 0)
                     fail("malformed hexadecimal number");
-                while (i < text.size() && HexValue(text[i]) >= 0)
+                while (i < text.size() && HexValue(text[i]) >= 0) {
+                    if (value > ULLONG_MAX / 16)
+                        fail("number too large");
                     value = value * 16 + static_cast<unsigned>(HexValue(text[i++]));
+                }
             } else {
-                while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
-                    value = value * 10 + static_cast<unsigned>(text[i++] - L'0');
+                while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') {
+                    const unsigned digit = static_cast<unsigned>(text[i] - L'0');
+                    if (value > (ULLONG_MAX - digit) / 10)
+                        fail("number too large");
+                    value = value * 10 + digit;
+                    ++i;
+                }
             }
             while (i < text.size() &&
                    (text[i] == L'L' || text[i] == L'l' || text[i] == L'U' || text[i] == L'u')) {
@@ -537,13 +579,29 @@ std::vector<Token> Preprocessor::Tokenize(const std::wstring& text,
 void Preprocessor::Expand(const std::vector<Token>& in, std::vector<Token>& out,
                           std::set<std::wstring>& active) const
 {
+    const std::size_t start = out.size();
+    ExpandInto(in, out, active, start, nullptr);
+}
+
+void Preprocessor::ExpandInto(const std::vector<Token>& in, std::vector<Token>& out,
+                              std::set<std::wstring>& active, std::size_t start, const Token* site) const
+{
     for (const Token& t : in) {
+        // Reported where the script uses the outermost macro, not where a macro was defined.
+        const Token& at = site ? *site : t;
+        if (out.size() - start >= kMaxExpandedTokens)
+            throw RcError(at.file ? *at.file : std::string(), at.line,
+                          "the macros of this line expand to too much");
         if (t.kind == TokenKind::Identifier && !active.count(t.text)) {
             auto it = m_macros.find(t.text);
             if (it != m_macros.end()) {
+                // One call a level: each macro in use is in the set.
+                if (active.size() >= static_cast<std::size_t>(kMaxMacroDepth))
+                    throw RcError(at.file ? *at.file : std::string(), at.line,
+                                  "macros nested too deeply in one another");
                 active.insert(t.text);
                 size_t first = out.size();
-                Expand(it->second, out, active);
+                ExpandInto(it->second, out, active, start, &at);
                 active.erase(t.text);
                 // The replacement stands where the name stood.
                 for (size_t k = first; k < out.size(); ++k) {

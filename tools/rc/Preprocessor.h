@@ -17,6 +17,10 @@
 
 namespace rc {
 
+// The bytes of a script, header or resource file; RcError at shownAs:line for a file that is not
+// there, a folder or device in its place, or one too large to be a resource.
+std::string ReadScriptFile(const std::string& path, const std::string& shownAs, int line);
+
 class Preprocessor
 {
 public:
@@ -36,7 +40,7 @@ public:
     const std::set<std::string>& Dependencies() const { return m_dependencies; }
 
     // Finds a file named in a script: beside the naming file, beside the main script, then in the
-    // include folders. Empty when not found.
+    // include folders. Empty when not found; only plain files are found.
     std::string Locate(const std::string& name, const std::string& fromFile) const;
 
 private:
@@ -53,6 +57,10 @@ private:
     std::vector<Token> Tokenize(const std::wstring& text, const std::shared_ptr<const std::string>& file,
                                 int lineNo) const;
     void Expand(const std::vector<Token>& in, std::vector<Token>& out, std::set<std::wstring>& active) const;
+    // Expand, counting what was added to out since start against the bound of one line; site is the
+    // script's own token whose macro is being expanded (null at the top).
+    void ExpandInto(const std::vector<Token>& in, std::vector<Token>& out, std::set<std::wstring>& active,
+                    std::size_t start, const Token* site) const;
     long long EvaluateCondition(const std::wstring& text, const std::shared_ptr<const std::string>& file,
                                 int lineNo) const;
     bool Active(const std::vector<Condition>& conditions) const;

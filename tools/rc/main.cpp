@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 namespace {
@@ -120,6 +121,15 @@ int main(int argc, char** argv)
         }
     } catch (const rc::RcError& error) {
         std::cerr << error.File() << ":" << error.Line() << ": " << error.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << script << ":0: out of memory\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << script << ":0: " << error.what() << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << script << ":0: unexpected error\n";
         return 1;
     }
     return 0;
