@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include <model/DOZ_ZevereDocumentData.h>
+#include <model/DOZ_ZevereTemplateObject.h>
 
 #include <platform/SettingsLocation.h>
 #include <qkernel/LS_CompileXML.h>
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(StoreCollection(loaded) == bytes);
 
     for (DOZ_ZevereDocumentTemplate* docTemplate : collection) {
+        // Documents name their template by its identifier, which finds the first of that name.
+        DOZ_ZevereTemplateObject* root = docTemplate->getRootObject();
+        if (root == nullptr || collection.getDocumentTemplate(root->getID()) != docTemplate)
+            continue;
         DOZ_ZevereDocumentData document;
         if (document.Create(docTemplate) != 0)
             continue;
