@@ -80,3 +80,38 @@ function(quiltra_add_fuzz target)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# quiltra_add_fuzz_test(<target> SEEDS <dir>... [DICT <file>] [MAX_LEN <bytes>])
+# A CTest test of a fuzz build: the target runs once over each of its seeds (folders beside the calling
+# CMakeLists), so that CI replays them under the sanitizers. With QUILTRA_FUZZ_SECONDS above 0 it then
+# fuzzes for that long too, its new inputs kept in <build>/fuzz/<target>.corpus; a finding leaves its
+# input as <build>/fuzz/<target>-crash-* (or leak-, oom-, timeout-).
+set(QUILTRA_FUZZ_SECONDS 0 CACHE STRING "How long each fuzz target's CTest test fuzzes after its seeds")
+function(quiltra_add_fuzz_test target)
+  if(NOT QUILTRA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "DICT;MAX_LEN" "SEEDS" ${ARGN})
+  set(args -timeout=60 -rss_limit_mb=3072 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${target}-)
+  if(F_DICT)
+    list(APPEND args -dict=${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT})
+  endif()
+  if(F_MAX_LEN)
+    list(APPEND args -max_len=${F_MAX_LEN})
+  endif()
+  set(seeds)
+  foreach(dir IN LISTS F_SEEDS)
+    list(APPEND seeds ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endforeach()
+  if(QUILTRA_FUZZ_SECONDS GREATER 0)
+    set(work ${CMAKE_BINARY_DIR}/fuzz/${target}.corpus)
+    file(MAKE_DIRECTORY ${work})
+    list(APPEND args -max_total_time=${QUILTRA_FUZZ_SECONDS} -print_final_stats=1 ${work})
+  else()
+    list(APPEND args -runs=0)
+  endif()
+  add_test(NAME ${target} COMMAND ${target} ${args} ${seeds})
+  set_tests_properties(${target} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILTRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    TIMEOUT 600 LABELS fuzz)
+endfunction()

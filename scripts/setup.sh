@@ -8,6 +8,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libharfbuzz-dev libexpat1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  llvm # llvm-symbolizer: sanitizer reports name functions and lines
   locales
   fonts-liberation fonts-texgyre-math fonts-dejavu-core
   poppler-utils # the printing tests read their PDF files back

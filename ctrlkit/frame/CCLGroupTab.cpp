@@ -31,22 +31,6 @@ CImageList* CopyList(HIMAGELIST hList)
     return pCopy;
 }
 
-// The copy's lists, handed over to it to be deleted with it.
-class CopyAccess : public CCLToolBarIE
-{
-public:
-    static void TakeLists(CCLToolBarIE* pBar, CImageList* n, CImageList* h, CImageList* d)
-    {
-        auto* p = static_cast<CopyAccess*>(pBar);
-        p->StoreImageList4Delete_n(n);
-        p->StoreImageList4Delete_h(h);
-        p->StoreImageList4Delete_d(d);
-        p->SetControlList(1, n);
-        p->SetControlList(2, h);
-        p->SetControlList(3, d);
-    }
-};
-
 } // namespace
 
 // clang-format off
@@ -122,11 +106,16 @@ BOOL CCLGroupTab::CopyToolBar(CCLToolBarIE* pSource, CCLToolBarIE* pCopy, DWORD 
     }
     if (pSource->GetStyle() & TBSTYLE_LIST)
         pCopy->ModifyStyle(0, TBSTYLE_LIST);
-    // Copies of the pictures: the source may go before its copy.
-    CopyAccess::TakeLists(
-        pCopy, CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETIMAGELIST))),
-        CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETHOTIMAGELIST))),
-        CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETDISABLEDIMAGELIST))));
+    // Copies of the pictures, handed over to the copy to be deleted with it: the source may go first.
+    CImageList* n = CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETIMAGELIST)));
+    CImageList* h = CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETHOTIMAGELIST)));
+    CImageList* d = CopyList(reinterpret_cast<HIMAGELIST>(pSource->SendMessage(TB_GETDISABLEDIMAGELIST)));
+    pCopy->StoreImageList4Delete_n(n);
+    pCopy->StoreImageList4Delete_h(h);
+    pCopy->StoreImageList4Delete_d(d);
+    pCopy->SetControlList(1, n);
+    pCopy->SetControlList(2, h);
+    pCopy->SetControlList(3, d);
     const DWORD packed = static_cast<DWORD>(pSource->SendMessage(TB_GETBUTTONSIZE));
     const CSize button(LOWORD(packed), HIWORD(packed));
     pCopy->SetSizes(button, CSize(button.cx - 7, button.cy - 7));

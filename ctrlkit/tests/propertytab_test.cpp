@@ -105,6 +105,8 @@ protected:
 
     CDialog host{IDD_TEST_HOST};
     Page first{IDD_TEST_PAGE_FIRST}, second{IDD_TEST_PAGE_SECOND}, third{IDD_TEST_PAGE_THIRD};
+    // Added after creation; like every page it must outlive the control, which keeps it.
+    CDialog late;
     CtrlkitPropertyTab tab;
     CListCtrl list;
 };
@@ -141,7 +143,6 @@ TEST_F(PropertyTabTest, PagesBecomePlainChildrenAndTheFirstIsShown)
     EXPECT_EQ(placed, display);
     EXPECT_EQ(tab.GetPageNo(&third), 2u);
     EXPECT_EQ(tab.GetPage(3), nullptr);
-    CDialog late;
     EXPECT_TRUE(tab.AddPage(&late, IDD_TEST_PAGE_FIRST));
     tab.UpdateVisible();
     EXPECT_EQ(tab.GetPageCount(), 3u) << "a page added after creation gets no window and no tab";

@@ -42,14 +42,19 @@ protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        auto* list = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST));
         const EQUARION__GlobalsStorage* s = getProjectGlobalsStorage();
         for (long i = 0; i < s->getStyleCount(); ++i)
-            list->AddString(s->getStyle(i)->name.c_str());
-        list->SetCurSel(m_nStyle);
+            m_list.AddString(s->getStyle(i)->name.c_str());
+        m_list.SetCurSel(m_nStyle);
         return TRUE;
     }
-    void DoDataExchange(CDataExchange* pDX) override { DDX_LBIndex(pDX, IDC_EQ_LIST, m_nStyle); }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_EQ_LIST, m_list);
+        DDX_LBIndex(pDX, IDC_EQ_LIST, m_nStyle);
+    }
+    // The dialog's item is a plain window; a list box object of our own is subclassed onto it.
+    CListBox m_list;
 };
 
 class COtherSizeDlg : public CDialog
@@ -93,37 +98,42 @@ protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        auto* list = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST));
-        auto* look = static_cast<CComboBox*>(GetDlgItem(IDC_EQ_VARIANT));
         for (const EqTextStyle& s : m_styles)
-            list->AddString(s.name.c_str());
+            m_list.AddString(s.name.c_str());
         for (const wchar_t* v : kVariants)
-            look->AddString(v);
-        list->SetCurSel(0);
+            m_look.AddString(v);
+        m_list.SetCurSel(0);
         ShowLook();
         return TRUE;
     }
     void ShowLook()
     {
-        const int i = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST))->GetCurSel();
+        const int i = m_list.GetCurSel();
         int sel = -1;
         if (i >= 0 && i < static_cast<int>(m_styles.size()))
             for (int k = 0; k < static_cast<int>(std::size(kVariants)); ++k)
                 if (m_styles[static_cast<size_t>(i)].variant == kVariants[k])
                     sel = k;
-        static_cast<CComboBox*>(GetDlgItem(IDC_EQ_VARIANT))->SetCurSel(sel);
+        m_look.SetCurSel(sel);
     }
     void TakeLook()
     {
-        const int i = static_cast<CListBox*>(GetDlgItem(IDC_EQ_LIST))->GetCurSel();
-        const int k = static_cast<CComboBox*>(GetDlgItem(IDC_EQ_VARIANT))->GetCurSel();
+        const int i = m_list.GetCurSel();
+        const int k = m_look.GetCurSel();
         if (i >= 0 && i < static_cast<int>(m_styles.size()) && k >= 0 &&
             k < static_cast<int>(std::size(kVariants)))
             m_styles[static_cast<size_t>(i)].variant = kVariants[k];
     }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_EQ_LIST, m_list);
+        DDX_Control(pDX, IDC_EQ_VARIANT, m_look);
+    }
     afx_msg void OnStyleChange() { ShowLook(); }
     afx_msg void OnLookChange() { TakeLook(); }
     DECLARE_MESSAGE_MAP()
+    CListBox m_list;
+    CComboBox m_look;
 };
 
 BEGIN_MESSAGE_MAP(CStyleDefsDlg, CDialog)

@@ -857,6 +857,47 @@ TEST(ArchiveObjects, VersionableClassesTakeAnySchemaAndReportIt)
     EXPECT_EQ(v->secondRead, static_cast<UINT>(-1));
 }
 
+// Counts its live objects, so that a test can tell an object made by reading was freed.
+class CCounted : public CObject
+{
+    DECLARE_SERIAL(CCounted)
+public:
+    CCounted() { ++s_live; }
+    ~CCounted() override { --s_live; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading())
+            ar >> value;
+        else
+            ar << value;
+    }
+    long value = 0;
+    static int s_live;
+};
+int CCounted::s_live = 0;
+IMPLEMENT_SERIAL(CCounted, CObject, 1)
+
+TEST(ArchiveObjects, AnObjectWhoseReadingFailsIsFreed)
+{
+    // The class tag, then two of the four bytes of the object's value: the file ends inside it.
+    const Bytes bytes = Concat(ClassTag("CCounted", 1), Hex({7, 0}));
+    CMemFile file;
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CObject* read = nullptr;
+    try {
+        ar >> read;
+        ADD_FAILURE() << "a cut object was read";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(CCounted::s_live, 0) << "nobody was handed the object, so reading must free it";
+    ar.Abort();
+}
+
 TEST(ArchiveObjects, ObjectSchemaCanBeSetAndIsReadOnce)
 {
     CMemFile file;

@@ -112,7 +112,9 @@ TEST_F(ClipboardTest, ARegisteredFormatCarriesItsBytesBesideTheText)
 
 TEST_F(ClipboardTest, OpeningEmptyingAndOwnership)
 {
-    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, WideBlock(L"lost")), nullptr) << "not open";
+    HGLOBAL lost = WideBlock(L"lost");
+    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, lost), nullptr) << "not open";
+    GlobalFree(lost); // refused, so still the caller's
     ASSERT_TRUE(OpenClipboard(window));
     EXPECT_FALSE(OpenClipboard(other)) << "one window at a time";
     EXPECT_EQ(GetOpenClipboardWindow(), window);

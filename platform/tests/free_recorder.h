@@ -68,6 +68,15 @@ void* operator new(std::size_t size)
     }
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    free_recorder::Record(p);
+    std::free(p);
+}
 void operator delete(void* p) noexcept
 {
     free_recorder::Record(p);

@@ -140,6 +140,7 @@ TEST_F(TargetsTest, TheClipboardAsADataObject)
     ASSERT_EQ(OleGetClipboard(&data), S_OK);
     IEnumFORMATETC* formats = nullptr;
     ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    formats->Release();
     EXPECT_EQ(data->EnumFormatEtc(DATADIR_SET, &formats), E_NOTIMPL);
     EXPECT_EQ(formats, nullptr);
     ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);

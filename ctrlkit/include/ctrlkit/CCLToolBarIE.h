@@ -24,6 +24,7 @@ extern const wchar_t* const __CTRLKIT_TOOLBAR_SEPARATOR__;
 class CCLToolBarIE : public CToolBar
 {
     DECLARE_DYNAMIC(CCLToolBarIE)
+    friend class CCLGroupTab; // hands a copy the copied image lists to keep and delete
 public:
     CCLToolBarIE();
     ~CCLToolBarIE() override;

@@ -68,9 +68,11 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
     int GetCount() const;
+    // A control object of its own over the bar's window, as the bar itself is no CToolBarCtrl.
     CToolBarCtrl& GetToolBarCtrl() const
     {
-        return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this));
+        m_toolBarCtrl.m_hWnd = m_hWnd;
+        return m_toolBarCtrl;
     }
 
     // ---- Layout ----
@@ -101,6 +103,7 @@ protected:
     CSize m_sizeImage{16, 15};
     HIMAGELIST m_hImages = nullptr;
     HBITMAP m_hbmImageWell = nullptr;
+    mutable CToolBarCtrl m_toolBarCtrl;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -11,7 +11,8 @@
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-enum OLECMDID
+// A fixed type, so that -1 ("no command") is a value of it.
+enum OLECMDID : int
 {
     OLECMDID_OPEN = 1,
     OLECMDID_NEW = 2,

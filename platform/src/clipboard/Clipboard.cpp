@@ -59,10 +59,11 @@ struct ClipboardState
     bool connected = false;
 };
 
+// Never destroyed: what the clipboard holds at exit stays reachable from here.
 ClipboardState& State()
 {
-    static ClipboardState s;
-    return s;
+    static auto* s = new ClipboardState;
+    return *s;
 }
 
 void FreeAll(std::map<UINT, HGLOBAL>& m)

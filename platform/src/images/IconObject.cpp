@@ -20,10 +20,11 @@ std::mutex& Lock()
     return lock;
 }
 
+// Never destroyed: shared icons live as long as the process and stay reachable from here.
 std::set<IconObject*>& Icons()
 {
-    static std::set<IconObject*> icons;
-    return icons;
+    static auto* icons = new std::set<IconObject*>;
+    return *icons;
 }
 
 DWORD Read32(const BYTE* p)

@@ -23,10 +23,11 @@ std::mutex& TablesLock()
     return lock;
 }
 
+// Never destroyed: tables loaded from resources, which nobody destroys, stay reachable until the end.
 std::set<AcceleratorTable*>& Tables()
 {
-    static std::set<AcceleratorTable*> tables;
-    return tables;
+    static auto* tables = new std::set<AcceleratorTable*>;
+    return *tables;
 }
 
 HACCEL Keep(AcceleratorTable* table)

@@ -29,9 +29,10 @@ std::mutex& registryMutex()
     return m;
 }
 
+// Never destroyed, like the queues it names: they stay reachable from here until the process ends.
 std::map<DWORD, MessageQueue*>& registry()
 {
-    static std::map<DWORD, MessageQueue*> r;
+    static auto& r = *new std::map<DWORD, MessageQueue*>;
     return r;
 }
 

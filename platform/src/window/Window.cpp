@@ -22,9 +22,10 @@ struct Table
     std::atomic<int> calls{0};
 };
 
+// Never destroyed: windows still open when the program ends stay reachable, with what they hold.
 Table& table()
 {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 

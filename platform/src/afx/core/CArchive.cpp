@@ -652,11 +652,20 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         delete pOb;
         ThrowArchive(CArchiveException::badIndex);
     }
+    const std::size_t entry = m_loadArray.size();
     m_loadArray.push_back(LoadEntry{nullptr, pOb, 0});
     ++m_nMapCount;
     const UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
-    pOb->Serialize(*this);
+    try {
+        pOb->Serialize(*this);
+    } catch (...) {
+        // Nobody was handed the object yet: it goes with the failed read.
+        m_loadArray[entry].pObject = nullptr;
+        m_nObjectSchema = nSchemaSave;
+        delete pOb;
+        throw;
+    }
     m_nObjectSchema = nSchemaSave;
     return pOb;
 }

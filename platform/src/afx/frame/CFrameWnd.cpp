@@ -124,9 +124,11 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
             return FALSE;
     }
     m_strTitle = lpszWindowName ? lpszWindowName : L"";
-    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd), hMenu,
-                  pContext)) {
+    // Wrapping arithmetic: the default rectangle's width and height come out as CW_USEDEFAULT.
+    const int width = static_cast<int>(static_cast<unsigned>(rect.right) - static_cast<unsigned>(rect.left));
+    const int height = static_cast<int>(static_cast<unsigned>(rect.bottom) - static_cast<unsigned>(rect.top));
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, width, height,
+                  AfxGetSafeHwnd(pParentWnd), hMenu, pContext)) {
         // The window took the menu with it when it was made; a failed creation did not.
         if (hMenu && ::IsMenu(hMenu))
             ::DestroyMenu(hMenu);

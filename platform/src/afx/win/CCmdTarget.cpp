@@ -3,6 +3,7 @@
 
 #include <afx/CCmdTarget.h>
 #include <afx/CCmdUI.h>
+#include <afx/CWnd.h>
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -15,7 +16,17 @@ thread_local bool t_stateGone = false;
 struct StateHolder
 {
     ThreadState state;
-    ~StateHolder() { t_stateGone = true; }
+    // The thread's temporary window objects end with it, as DeleteTempMap would end them.
+    ~StateHolder()
+    {
+        auto temporary = std::move(state.temporary);
+        state.temporary.clear();
+        for (auto& entry : temporary) {
+            entry.second->m_hWnd = nullptr;
+            delete entry.second;
+        }
+        t_stateGone = true;
+    }
 };
 
 } // namespace

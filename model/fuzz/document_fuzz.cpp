@@ -1,0 +1,66 @@
+// Fuzzes the document reader with file bytes as it reads them from disk: UTF-16LE after its signature,
+// else the 8-bit code page. The documents are read against shipped templates. Besides crashes and
+// sanitizer findings it checks that a document that was read writes text that reads back, and that
+// saving and reading again comes to rest by the second save. (Stray text split by a comment directly
+// in a math element is joined by the first round trip, so the first save may differ.)
+
+#include "FuzzSupport.h"
+
+#include <model/DOZ_ZevereDocumentData.h>
+
+#include <platform/SettingsLocation.h>
+#include <platform/textcodec.h>
+#include <qkernel/QKHelpers.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+DOZ_ZevereDocumentCollection* g_collection = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    platform::SetSettingsFolders(L"/dev/null/quiltra-fuzz", L"/dev/null/quiltra-fuzz");
+    static DOZ_ZevereDocumentCollection collection;
+    DRMessageManager messages;
+    for (const char* name : {"square9.xml", "domino12.xml", "hexagon24.xml"}) {
+        const std::string path = std::string(QUILTRA_SOURCE_DIR) + "/data/templates/" + name;
+        Require(collection.AddTemplate(platform::WideFromUtf8(path).c_str(), messages, 0) == 0);
+    }
+    g_collection = &collection;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::wstring text;
+    data_to_str(data, size, text);
+
+    DRMessageManager messages;
+    DOZ_ZevereDocumentData document;
+    const int result = document.SetXML(text.c_str(), g_collection, messages, 0);
+    for (long i = 0; i < messages.getCount(); ++i)
+        (void)messages.getFormatedText(i);
+    Require(result == 0 || result == -1);
+    if (result != 0)
+        return 0;
+
+    std::wstring once;
+    Require(document.GetXML(once, g_collection, messages, 0) == 0);
+    DOZ_ZevereDocumentData back;
+    DRMessageManager again;
+    Require(back.SetXML(once.c_str(), g_collection, again, 0) == 0);
+    Require(back.size() == document.size() && back.getTemplateID() == document.getTemplateID());
+    std::wstring twice;
+    Require(back.GetXML(twice, g_collection, again, 0) == 0);
+    DOZ_ZevereDocumentData third;
+    Require(third.SetXML(twice.c_str(), g_collection, again, 0) == 0);
+    std::wstring thrice;
+    Require(third.GetXML(thrice, g_collection, again, 0) == 0);
+    Require(thrice == twice);
+    return 0;
+}
