@@ -5,6 +5,7 @@
 #include <afx/CRecentFileList.h>
 #include <afx/CWinApp.h>
 #include <afx/CWnd.h>
+#include <afx/afxres.h>
 
 #include <platform/images.h>
 #include <platform/registry.h>
@@ -347,6 +348,13 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* pApp = AfxGetApp();
     if (!pApp)
         return -1;
+    // A program that names itself nowhere else is called by its title string, so that its message
+    // boxes carry its name.
+    if (!pApp->m_pszAppName) {
+        CString title;
+        if (title.LoadString(AFX_IDS_APP_TITLE) && !title.IsEmpty())
+            pApp->m_pszAppName = HeapCopy(title);
+    }
     std::vector<CWinApp*> libraries;
     for (int i = 0; i < CWinApp::GetAppCount() - 1; ++i)
         libraries.push_back(CWinApp::GetApp(i));
