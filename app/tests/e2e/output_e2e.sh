@@ -80,6 +80,15 @@ print_shown_view() {
   xdotool type --delay 15 "$pdf"
   sleep 0.3
   key Return
+  # The field's path completion may open a list that takes the first Return.
+  local tries=0
+  while ! file_exists "$pdf" && windows_are 2 && [ "$tries" -lt 30 ]; do
+    sleep 0.2
+    tries=$((tries + 1))
+  done
+  if ! file_exists "$pdf" && windows_are 2; then
+    key Return
+  fi
   wait_for "the PDF file of the $name" file_exists "$pdf"
   wait_for "the print dialog to close" windows_are 1
   sleep 0.5
