@@ -206,23 +206,6 @@ int CInputWnd::AreaOfWindow(HWND hWnd) const
     return -1;
 }
 
-CProjectView* CInputWnd::GetProjectView() const
-{
-    return dynamic_cast<CProjectView*>(GetParent());
-}
-
-CProjectBar* CInputWnd::GetOptionBar() const
-{
-    CProjectView* view = GetProjectView();
-    return view ? view->GetOptionsBar() : nullptr;
-}
-
-CZevereDoc* CInputWnd::GetZevereDocument() const
-{
-    CProjectView* view = GetProjectView();
-    return view ? view->GetDocument() : nullptr;
-}
-
 void CInputWnd::GetIdleMessage(CString& text)
 {
     if (CEquarionObject* area = GetCurrentArea())

@@ -8,9 +8,6 @@
 #include <common/CDSRArray.h>
 
 class CEquarionObject;
-class CProjectBar;
-class CProjectView;
-class CZevereDoc;
 
 // The zoom of new formula areas in per cent (200 at start); re-read from "Settings"/"input-scale" each
 // time an input window is made.
@@ -54,10 +51,6 @@ public:
     CEquarionObject* GetCurrentArea() const;
     // The area whose formula window is the window or holds it; -1 for none.
     int AreaOfWindow(HWND hWnd) const;
-
-    CProjectView* GetProjectView() const;
-    CProjectBar* GetOptionBar() const;
-    CZevereDoc* GetZevereDocument() const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

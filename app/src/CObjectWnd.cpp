@@ -2,6 +2,8 @@
 
 #include "AppSettings.h"
 #include "CMainFrame.h"
+#include "CProjectBar.h"
+#include "CProjectView.h"
 #include "CZevereApp.h"
 #include "resource.h"
 
@@ -235,4 +237,21 @@ void CObjectWnd::TrackFilterMenu(CPoint corner)
     if (m_nFilter >= 0 && m_nFilter < entries)
         ::SetMenuDefaultItem(menu.GetSafeHmenu(), static_cast<UINT>(m_nFilter), TRUE);
     menu.TrackPopupMenu(0, corner.x, corner.y, m_pMainFrame->GetSafeHwnd());
+}
+
+CProjectView* CObjectWnd::GetProjectView() const
+{
+    return dynamic_cast<CProjectView*>(GetParent());
+}
+
+CProjectBar* CObjectWnd::GetOptionBar() const
+{
+    CProjectView* view = GetProjectView();
+    return view ? view->GetOptionsBar() : nullptr;
+}
+
+CZevereDoc* CObjectWnd::GetZevereDocument() const
+{
+    CProjectView* view = GetProjectView();
+    return view ? view->GetDocument() : nullptr;
 }

@@ -8,6 +8,9 @@
 #include <platform/CString.h>
 
 class CDC;
+class CProjectBar;
+class CProjectView;
+class CZevereDoc;
 class CMainFrame;
 class CPrintInfo;
 class DOZ_ZevereBasicObject;
@@ -23,6 +26,11 @@ public:
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // 0 base, 1 input, 2 output.
     virtual UINT GetUISchema();
+
+    // The project view the window covers, its option strip and its document; null when it has none.
+    CProjectView* GetProjectView() const;
+    CProjectBar* GetOptionBar() const;
+    CZevereDoc* GetZevereDocument() const;
     virtual void GetIdleMessage(CString& text);
     virtual void DrawContent(CDC* pDC);
     virtual void PrepareDC(CDC* pDC, CPrintInfo* pInfo);

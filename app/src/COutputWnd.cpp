@@ -141,23 +141,6 @@ BOOL COutputWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return m_ctrl.GetSafeHwnd() ? m_ctrl.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
 }
 
-CProjectView* COutputWnd::GetProjectView() const
-{
-    return dynamic_cast<CProjectView*>(GetParent());
-}
-
-CProjectBar* COutputWnd::GetOptionBar() const
-{
-    CProjectView* view = GetProjectView();
-    return view ? view->GetOptionsBar() : nullptr;
-}
-
-CZevereDoc* COutputWnd::GetZevereDocument() const
-{
-    CProjectView* view = GetProjectView();
-    return view ? view->GetDocument() : nullptr;
-}
-
 int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CObjectWnd::OnCreate(lpCreateStruct) == -1)

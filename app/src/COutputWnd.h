@@ -6,9 +6,6 @@
 #include "CObjectWnd.h"
 #include "COutputCtrl.h"
 
-class CProjectBar;
-class CProjectView;
-class CZevereDoc;
 
 class COutputWnd : public CObjectWnd
 {
@@ -35,9 +32,6 @@ public:
     static int ExpressionScaleIndex(int percent);
 
 protected:
-    CProjectView* GetProjectView() const;
-    CProjectBar* GetOptionBar() const;
-    CZevereDoc* GetZevereDocument() const;
     void SizePreview(UINT flags);
     void ChangeExpressionScale(int percent);
 

@@ -78,11 +78,12 @@ print_shown_view() {
   sleep 0.3
   key ctrl+a
   xdotool type --delay 15 "$pdf"
-  sleep 0.3
+  # The field's path completion may open a list that takes a Return: let it settle first.
+  sleep 1.5
   key Return
-  # The field's path completion may open a list that takes the first Return.
+  # Still open long after the Return (the list took it): once more.
   local tries=0
-  while ! file_exists "$pdf" && windows_are 2 && [ "$tries" -lt 30 ]; do
+  while ! file_exists "$pdf" && windows_are 2 && [ "$tries" -lt 100 ]; do
     sleep 0.2
     tries=$((tries + 1))
   done
