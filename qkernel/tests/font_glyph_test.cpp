@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 namespace {
@@ -117,15 +116,13 @@ TEST_F(FontGlyph, ALongTextIsShapedAsAWholeAndQuickly)
         EXPECT_NEAR(run.glyphs[per].x, unitAdvance, 1e-6);
     }
 
-    // Two million characters of the formula font in well under a second; asking the font for the box
-    // of every glyph again took three.
+    // Two million characters of the formula font come back whole, one glyph a character (how fast is
+    // the long-text benchmark's).
     const CQdeFont math(QdeFontSpec{L"TeX Gyre Termes Math", 20.0, 400, false});
     std::wstring text;
     while (text.size() < 2000000)
         text += L"Quiltra puzzles ";
-    const auto start = std::chrono::steady_clock::now();
     const QdeGlyphRun run = math.Shape(text);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.5);
     EXPECT_EQ(run.glyphs.size(), text.size());
 }
 
