@@ -81,14 +81,16 @@ print_shown_view() {
   # The field's path completion may open a list that takes a Return: let it settle first.
   sleep 1.5
   key Return
-  # Still open long after the Return (the list took it): once more.
+  # Still open long after the Return (the list took it): the Print button is clicked.
   local tries=0
   while ! file_exists "$pdf" && windows_are 2 && [ "$tries" -lt 100 ]; do
     sleep 0.2
     tries=$((tries + 1))
   done
   if ! file_exists "$pdf" && windows_are 2; then
-    key Return
+    # The Print button, at the dialog's lower right.
+    read -r _ dx dy dw dh < <(visible_windows | sort -k4,4n | head -1)
+    xdotool mousemove $((dx + dw - 137)) $((dy + dh - 24)) click 1
   fi
   wait_for "the PDF file of the $name" file_exists "$pdf"
   wait_for "the print dialog to close" windows_are 1
