@@ -3,6 +3,7 @@
 // (the splash with a plain place for the progress line), the tips, the compiled help with working
 // contents, index and search, and the desktop entry of the runnable tree.
 
+#include "support/HelpWindowTesting.h"
 #include "support/TabStripTesting.h"
 
 #include <afx/CBitmap.h>
@@ -32,6 +33,9 @@
 namespace {
 
 using platform::testing::PumpUntilIdle;
+using platform::testing::help::Choose;
+using platform::testing::help::Source;
+using platform::testing::help::Url;
 
 std::filesystem::path FromEnv(const char* name)
 {
@@ -307,22 +311,6 @@ protected:
         HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
         PumpUntilIdle();
     }
-    static std::wstring Url(HWND help)
-    {
-        HWND view = GetDlgItem(help, IDC_HELP_VIEW);
-        std::wstring text(static_cast<size_t>(SendMessage(view, HVM_GETURL, 0, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(
-            SendMessage(view, HVM_GETURL, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-        return text;
-    }
-    static std::wstring Source(HWND help)
-    {
-        HWND view = GetDlgItem(help, IDC_HELP_VIEW);
-        std::wstring text(static_cast<size_t>(SendMessage(view, HVM_GETHTML, 0, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(
-            SendMessage(view, HVM_GETHTML, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-        return text;
-    }
     static std::vector<std::wstring> Lines(HWND help, int id)
     {
         HWND list = GetDlgItem(help, id);
@@ -335,13 +323,6 @@ protected:
             lines.push_back(text);
         }
         return lines;
-    }
-    static void Choose(HWND help, int id, int index)
-    {
-        HWND list = GetDlgItem(help, id);
-        SendMessage(list, LB_SETCURSEL, index, 0);
-        SendMessage(help, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-        PumpUntilIdle();
     }
     static std::wstring Page(const std::wstring& url)
     {

@@ -1,6 +1,8 @@
 // Help: HtmlHelp opens the help window on the pane asked for, pages come from inside the compiled file
 // and their links work, the search and the index find pages, and a missing file is told, not shown.
 
+#include "support/HelpWindowTesting.h"
+
 #include <platform/controls.h>
 #include <platform/dialogs.h>
 #include <platform/dialogtesting.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 using namespace platform::testing;
+using namespace platform::testing::help;
 
 namespace {
 
@@ -37,22 +40,6 @@ protected:
         PumpUntilIdle();
     }
 
-    static std::wstring Url(HWND help)
-    {
-        HWND view = GetDlgItem(help, IDC_HELP_VIEW);
-        std::wstring text(static_cast<size_t>(SendMessage(view, HVM_GETURL, 0, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(
-            SendMessage(view, HVM_GETURL, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-        return text;
-    }
-    static std::wstring Source(HWND help)
-    {
-        HWND view = GetDlgItem(help, IDC_HELP_VIEW);
-        std::wstring text(static_cast<size_t>(SendMessage(view, HVM_GETHTML, 0, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(
-            SendMessage(view, HVM_GETHTML, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-        return text;
-    }
     static bool EndsWith(const std::wstring& text, const std::wstring& tail)
     {
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -63,13 +50,6 @@ protected:
         text.resize(
             static_cast<size_t>(SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
         return text;
-    }
-    static void Choose(HWND help, int id, int index)
-    {
-        HWND list = GetDlgItem(help, id);
-        SendMessage(list, LB_SETCURSEL, index, 0);
-        SendMessage(help, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-        PumpUntilIdle();
     }
 
     std::wstring m_chm;
