@@ -62,17 +62,22 @@ TEST_F(FontGlyph, ShapedRunHasAdvancesAndInkBoxes)
         EXPECT_GT(g.advance, 0.0);
         EXPECT_NEAR(g.x, sum, 1e-9);
         EXPECT_EQ(g.cluster, i);
-        EXPECT_GT(g.ink.Width(), 0.0);
-        EXPECT_GT(g.ink.Height(), 0.0);
+        EXPECT_GT(font.GetGlyphInkBox(g.id).Width(), 0.0);
+        EXPECT_GT(font.GetGlyphInkBox(g.id).Height(), 0.0);
         sum += g.advance;
     }
     EXPECT_NEAR(run.advance, sum, 1e-9);
-    const RectQde& h = run.glyphs[0].ink;
-    EXPECT_NEAR(h.bottom, 0.0, 0.5);           // H sits on the base line
-    EXPECT_NEAR(h.top, -68.8, 2.0);            // cap height of the face, above the line
-    EXPECT_GT(run.glyphs[2].ink.bottom, 15.0); // y descends below it
-    EXPECT_LE(run.ink.left, h.left);
-    EXPECT_GE(run.ink.right, run.glyphs[2].ink.right);
+    const RectQde h = font.GetGlyphInkBox(run.glyphs[0].id);
+    const RectQde y = font.GetGlyphInkBox(run.glyphs[2].id);
+    EXPECT_NEAR(h.bottom, 0.0, 0.5); // H sits on the base line
+    EXPECT_NEAR(h.top, -68.8, 2.0);  // cap height of the face, above the line
+    EXPECT_GT(y.bottom, 15.0);       // y descends below it
+    // The run's ink is the union of its glyphs' boxes at their places.
+    EXPECT_NEAR(run.ink.left, std::min(h.left, run.glyphs[1].x + font.GetGlyphInkBox(run.glyphs[1].id).left),
+                1e-9);
+    EXPECT_NEAR(run.ink.right, run.glyphs[2].x + y.right, 1e-9);
+    EXPECT_NEAR(run.ink.top, h.top, 1e-9);
+    EXPECT_NEAR(run.ink.bottom, y.bottom, 1e-9);
 }
 
 TEST_F(FontGlyph, ALongTextIsShapedAsAWholeAndQuickly)
@@ -114,6 +119,13 @@ TEST_F(FontGlyph, ALongTextIsShapedAsAWholeAndQuickly)
                 ASSERT_NEAR(g.x - run.glyphs[copy * per].x, middle[i].x - middle[0].x, 1e-6);
             }
         EXPECT_NEAR(run.glyphs[per].x, unitAdvance, 1e-6);
+        // The run's advance reaches past its last glyph, its ink to the last inked one (both units
+        // end in an inked glyph or one space).
+        const QdeGlyph& last = run.glyphs.back();
+        EXPECT_NEAR(run.advance, last.x + last.advance, 1e-6);
+        EXPECT_GT(run.ink.right, run.glyphs[run.glyphs.size() - 2].x);
+        EXPECT_LE(run.ink.left, 1.0);
+        EXPECT_LT(run.ink.top, -10.0);
     }
 
     // Two million characters of the formula font come back whole, one glyph a character (how fast is
@@ -294,7 +306,8 @@ TEST_F(FontGlyph, GlyphRunIsDrawnWithinItsInkBox)
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
     // The stems of the H are solid.
-    EXPECT_LT(img.GetPixel(static_cast<int>(20 + run.glyphs[0].ink.left + 3), 60) & 0xFF, 64u);
+    EXPECT_LT(img.GetPixel(static_cast<int>(20 + font.GetGlyphInkBox(run.glyphs[0].id).left + 3), 60) & 0xFF,
+              64u);
 }
 
 TEST_F(FontGlyph, GlyphRunFollowsRotationAndScale)

@@ -75,17 +75,15 @@ char32_t Map(const VariantTable& t, wchar_t c)
 
 } // namespace
 
-std::wstring ApplyMathVariant(const std::wstring& text, const std::wstring& variant)
+std::wstring ApplyMathVariant(std::wstring text, const std::wstring& variant)
 {
     if (variant.empty() || variant == L"normal")
         return text;
     for (const VariantTable& t : kTables)
         if (variant == t.name) {
-            std::wstring out;
-            out.reserve(text.size());
-            for (wchar_t c : text)
-                out.push_back(static_cast<wchar_t>(Map(t, c)));
-            return out;
+            for (wchar_t& c : text)
+                c = static_cast<wchar_t>(Map(t, c));
+            return text;
         }
     return text;
 }

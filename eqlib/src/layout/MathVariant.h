@@ -7,6 +7,6 @@
 namespace eqlayout {
 
 // Characters without a styled form stay as they are; "normal" and unknown variants change nothing.
-std::wstring ApplyMathVariant(const std::wstring& text, const std::wstring& variant);
+std::wstring ApplyMathVariant(std::wstring text, const std::wstring& variant);
 
 } // namespace eqlayout

@@ -6,6 +6,7 @@
 #include <eqlib/CTokenNode.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace eqlayout {
 
@@ -30,7 +31,7 @@ EqBox LayoutToken(CTokenNode& token, EqLayoutEngine& engine, const EqStyle& styl
         variant = style.variant;
     else if (token.Is(L"mi") && text.size() == 1)
         variant = L"italic";
-    const std::wstring shown = ApplyMathVariant(text, variant);
+    const std::wstring shown = ApplyMathVariant(std::move(text), variant);
 
     CQdeFont font;
     EqNodeLayout& own = token.Layout();

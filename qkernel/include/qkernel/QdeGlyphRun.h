@@ -1,6 +1,8 @@
 #pragma once
 // A run of shaped glyphs. Positions and boxes are in the engine's units, relative to the run's origin on
 // the base line, with y growing downwards (a glyph's ink box above the base line has a negative top).
+// A glyph is kept small, as a long text has millions: its own ink box is the font's
+// (CQdeFont::GetGlyphInkBox) moved to its origin.
 
 #include <qkernel/QdeTypes.h>
 #include <vector>
@@ -12,7 +14,6 @@ struct QdeGlyph
     double x = 0.0;       // origin of the glyph
     double y = 0.0;
     double advance = 0.0;
-    RectQde ink; // ink box, empty for a blank glyph
 };
 
 struct QdeGlyphRun

@@ -158,31 +158,33 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
         return run;
     const qde::QdeFontFace& face = *m_impl->face;
     const double k = m_impl->Scale();
-    auto build = [&](const std::vector<qde::QdeFontFace::ShapedGlyph>& shaped) {
-        double pen = 0;
-        run.glyphs.reserve(shaped.size());
-        for (const qde::QdeFontFace::ShapedGlyph& s : shaped) {
-            QdeGlyph g;
-            g.id = s.id;
-            g.cluster = s.cluster;
-            g.x = pen + s.dx * k;
-            g.y = -s.dy * k;
-            g.advance = s.advance * k;
-            if (s.inked) {
-                // Font extents grow upwards from the top bearing; the engine's y grows downwards.
-                const hb_glyph_extents_t& e = s.extents;
-                g.ink = RectQde(e.x_bearing * k + g.x, -e.y_bearing * k + g.y,
-                                (e.x_bearing + e.width) * k + g.x, -(e.y_bearing + e.height) * k + g.y);
-            } else {
-                g.ink = RectQde(g.x, g.y, g.x, g.y);
-            }
-            if (g.id == 0)
-                run.missing = true;
-            run.ink = Unite(run.ink, g.ink);
-            pen += g.advance;
-            run.glyphs.push_back(g);
+    double pen = 0;
+    auto add = [&](const qde::QdeFontFace::ShapedGlyph& s) {
+        QdeGlyph g;
+        g.id = s.id;
+        g.cluster = s.cluster;
+        g.x = pen + s.dx * k;
+        g.y = -s.dy * k;
+        g.advance = s.advance * k;
+        if (s.inked) {
+            // Font extents grow upwards from the top bearing; the engine's y grows downwards.
+            const hb_glyph_extents_t& e = s.extents;
+            run.ink = Unite(run.ink, RectQde(e.x_bearing * k + g.x, -e.y_bearing * k + g.y,
+                                             (e.x_bearing + e.width) * k + g.x,
+                                             -(e.y_bearing + e.height) * k + g.y));
+        } else {
+            run.ink = Unite(run.ink, RectQde(g.x, g.y, g.x, g.y));
         }
+        if (g.id == 0)
+            run.missing = true;
+        pen += g.advance;
+        run.glyphs.push_back(g);
         run.advance = pen;
+    };
+    auto build = [&](const std::vector<qde::QdeFontFace::ShapedGlyph>& shaped) {
+        run.glyphs.reserve(shaped.size());
+        for (const qde::QdeFontFace::ShapedGlyph& s : shaped)
+            add(s);
     };
     // Short texts are shaped again and again (the same numbers and names): their glyphs are kept
     // per face. Long ones are not kept, so a huge text costs its glyphs once.
@@ -218,8 +220,13 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
     hb_buffer_add_utf32(buf, codes, length, 0, std::min(length, kPiece));
     prepare(buf);
     const bool inPieces = hb_buffer_get_direction(buf) == HB_DIRECTION_LTR;
+    // Only a text that is kept goes through the face's form of the glyphs; a long one becomes the
+    // run's glyphs straight away, so its glyphs are held once.
     std::vector<qde::QdeFontFace::ShapedGlyph> shaped;
-    shaped.reserve(text.size());
+    if (keep)
+        shaped.reserve(text.size());
+    else
+        run.glyphs.reserve(text.size());
     int piece = kPiece;
     for (int from = 0; from < length;) {
         const bool last = !inPieces || length - from <= piece;
@@ -260,15 +267,21 @@ QdeGlyphRun CQdeFont::Shape(std::wstring_view text, std::wstring_view features) 
                                             false,
                                             {}};
             g.inked = face.Extents(g.id, g.extents);
-            shaped.push_back(g);
+            if (keep)
+                shaped.push_back(g);
+            else
+                add(g);
         }
         from = next;
         piece = kPiece;
     }
     hb_buffer_destroy(buf);
-    if (keep)
+    if (keep) {
         face.RememberShape(key, shaped);
-    build(shaped);
+        build(shaped);
+    } else if (run.glyphs.capacity() > 2 * run.glyphs.size() + 64) {
+        run.glyphs.shrink_to_fit();
+    }
     return run;
 }
 
@@ -304,10 +317,9 @@ QdeGlyphRun CQdeFont::MakeGlyphRun(unsigned glyph) const
     QdeGlyph g;
     g.id = glyph;
     g.advance = GetGlyphAdvance(glyph);
-    g.ink = GetGlyphInkBox(glyph);
     run.glyphs.push_back(g);
     run.advance = g.advance;
-    run.ink = g.ink;
+    run.ink = GetGlyphInkBox(glyph);
     return run;
 }
 
