@@ -98,6 +98,46 @@ TEST(MathMLImport, FragmentsWithoutMathElementAreContent)
     EXPECT_EQ(Text(*g), Text(*Formula(L"<math><msqrt><mi>x</mi></msqrt></math>")));
 }
 
+TEST(MathMLImport, StrayTextSplitByACommentIsOneTextThatReadsBackAsItWas)
+{
+    struct Case
+    {
+        const wchar_t* mathml;
+        std::vector<std::wstring> texts; // the bare texts, in order
+    };
+    const Case cases[] = {
+        {L"<math>ab<!--c-->cd</math>", {L"abcd"}},
+        {L"<math> ab <!-- c --> cd </math>", {L"ab cd"}},
+        {L"<math>x<mo>+</mo>y z<!---->w<?pi?>v</math>", {L"x", L"y zwv"}},
+        {L"<math><mrow>p<!---->q<mi>r</mi> <!----> </mrow></math>", {L"pq"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.mathml)));
+        int status = 99;
+        auto first = Formula(c.mathml, &status);
+        EXPECT_EQ(status, EQ_MATHML_PARTIAL);
+        std::vector<std::wstring> texts;
+        std::vector<CNode*> todo{first.get()};
+        while (!todo.empty()) {
+            CNode* n = todo.back();
+            todo.pop_back();
+            if (n->GetKind() == EqNodeKind::Token) {
+                auto* t = static_cast<CTokenNode*>(n);
+                if (t->GetTag().empty())
+                    texts.push_back(t->GetText());
+                continue;
+            }
+            auto* p = static_cast<CParentNode*>(n);
+            for (int i = p->GetChildCount(); i-- > 0;)
+                todo.push_back(p->GetChild(i));
+        }
+        EXPECT_EQ(texts, c.texts);
+        const std::wstring once = Text(*first);
+        auto second = Formula(once, &status);
+        EXPECT_EQ(Text(*second), once);
+    }
+}
+
 TEST(MathMLImport, TokensKeepTextWithEntitiesResolvedAndBlanksCollapsed)
 {
     auto f = Formula(L"<math><mtext>  a \n\t b  </mtext><mo>&#x2211;</mo><mi>&alpha;</mi></math>");

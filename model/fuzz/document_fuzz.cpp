@@ -1,8 +1,7 @@
 // Fuzzes the document reader with file bytes as it reads them from disk: UTF-16LE after its signature,
 // else the 8-bit code page. The documents are read against shipped templates. Besides crashes and
 // sanitizer findings it checks that a document that was read writes text that reads back, and that
-// saving and reading again comes to rest by the second save. (Stray text split by a comment directly
-// in a math element is joined by the first round trip, so the first save may differ.)
+// saving and reading again gives the same text from the first save on.
 
 #include "FuzzSupport.h"
 
@@ -57,10 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(back.size() == document.size() && back.getTemplateID() == document.getTemplateID());
     std::wstring twice;
     Require(back.GetXML(twice, g_collection, again, 0) == 0);
-    DOZ_ZevereDocumentData third;
-    Require(third.SetXML(twice.c_str(), g_collection, again, 0) == 0);
-    std::wstring thrice;
-    Require(third.GetXML(thrice, g_collection, again, 0) == 0);
-    Require(thrice == twice);
+    Require(twice == once);
     return 0;
 }

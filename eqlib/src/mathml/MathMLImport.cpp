@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 namespace eqmml {
 
@@ -40,12 +41,48 @@ std::wstring Collapse(const wchar_t* s, size_t n)
     return out;
 }
 
-bool IsBlank(const CString& s)
+bool IsBlank(const std::wstring& s)
 {
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (!IsXmlSpace(s[i]))
+    for (wchar_t c : s)
+        if (!IsXmlSpace(c))
             return false;
     return true;
+}
+
+// What an element holds, as the formula reads it: its elements, and the texts that stood among them.
+// Text split only by comments or instructions is one text, as XML means it; a blank one is left out.
+struct ContentItem
+{
+    const AST_TXML_Tag* tag = nullptr; // else a text
+    std::wstring text;                 // as written, blanks not yet collapsed
+};
+
+std::vector<ContentItem> ContentOf(const AST_TXML_Compound* kids)
+{
+    std::vector<ContentItem> items;
+    if (!kids)
+        return items;
+    bool inText = false;
+    auto endText = [&] {
+        if (inText && IsBlank(items.back().text))
+            items.pop_back();
+        inText = false;
+    };
+    for (long i = 0; i < kids->getChildNumber(); ++i) {
+        const AST_TXML_Node* kid = kids->getChild(i);
+        if (kid->getNodeType() == TXML_NODE_TAG) {
+            endText();
+            items.push_back({static_cast<const AST_TXML_Tag*>(kid), {}});
+        } else if (kid->getNodeType() == TXML_NODE_TEXT) {
+            if (!inText)
+                items.emplace_back();
+            inText = true;
+            const CString& t = static_cast<const AST_TXML_Text*>(kid)->getText();
+            items.back().text.append(t.GetString(), static_cast<size_t>(t.GetLength()));
+        }
+    }
+    endText();
+    return items;
 }
 
 void CopyAttributes(const AST_TXML_Tag& tag, EqAttributeList& out)
@@ -131,28 +168,32 @@ bool IsCutOffBox(const std::wstring& tag, const AST_TXML_Tag& xml)
 
 struct Work
 {
-    const AST_TXML_Node* node; // an element, or a text that stood among elements
+    const AST_TXML_Tag* node; // an element, or null for a text that stood among elements
     CParentNode* target;
     int depth;
+    std::wstring text;
 };
+
+std::unique_ptr<CNode> BareText(const std::wstring& text)
+{
+    return std::make_unique<CTokenNode>(L"", Collapse(text.data(), text.size()));
+}
 
 // Turns the element (and everything below it, without recursion) into nodes appended to target.
 // Children are pushed in reverse, so they come off the stack, and are appended, in document order.
 void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
 {
     std::vector<Work> stack;
-    stack.push_back({&top, &target, 1});
+    stack.push_back({&top, &target, 1, {}});
     while (!stack.empty()) {
-        const Work w = stack.back();
+        const Work w = std::move(stack.back());
         stack.pop_back();
-        if (w.node->getNodeType() == TXML_NODE_TEXT) {
-            const CString& s = static_cast<const AST_TXML_Text*>(w.node)->getText();
-            w.target->AppendChild(std::make_unique<CTokenNode>(
-                L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
+        if (!w.node) {
+            w.target->AppendChild(BareText(w.text));
             status = EQ_MATHML_PARTIAL;
             continue;
         }
-        const auto* xml = static_cast<const AST_TXML_Tag*>(w.node);
+        const AST_TXML_Tag* xml = w.node;
         std::wstring tag = LocalName(std::wstring(xml->getTagName().GetString()));
         const EqTagInfo& info = TagInfo(tag);
         const bool token = info.family == EqFamily::Token;
@@ -179,19 +220,10 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
         auto element = std::make_unique<CElementNode>(std::move(tag));
         CopyAttributes(*xml, element->Attributes());
         auto* parent = static_cast<CParentNode*>(w.target->AppendChild(std::move(element)));
-        const AST_TXML_Compound* kids = xml->getTags();
-        long count = 0;
-        if (kids)
-            for (long i = kids->getChildNumber() - 1; i >= 0; --i) {
-                const AST_TXML_Node* kid = kids->getChild(i);
-                if (kid->getNodeType() == TXML_NODE_TEXT &&
-                    IsBlank(static_cast<const AST_TXML_Text*>(kid)->getText()))
-                    continue;
-                if (kid->getNodeType() != TXML_NODE_TAG && kid->getNodeType() != TXML_NODE_TEXT)
-                    continue;
-                stack.push_back({kid, parent, w.depth + 1});
-                ++count;
-            }
+        std::vector<ContentItem> items = ContentOf(xml->getTags());
+        const long count = static_cast<long>(items.size());
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            stack.push_back({item->tag, parent, w.depth + 1, std::move(item->text)});
         if (!ArityFits(info, count))
             status = EQ_MATHML_PARTIAL;
     }
@@ -251,21 +283,14 @@ ImportResult ImportMathML(const AST_TXML_Tag& root)
     if (LocalName(std::wstring(root.getTagName().GetString())) == L"math") {
         result.hadMath = true;
         CopyAttributes(root, result.mathAttributes);
-        const AST_TXML_Compound* kids = root.getTags();
-        if (kids)
-            for (long i = 0; i < kids->getChildNumber(); ++i) {
-                const AST_TXML_Node* kid = kids->getChild(i);
-                if (kid->getNodeType() == TXML_NODE_TAG)
-                    Convert(*static_cast<const AST_TXML_Tag*>(kid), holder, status);
-                else if (kid->getNodeType() == TXML_NODE_TEXT) {
-                    const CString& s = static_cast<const AST_TXML_Text*>(kid)->getText();
-                    if (IsBlank(s))
-                        continue;
-                    holder.AppendChild(std::make_unique<CTokenNode>(
-                        L"", Collapse(s.GetString(), static_cast<size_t>(s.GetLength()))));
-                    status = EQ_MATHML_PARTIAL;
-                }
+        for (const ContentItem& item : ContentOf(root.getTags())) {
+            if (item.tag) {
+                Convert(*item.tag, holder, status);
+            } else {
+                holder.AppendChild(BareText(item.text));
+                status = EQ_MATHML_PARTIAL;
             }
+        }
     } else {
         Convert(root, holder, status);
     }
