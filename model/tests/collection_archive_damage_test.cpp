@@ -308,8 +308,13 @@ TEST(CollectionArchiveDamage, ATemplateIdentifierThatXmlCannotCarryIsDamage)
         const char* what;
         std::wstring id;
         bool accepted;
+        std::wstring readAs = {}; // when the reader gives another identifier
     };
     const Case cases[] = {
+        // A lone surrogate cannot be told as a character: it reads as U+FFFD, which XML carries, so
+        // documents made on the template find it again.
+        {"a lone surrogate", std::wstring(L"t") + wchar_t(0xD800) + L"u", true,
+         std::wstring(L"t") + wchar_t(0xFFFD) + L"u"},
         {"a control character", std::wstring(L"t") + wchar_t(0x01), false},
         {"a null character", std::wstring(L"t\0u", 3), false},
         {"U+FFFE", std::wstring(L"t") + wchar_t(0xFFFE), false},
@@ -329,7 +334,7 @@ TEST(CollectionArchiveDamage, ATemplateIdentifierThatXmlCannotCarryIsDamage)
         if (k.accepted) {
             EXPECT_EQ(LoadInto(back, bytes), -1);
             ASSERT_EQ(back.ArrayDim(), 2u);
-            EXPECT_NE(back.getDocumentTemplate(k.id), nullptr);
+            EXPECT_NE(back.getDocumentTemplate(k.readAs.empty() ? k.id : k.readAs), nullptr);
         } else {
             EXPECT_NE(LoadInto(back, bytes), -1);
             EXPECT_EQ(back.ArrayDim(), 0u);
