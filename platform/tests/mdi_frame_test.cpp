@@ -89,7 +89,7 @@ TEST_F(MdiFrameTest, AltMinusOpensTheActiveChildsSystemMenu)
     HWND a = NewChild("a", L"Alpha");
     HMENU system = GetSystemMenu(a, FALSE);
     // The test input has no Alt modifier: post what the window system gives for Alt+'-'.
-    auto altMinus = [this] { PostMessage(GetFocus(), WM_SYSCHAR, L'-', 1 << 29); };
+    auto altMinus = [] { PostMessage(GetFocus(), WM_SYSCHAR, L'-', 1 << 29); };
     auto opened = PopupsOpenedBy(altMinus);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::make_pair(a, system)) << "the child's own system menu, told to the child";

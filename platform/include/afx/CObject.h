@@ -87,7 +87,7 @@ const CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, const CObject* pO
 public:                                                                                                      \
     static CRuntimeClass class##class_name;                                                                  \
     static CRuntimeClass* GetThisClass();                                                                    \
-    virtual CRuntimeClass* GetRuntimeClass() const;
+    CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name)                                                                        \
     DECLARE_DYNAMIC(class_name)                                                                              \

@@ -23,6 +23,9 @@ public:
 
     bool operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const noexcept { return !(*this == size); }
+    // Two of a kind match exactly, so the comparison is not ambiguous with its reversed form.
+    bool operator==(const CSize& size) const noexcept { return *this == static_cast<const SIZE&>(size); }
+    bool operator!=(const CSize& size) const noexcept { return !(*this == size); }
     void operator+=(SIZE size) noexcept
     {
         cx += size.cx;
@@ -76,6 +79,8 @@ public:
 
     bool operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const noexcept { return !(*this == point); }
+    bool operator==(const CPoint& point) const noexcept { return *this == static_cast<const POINT&>(point); }
+    bool operator!=(const CPoint& point) const noexcept { return !(*this == point); }
     void operator+=(SIZE size) noexcept { Offset(size); }
     void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) noexcept { Offset(point); }
