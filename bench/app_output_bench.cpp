@@ -23,6 +23,8 @@
 #include <qkernel/DRMessageManager.h>
 #include <qkernel/QdeStartup.h>
 
+#include "ModelBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -44,13 +46,6 @@ const wchar_t* const kExpressions[] = {
     L"<math><mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mn>2</mn></mfrac></math>",
     L"<math><mn>12</mn><mo>&#x00D7;</mo><mn>3</mn><mo>=</mo><mn>36</mn></math>",
 };
-
-fs::path SourceDir()
-{
-    if (const char* dir = std::getenv("QUILTRA_SOURCE_DIR"))
-        return dir;
-    return fs::path(__FILE__).parent_path().parent_path();
-}
 
 // One shipped template with a document on it and its output pages.
 struct Puzzle
@@ -77,7 +72,7 @@ struct Fixture
         CtrlkitApp().InitInstance();
         StartUpQDE(2);
         app = std::make_unique<CZevereApp>();
-        for (const auto& entry : fs::directory_iterator(SourceDir() / "data" / "templates")) {
+        for (const auto& entry : fs::directory_iterator(benchsupport::SourceDir() / "data" / "templates")) {
             if (entry.path().extension() != ".xml")
                 continue;
             DRMessageManager messages;
@@ -94,17 +89,7 @@ struct Fixture
             DOZ_ZevereDocumentData& data = *puzzle.doc->getData();
             for (unsigned i = 0; i < data.ArrayDim(); ++i)
                 data[i].setMMLText(kExpressions[i % std::size(kExpressions)]);
-            DOZ_ZevereBasicObject* root = docTemplate->getRootObject();
-            for (long v = 0; v < root->getChildNumber(); ++v) {
-                DOZ_ZevereBasicObject* view = docTemplate->getObject(root->getChildIdx(v));
-                if (!view || view->getType() != ZEVERE_TYPE_VIEW || view->getObjectType() == 0)
-                    continue;
-                for (long p = 0; p < view->getChildNumber(); ++p)
-                    if (auto* page =
-                            dynamic_cast<DOZ_ZeverePageObject*>(docTemplate->getObject(view->getChildIdx(p)));
-                        page && page->getType() == ZEVERE_TYPE_PAGE)
-                        puzzle.pages.push_back(page);
-            }
+            puzzle.pages = benchsupport::OutputPages(*docTemplate);
             puzzles.push_back(std::move(puzzle));
         }
         CRect rect(0, 0, 1200, 900);

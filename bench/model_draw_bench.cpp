@@ -15,10 +15,11 @@
 #include <qkernel/DRMessageManager.h>
 #include <qkernel/QdeStartup.h>
 
+#include "ModelBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -26,6 +27,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using benchsupport::OutputPages;
+using benchsupport::SourceDir;
 
 const wchar_t* const kExpressions[] = {
     L"<math><mfrac><mn>3</mn><mn>4</mn></mfrac></math>",
@@ -37,13 +41,6 @@ const wchar_t* const kExpressions[] = {
 };
 
 constexpr double kDpi = 150.0;
-
-fs::path SourceDir()
-{
-    if (const char* dir = std::getenv("QUILTRA_SOURCE_DIR"))
-        return dir;
-    return fs::path(__FILE__).parent_path().parent_path();
-}
 
 struct Hexagon
 {
@@ -69,17 +66,7 @@ Hexagon& Setup()
             return s;
         for (unsigned i = 0; i < s->data.ArrayDim(); ++i)
             s->data[i].setMMLText(kExpressions[i % std::size(kExpressions)]);
-        DOZ_ZevereDocumentTemplate& t = *s->docTemplate;
-        DOZ_ZevereBasicObject* root = t.getRootObject();
-        for (long v = 0; v < root->getChildNumber(); ++v) {
-            DOZ_ZevereBasicObject* view = t.getObject(root->getChildIdx(v));
-            if (!view || view->getType() != ZEVERE_TYPE_VIEW || view->getObjectType() == 0)
-                continue;
-            for (long p = 0; p < view->getChildNumber(); ++p)
-                if (auto* page = dynamic_cast<DOZ_ZeverePageObject*>(t.getObject(view->getChildIdx(p)));
-                    page && page->getType() == ZEVERE_TYPE_PAGE)
-                    s->pages.push_back(page);
-        }
+        s->pages = OutputPages(*s->docTemplate);
         const double k = 96.0 / 25.4;
         s->width = s->data.getWidth() * k;
         s->height = s->data.getHeight() * k;

@@ -6,9 +6,6 @@
 #include <model/DOZ_Draw.h>
 #include <model/DOZ_ZevereDocumentCollection.h>
 #include <model/DOZ_ZevereDocumentData.h>
-#include <model/DOZ_ZevereObjectObject.h>
-#include <model/DOZ_ZeverePageObject.h>
-#include <model/DOZ_ZevereTemplateObject.h>
 
 #include <platform/paths.h>
 #include <qkernel/CQdeImage.h>
@@ -16,10 +13,10 @@
 #include <qkernel/QdeStartup.h>
 
 #include "BenchSupport.h"
+#include "ModelBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -29,14 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kDpi = 150.0;
+using benchsupport::OutputPages;
+using benchsupport::SourceDir;
 
-fs::path SourceDir()
-{
-    if (const char* dir = std::getenv("QUILTRA_SOURCE_DIR"))
-        return dir;
-    return fs::path(__FILE__).parent_path().parent_path();
-}
+constexpr double kDpi = 150.0;
 
 std::wstring LongCell(std::int64_t characters)
 {
@@ -46,22 +39,6 @@ std::wstring LongCell(std::int64_t characters)
     for (std::int64_t i = 0; i < characters; ++i)
         text += words[static_cast<std::size_t>(i) % words.size()];
     return text + L"</mtext></math>";
-}
-
-std::vector<DOZ_ZeverePageObject*> OutputPages(DOZ_ZevereDocumentTemplate& t)
-{
-    std::vector<DOZ_ZeverePageObject*> pages;
-    DOZ_ZevereBasicObject* root = t.getRootObject();
-    for (long v = 0; v < root->getChildNumber(); ++v) {
-        DOZ_ZevereBasicObject* view = t.getObject(root->getChildIdx(v));
-        if (!view || view->getType() != ZEVERE_TYPE_VIEW || view->getObjectType() == 0)
-            continue;
-        for (long p = 0; p < view->getChildNumber(); ++p)
-            if (auto* page = dynamic_cast<DOZ_ZeverePageObject*>(t.getObject(view->getChildIdx(p)));
-                page && page->getType() == ZEVERE_TYPE_PAGE)
-                pages.push_back(page);
-    }
-    return pages;
 }
 
 void BM_OpenAndDrawHugeCell(benchmark::State& state)
