@@ -221,6 +221,8 @@ public:
     }
     bool operator==(const RECT& rect) const noexcept { return ::EqualRect(this, &rect) != FALSE; }
     bool operator!=(const RECT& rect) const noexcept { return !(*this == rect); }
+    bool operator==(const CRect& rect) const noexcept { return *this == static_cast<const RECT&>(rect); }
+    bool operator!=(const CRect& rect) const noexcept { return !(*this == rect); }
     void operator+=(POINT point) noexcept { OffsetRect(point); }
     void operator+=(SIZE size) noexcept { OffsetRect(size); }
     void operator+=(LPCRECT lpRect) noexcept { InflateRect(lpRect); }
