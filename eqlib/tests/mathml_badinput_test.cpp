@@ -15,12 +15,12 @@ namespace {
 using eqtest::Formula;
 using eqtest::Text;
 
-std::wstring Nested(int levels)
+std::wstring Nested(int levels, const wchar_t* inner = L"<mi>x</mi>")
 {
     std::wstring s = L"<math>";
     for (int i = 0; i < levels; ++i)
         s += L"<mrow>";
-    s += L"<mi>x</mi>";
+    s += inner;
     for (int i = 0; i < levels; ++i)
         s += L"</mrow>";
     return s + L"</math>";
@@ -66,6 +66,11 @@ TEST(MathMLBadInput, DeepButReadableMarkupIsCutIntoAnErrorBoxBelowTheLimit)
     LayOutAndDraw(*f);
     const std::wstring once = Text(*f);
     EXPECT_TRUE(Text(*Formula(once)) == once);
+
+    // What is cut off keeps its blanks as the box's text reads them, so the first writing is final.
+    auto g = Formula(Nested(200, L"<mi>x</mi><!--\n  two\t\tlines\n-->  <mi>y</mi>"), &status);
+    const std::wstring first = Text(*g);
+    EXPECT_TRUE(Text(*Formula(first)) == first);
 }
 
 TEST(MathMLBadInput, OneMegabyteTokenIsLaidOut)

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -56,6 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(back.size() == document.size() && back.getTemplateID() == document.getTemplateID());
     std::wstring twice;
     Require(back.GetXML(twice, g_collection, again, 0) == 0);
+    if (twice != once) {
+        // Where the two saves part, so that a finding says what changed.
+        std::size_t at = 0;
+        while (at < once.size() && at < twice.size() && once[at] == twice[at])
+            ++at;
+        const std::size_t from = at > 400 ? at - 400 : 0;
+        auto show = [&](const char* which, const std::wstring& text) {
+            std::fprintf(stderr, "%s...", which);
+            for (wchar_t c : text.substr(from, 500))
+                if (c >= 0x20 && c < 0x7F)
+                    std::fputc(static_cast<char>(c), stderr);
+                else
+                    std::fprintf(stderr, "\\u{%lx}", static_cast<unsigned long>(c));
+            std::fputc('\n', stderr);
+        };
+        show("first save:  ", once);
+        show("second save: ", twice);
+    }
     Require(twice == once);
     return 0;
 }

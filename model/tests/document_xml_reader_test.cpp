@@ -425,6 +425,19 @@ TEST_F(DocumentXmlReader, PropertiesAreNormalisedButCommentsKeptAsWritten)
     EXPECT_EQ(d.getInstitution(), L"x & y");
     EXPECT_EQ(d.getComments(), L"\n a\n  b ");
     EXPECT_EQ(d.getBackground(), L"");
+
+    // Markup in a property is its text; a comment's line break in it is a blank like any other, so
+    // the text the document saves reads back the same.
+    DOZ_ZevereDocumentData m;
+    ASSERT_EQ(m.SetXML(Doc(L"", L"<author>A <b>B</b><!--\n  c\n-->  D</author><eqnpair/>").c_str(), &collection,
+                       messages, 0),
+              0);
+    EXPECT_EQ(m.getAuthor().find(L'\n'), std::wstring::npos);
+    std::wstring once;
+    ASSERT_EQ(m.GetXML(once, &collection, messages, 0), 0);
+    DOZ_ZevereDocumentData back;
+    ASSERT_EQ(back.SetXML(once.c_str(), &collection, messages, 0), 0);
+    EXPECT_EQ(back.getAuthor(), m.getAuthor());
 }
 
 TEST_F(DocumentXmlReader, IdentifiersWithLineBreaksAndTabsComeBackAsTheyWere)

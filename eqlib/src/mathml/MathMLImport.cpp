@@ -132,9 +132,11 @@ std::wstring TextOf(const AST_TXML_Tag& tag)
     return Collapse(raw.data(), raw.size());
 }
 
-std::unique_ptr<CNode> ErrorBox(std::wstring text)
+std::unique_ptr<CNode> ErrorBox(const wchar_t* raw, size_t length)
 {
-    // Kept as its writing will give it back: what XML cannot hold becomes U+FFFD.
+    // Kept as its writing will give it back: blanks as the mtext reads them, and what XML cannot hold
+    // as U+FFFD.
+    std::wstring text = Collapse(raw, length);
     for (wchar_t& c : text)
         if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') || (c >= 0xD800 && c <= 0xDFFF) ||
             c == 0xFFFE || c == 0xFFFF || static_cast<unsigned long>(c) > 0x10FFFF)
@@ -204,7 +206,7 @@ void Convert(const AST_TXML_Tag& top, CParentNode& target, int& status)
             status = EQ_MATHML_PARTIAL;
             const CString text = xml->getXML(TXML_XML_COMPACT);
             w.target->AppendChild(
-                ErrorBox(std::wstring(text.GetString(), static_cast<size_t>(text.GetLength()))));
+                ErrorBox(text.GetString(), static_cast<size_t>(text.GetLength())));
             continue;
         }
         if (info.family == EqFamily::Unknown)
@@ -257,7 +259,7 @@ ImportResult ImportMathML(const wchar_t* text)
         if (rc != 0 || !tree) {
             delete tree;
             result.status = EQ_MATHML_BAD;
-            result.lines.back().push_back(ErrorBox(Collapse(source.data(), source.size())));
+            result.lines.back().push_back(ErrorBox(source.data(), source.size()));
             return result;
         }
     }
@@ -265,7 +267,7 @@ ImportResult ImportMathML(const wchar_t* text)
     if (!root) {
         delete tree;
         result.status = EQ_MATHML_BAD;
-        result.lines.back().push_back(ErrorBox(Collapse(text, std::wcslen(text))));
+        result.lines.back().push_back(ErrorBox(text, std::wcslen(text)));
         return result;
     }
     result = ImportMathML(*root);
