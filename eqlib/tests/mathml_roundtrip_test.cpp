@@ -98,6 +98,17 @@ TEST(MathMLImport, FragmentsWithoutMathElementAreContent)
     EXPECT_EQ(Text(*g), Text(*Formula(L"<math><msqrt><mi>x</mi></msqrt></math>")));
 }
 
+TEST(MathMLExport, LineBreaksAndTabsInAttributeValuesReadBackAsTheyWere)
+{
+    for (const wchar_t* mathml : {L"<math alttext=\"a&#xD;&#xA;b&#x9;c\"><mi>x</mi></math>",
+                                  L"<math><mi title=\"one&#xA;two\">x</mi></math>"}) {
+        auto first = Formula(mathml);
+        const std::wstring once = Text(*first);
+        EXPECT_EQ(once.find(L'\r'), std::wstring::npos) << once;
+        EXPECT_EQ(Text(*Formula(once)), once);
+    }
+}
+
 TEST(MathMLImport, StrayTextSplitByACommentIsOneTextThatReadsBackAsItWas)
 {
     struct Case

@@ -62,8 +62,9 @@ std::wstring mml_tag_self_nl(const wchar_t* tag, const wchar_t* attributes, long
 std::wstring mml_escape(const std::wstring& text, bool attribute)
 {
     unsigned flags = QK_XML_ESCAPE_NON_ASCII;
+    // Raw in a value, line breaks and tabs would read back as blanks.
     if (attribute)
-        flags |= QK_XML_ESCAPE_QUOT | QK_XML_ESCAPE_APOS;
+        flags |= QK_XML_ESCAPE_QUOT | QK_XML_ESCAPE_APOS | QK_XML_ESCAPE_CR | QK_XML_ESCAPE_LF_TAB;
     std::wstring out;
     out.reserve(text.size());
     QKAppendXmlEscaped(out, text, flags);
