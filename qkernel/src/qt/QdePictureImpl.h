@@ -1,0 +1,13 @@
+#pragma once
+// The pixels behind a CQdePicture, for the drawing back end.
+
+#include <qkernel/CQdePicture.h>
+
+#include <QImage>
+
+struct CQdePicture::Impl
+{
+    QImage image; // premultiplied ARGB, the raster engine's own format
+    double dpiX = 0.0;
+    double dpiY = 0.0;
+};
