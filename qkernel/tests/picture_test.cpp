@@ -48,7 +48,8 @@ void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 
 void Big32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
-    out.insert(out.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    out.insert(out.end(),
+               {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
 
 void Little(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes)
@@ -110,8 +111,8 @@ std::vector<std::uint8_t> HugeGif()
 
 std::vector<std::uint8_t> HugeJpeg()
 {
-    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 0x01, 0x22, 0x00,
-            0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03,
+            0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
 }
 
 class Pictures : public ::testing::Test
@@ -330,7 +331,7 @@ TEST_F(Pictures, EmptyPicturesAndBadRectanglesDrawNothing)
         bool empty;
         double x, y, w, h;
     } cases[] = {
-        {true, 10, 10, 40, 40},  {false, 10, 10, 0, 40},       {false, 10, 10, -40, 40},
+        {true, 10, 10, 40, 40},   {false, 10, 10, 0, 40},        {false, 10, 10, -40, 40},
         {false, NAN, 10, 40, 40}, {false, 10, 10, 40, INFINITY}, {false, 1e9, 0, 1e9, 1e9},
     };
     for (const auto& c : cases) {
@@ -403,9 +404,10 @@ TEST_F(Pictures, APdfFileKeepsEveryPixelOfAPictureAndShowsItTurned)
     } red, green, blue;
     for (int y = 0; y < shown.GetHeight(); ++y)
         for (int x = 0; x < shown.GetWidth(); ++x) {
-            Centre* c = Near(shown, x, y, kRed) ? &red : Near(shown, x, y, kGreen) ? &green
-                        : Near(shown, x, y, kBlue)                                ? &blue
-                                                                                  : nullptr;
+            Centre* c = Near(shown, x, y, kRed)     ? &red
+                        : Near(shown, x, y, kGreen) ? &green
+                        : Near(shown, x, y, kBlue)  ? &blue
+                                                    : nullptr;
             if (c) {
                 c->x += x;
                 c->y += y;

@@ -44,8 +44,8 @@ public:
     // Pixels per inch as the file gives them; 0 when it gives none.
     double GetDpiX() const;
     double GetDpiY() const;
-    // The path it was read from.
-    const std::wstring& GetPath() const { return m_path; }
+    // The path it was read from; empty for an empty picture.
+    const std::wstring& GetPath() const;
 
     // Lets go of every picture kept; pictures handed out stay as they are.
     static void ClearCache();
@@ -56,5 +56,4 @@ public:
 private:
     std::shared_ptr<const Impl> m_impl;
     QdePictureStatus m_status = QdePictureStatus::NoFile;
-    std::wstring m_path;
 };

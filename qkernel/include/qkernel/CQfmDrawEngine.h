@@ -65,8 +65,7 @@ public:
 
     // Draws the picture stretched over the rectangle, smoothly scaled and turned with the transform. An
     // empty picture draws nothing.
-    virtual void DrawPicture(const CQdePicture& picture, double x, double y, double width,
-                             double height) = 0;
+    virtual void DrawPicture(const CQdePicture& picture, double x, double y, double width, double height) = 0;
 
     // Finishes the drawing: the target holds the whole picture, later drawing calls draw nothing.
     virtual void EndDraw() = 0;

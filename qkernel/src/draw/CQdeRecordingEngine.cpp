@@ -218,7 +218,8 @@ void CQdeRecordingEngine::DrawPicture(const CQdePicture& picture, double x, doub
                                       double height)
 {
     Add("DrawPicture",
-        {x, y, width, height, static_cast<double>(picture.GetWidth()), static_cast<double>(picture.GetHeight())},
+        {x, y, width, height, static_cast<double>(picture.GetWidth()),
+         static_cast<double>(picture.GetHeight())},
         picture.GetPath());
 }
 

@@ -55,7 +55,8 @@ bool IsStartOfFrame(int marker)
 void Jpeg(const QdeByteReader& in, QdePictureHeader& h)
 {
     // The JFIF header is the segment right after the start of the image.
-    if (in.Has(2, 16) && in.U8(2) == 0xFF && in.U8(3) == 0xE0 && std::memcmp(in.Data() + 6, "JFIF\0", 5) == 0) {
+    if (in.Has(2, 16) && in.U8(2) == 0xFF && in.U8(3) == 0xE0 &&
+        std::memcmp(in.Data() + 6, "JFIF\0", 5) == 0) {
         const int unit = in.U8(13);
         const double x = Big16(in, 14), y = Big16(in, 16);
         if ((unit == 1 || unit == 2) && x > 0 && y > 0) {

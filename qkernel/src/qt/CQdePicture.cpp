@@ -2,16 +2,13 @@
 
 #include "QdePictureCache.h"
 
-#include <platform/paths.h>
-
 CQdePicture::CQdePicture() = default;
 
 CQdePicture::CQdePicture(const wchar_t* path)
 {
     if (!path || !*path)
         return;
-    m_path = path;
-    m_impl = qde::SharedPicture(platform::NativePath(path), m_status);
+    m_impl = qde::SharedPicture(path, m_status);
 }
 
 CQdePicture::~CQdePicture() = default;
@@ -26,6 +23,12 @@ int CQdePicture::GetWidth() const
 int CQdePicture::GetHeight() const
 {
     return m_impl ? m_impl->image.height() : 0;
+}
+
+const std::wstring& CQdePicture::GetPath() const
+{
+    static const std::wstring none;
+    return m_impl ? m_impl->path : none;
 }
 
 double CQdePicture::GetDpiX() const

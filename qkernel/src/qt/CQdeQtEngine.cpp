@@ -441,7 +441,8 @@ bool CQdeQtEngine::DrawGlyphsAsText(const CQdeFont& qdeFont, const QdeGlyphRun& 
 void CQdeQtEngine::DrawPicture(const CQdePicture& picture, double x, double y, double width, double height)
 {
     const CQdePicture::Impl* impl = picture.GetImpl();
-    if (!IsActive() || !impl || impl->image.isNull() || !qde::AllFinite({x, y}) || !PositiveSize(width, height))
+    if (!IsActive() || !impl || impl->image.isNull() || !qde::AllFinite({x, y}) ||
+        !PositiveSize(width, height))
         return;
     const QRectF target(x, y, width, height);
     if (!Reasonable(*m_painter, target))

@@ -2,6 +2,8 @@
 
 #include "QdePictureReader.h"
 
+#include <platform/paths.h>
+
 #include <list>
 #include <mutex>
 
@@ -52,9 +54,10 @@ Cache& TheCache()
 
 } // namespace
 
-std::shared_ptr<const CQdePicture::Impl> SharedPicture(const std::string& path, QdePictureStatus& status)
+std::shared_ptr<const CQdePicture::Impl> SharedPicture(const wchar_t* widePath, QdePictureStatus& status)
 {
-    struct stat info{};
+    const std::string path = platform::NativePath(widePath ? widePath : L"");
+    struct stat info = {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         status = QdePictureStatus::NoFile;
         return nullptr;
@@ -79,6 +82,7 @@ std::shared_ptr<const CQdePicture::Impl> SharedPicture(const std::string& path, 
     status = ReadPictureFile(path, *picture);
     if (status != QdePictureStatus::Loaded)
         return nullptr;
+    picture->path = widePath;
     const std::size_t bytes = static_cast<std::size_t>(picture->image.sizeInBytes());
     std::lock_guard<std::mutex> lock(cache.mutex);
     // An older state of the same file goes; so does one another thread read meanwhile.

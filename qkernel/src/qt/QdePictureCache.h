@@ -14,7 +14,7 @@ namespace qde {
 inline constexpr std::size_t kCachedPictures = 64;
 inline constexpr std::size_t kCachedBytes = 256u * 1024 * 1024;
 
-std::shared_ptr<const CQdePicture::Impl> SharedPicture(const std::string& path, QdePictureStatus& status);
+std::shared_ptr<const CQdePicture::Impl> SharedPicture(const wchar_t* path, QdePictureStatus& status);
 void ClearPictureCache();
 
 } // namespace qde

@@ -37,7 +37,7 @@ private:
 QdePictureStatus ReadBytes(const std::string& path, QByteArray& bytes)
 {
     // The kind is checked before opening: opening a device or a FIFO may itself do something.
-    struct stat before{};
+    struct stat before = {};
     if (::stat(path.c_str(), &before) != 0)
         return QdePictureStatus::NoFile;
     if (!S_ISREG(before.st_mode))
@@ -46,7 +46,7 @@ QdePictureStatus ReadBytes(const std::string& path, QByteArray& bytes)
     if (file.Get() < 0)
         return QdePictureStatus::NoFile;
     // And again on what was opened, in case the name was changed in between.
-    struct stat opened{};
+    struct stat opened = {};
     if (::fstat(file.Get(), &opened) != 0)
         return QdePictureStatus::NoFile;
     if (!S_ISREG(opened.st_mode))
@@ -77,8 +77,8 @@ QdePictureStatus ReadPictureFile(const std::string& path, CQdePicture::Impl& pic
     const QdePictureStatus read = ReadBytes(path, bytes);
     if (read != QdePictureStatus::Loaded)
         return read;
-    const QdePictureHeader header = ReadPictureHeader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                      static_cast<std::size_t>(bytes.size()));
+    const QdePictureHeader header = ReadPictureHeader(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     if (header.width > 0 && header.height > CQdePicture::kMaxPixels / header.width)
         return QdePictureStatus::TooManyPixels;
     QBuffer buffer(&bytes);
