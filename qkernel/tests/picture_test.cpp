@@ -154,14 +154,14 @@ protected:
     fs::path dir;
 };
 
-TEST_F(Pictures, APngGivesItsSizeAndTheResolutionItStates)
+TEST_F(Pictures, PicturesGiveTheirSizeAndTheResolutionTheyState)
 {
     const struct
     {
         int width, height;
         double dpi;
-    } cases[] = {{40, 30, 96.0}, {7, 301, 300.0}, {1, 1, 72.0}};
-    for (const auto& c : cases) {
+    } pngs[] = {{40, 30, 96.0}, {7, 301, 300.0}, {1, 1, 72.0}};
+    for (const auto& c : pngs) {
         const fs::path path = WriteQuadrants("size.png", c.width, c.height, c.dpi);
         const CQdePicture picture(path.wstring().c_str());
         EXPECT_EQ(picture.GetStatus(), QdePictureStatus::Loaded) << c.width;
@@ -171,6 +171,36 @@ TEST_F(Pictures, APngGivesItsSizeAndTheResolutionItStates)
         EXPECT_NEAR(picture.GetDpiX(), c.dpi, 0.05);
         EXPECT_NEAR(picture.GetDpiY(), c.dpi, 0.05);
         EXPECT_EQ(picture.GetPath(), path.wstring());
+    }
+    // Written by hand: a BMP of 3 by 2 pixels at 11811 pixels per metre (300 per inch), and a GIF of
+    // one pixel, which states no resolution.
+    std::vector<std::uint8_t> bmp = {'B', 'M'};
+    Little(bmp, 54 + 24, 4);
+    Little(bmp, 0, 4);
+    Little(bmp, 54, 4);
+    for (std::uint32_t v : {40u, 3u, 2u})
+        Little(bmp, v, 4);
+    Little(bmp, 1, 2);
+    Little(bmp, 24, 2);
+    for (std::uint32_t v : {0u, 24u, 11811u, 11811u, 0u, 0u})
+        Little(bmp, v, 4);
+    bmp.resize(54 + 24, 0x80);
+    WriteAll(dir / "three.bmp", bmp);
+    WriteAll(dir / "one.gif", {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0,   0,
+                               0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1, 0, 0x3B});
+    const struct
+    {
+        const char* name;
+        int width, height;
+        double dpi;
+    } others[] = {{"three.bmp", 3, 2, 300.0}, {"one.gif", 1, 1, 0.0}};
+    for (const auto& c : others) {
+        const CQdePicture picture((dir / c.name).wstring().c_str());
+        EXPECT_EQ(picture.GetStatus(), QdePictureStatus::Loaded) << c.name;
+        EXPECT_EQ(picture.GetWidth(), c.width) << c.name;
+        EXPECT_EQ(picture.GetHeight(), c.height) << c.name;
+        EXPECT_NEAR(picture.GetDpiX(), c.dpi, 0.05) << c.name;
+        EXPECT_NEAR(picture.GetDpiY(), c.dpi, 0.05) << c.name;
     }
 }
 
@@ -187,6 +217,9 @@ TEST_F(Pictures, HostileOrBrokenFilesGiveAnEmptyPictureAndSayWhy)
     WriteAll(dir / "huge.jpg", HugeJpeg());
     WriteAll(dir / "text.png", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
     WriteAll(dir / "empty.png", {});
+    // A picture of a format that is not taken: two by one pixels, named as a PNG.
+    WriteAll(dir / "other.png",
+             {'P', '6', ' ', '2', ' ', '1', ' ', '2', '5', '5', '\n', 255, 0, 0, 0, 0, 255});
     ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.png");
     // Larger than the cap, made without writing its bytes.
@@ -213,6 +246,7 @@ TEST_F(Pictures, HostileOrBrokenFilesGiveAnEmptyPictureAndSayWhy)
         {cut, QdePictureStatus::Damaged},
         {dir / "text.png", QdePictureStatus::Damaged},
         {dir / "empty.png", QdePictureStatus::Damaged},
+        {dir / "other.png", QdePictureStatus::Damaged},
     };
     for (const auto& c : cases) {
         const CQdePicture picture(c.path.wstring().c_str());
@@ -386,42 +420,46 @@ TEST_F(Pictures, APdfFileKeepsEveryPixelOfAPictureAndShowsItTurned)
     const std::string list = ToolOutput("pdfimages -list '" + file.string() + "'");
     EXPECT_NE(list.find(" 120    80 "), std::string::npos) << list;
 
-    // Rendered, the page shows the picture turned: its red quadrant (top left) is now top right,
-    // green (top right) under it and blue (bottom left) left of it.
-    const std::string prefix = (dir / "page").string();
-    ToolOutput("pdftoppm -r 72 -png -singlefile '" + file.string() + "' '" + prefix + "'");
-    const CQdePicture page(fs::path(prefix + ".png").wstring().c_str());
-    ASSERT_FALSE(page.IsEmpty());
-    CQdeImage shown(page.GetWidth(), page.GetHeight());
-    CQfmDrawEngine* copy = CreateQDE(&shown);
-    ASSERT_NE(copy, nullptr);
-    copy->DrawPicture(page, 0, 0, page.GetWidth(), page.GetHeight());
-    DeleteQDE(copy);
-    struct Centre
-    {
-        double x = 0, y = 0;
-        long n = 0;
-    } red, green, blue;
-    for (int y = 0; y < shown.GetHeight(); ++y)
-        for (int x = 0; x < shown.GetWidth(); ++x) {
-            Centre* c = Near(shown, x, y, kRed)     ? &red
-                        : Near(shown, x, y, kGreen) ? &green
-                        : Near(shown, x, y, kBlue)  ? &blue
-                                                    : nullptr;
-            if (c) {
-                c->x += x;
-                c->y += y;
-                ++c->n;
+    // Rendered, as PNG and as JPEG, the page shows the picture turned: its red quadrant (top left) is
+    // now top right, green (top right) under it and blue (bottom left) left of it.
+    for (const char* format : {"png", "jpeg"}) {
+        SCOPED_TRACE(format);
+        const std::string prefix = (dir / "page").string();
+        ToolOutput("pdftoppm -r 72 -" + std::string(format) + " -singlefile '" + file.string() + "' '" +
+                   prefix + "'");
+        const CQdePicture page(fs::path(prefix + (format[0] == 'p' ? ".png" : ".jpg")).wstring().c_str());
+        ASSERT_FALSE(page.IsEmpty());
+        CQdeImage shown(page.GetWidth(), page.GetHeight());
+        CQfmDrawEngine* copy = CreateQDE(&shown);
+        ASSERT_NE(copy, nullptr);
+        copy->DrawPicture(page, 0, 0, page.GetWidth(), page.GetHeight());
+        DeleteQDE(copy);
+        struct Centre
+        {
+            double x = 0, y = 0;
+            long n = 0;
+        } red, green, blue;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x) {
+                Centre* c = Near(shown, x, y, kRed)     ? &red
+                            : Near(shown, x, y, kGreen) ? &green
+                            : Near(shown, x, y, kBlue)  ? &blue
+                                                        : nullptr;
+                if (c) {
+                    c->x += x;
+                    c->y += y;
+                    ++c->n;
+                }
             }
-        }
-    ASSERT_GT(red.n, 0);
-    ASSERT_GT(green.n, 0);
-    ASSERT_GT(blue.n, 0);
-    EXPECT_NEAR(red.n, green.n, red.n / 5.0);
-    EXPECT_NEAR(red.x / red.n, green.x / green.n, 2.0);
-    EXPECT_GT(green.y / green.n, red.y / red.n + 2.0);
-    EXPECT_NEAR(red.y / red.n, blue.y / blue.n, 2.0);
-    EXPECT_LT(blue.x / blue.n, red.x / red.n - 2.0);
+        ASSERT_GT(red.n, 0);
+        ASSERT_GT(green.n, 0);
+        ASSERT_GT(blue.n, 0);
+        EXPECT_NEAR(red.n, green.n, red.n / 5.0);
+        EXPECT_NEAR(red.x / red.n, green.x / green.n, 2.0);
+        EXPECT_GT(green.y / green.n, red.y / red.n + 2.0);
+        EXPECT_NEAR(red.y / red.n, blue.y / blue.n, 2.0);
+        EXPECT_LT(blue.x / blue.n, red.x / red.n - 2.0);
+    }
 }
 
 } // namespace

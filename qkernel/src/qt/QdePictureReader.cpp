@@ -90,7 +90,12 @@ QdePictureStatus ReadPictureFile(const std::string& path, CQdePicture::Impl& pic
     reader.setAutoTransform(true);
     // The decoder refuses anything larger than the cap too, for formats whose size is known only late.
     reader.setAllocationLimit(static_cast<int>(CQdePicture::kMaxPixels * 4 / (1024 * 1024)));
+    // Only the four formats pictures are inserted as: the decoders of the others are not exposed to
+    // files a document names.
     if (!reader.canRead())
+        return QdePictureStatus::Damaged;
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "gif" && format != "bmp")
         return QdePictureStatus::Damaged;
     const QSize size = reader.size();
     if (size.isValid() && static_cast<std::int64_t>(size.width()) * size.height() > CQdePicture::kMaxPixels)
