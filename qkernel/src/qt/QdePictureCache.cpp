@@ -13,9 +13,12 @@ namespace qde {
 
 namespace {
 
+// A file written anew under the same name mostly gets another inode, even within one tick of the clock.
 struct Key
 {
     std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
     off_t size = 0;
     long long seconds = 0;
     long nanoseconds = 0;
@@ -66,7 +69,12 @@ std::shared_ptr<const CQdePicture::Impl> SharedPicture(const wchar_t* widePath, 
         status = QdePictureStatus::NotRegularFile;
         return nullptr;
     }
-    const Key key{path, info.st_size, static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+    const Key key{path,
+                  info.st_dev,
+                  info.st_ino,
+                  info.st_size,
+                  static_cast<long long>(info.st_mtim.tv_sec),
+                  info.st_mtim.tv_nsec};
     Cache& cache = TheCache();
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
