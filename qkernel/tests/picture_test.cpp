@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -285,6 +287,30 @@ TEST_F(Pictures, TheCacheSharesAFileUntilItChanges)
     // Once the file is gone, so is its picture.
     fs::remove(path);
     EXPECT_EQ(CQdePicture(path.wstring().c_str()).GetStatus(), QdePictureStatus::NoFile);
+}
+
+TEST_F(Pictures, LayoutThreadsShareTheCacheWhileItIsCleared)
+{
+    std::vector<fs::path> paths;
+    for (int i = 1; i <= 4; ++i)
+        paths.push_back(WriteQuadrants("t" + std::to_string(i) + ".png", 10 * i, 5 * i));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                const size_t i = static_cast<size_t>(t + round) % paths.size();
+                const CQdePicture picture(paths[i].wstring().c_str());
+                const int side = static_cast<int>(i) + 1;
+                if (picture.GetWidth() != 10 * side || picture.GetHeight() != 5 * side)
+                    ++wrong;
+                if (t == 0 && round % 5 == 0)
+                    CQdePicture::ClearCache();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Pictures, TheRecordingEngineKeepsTheCallAndItsRectangle)
