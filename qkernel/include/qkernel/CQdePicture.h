@@ -44,7 +44,7 @@ public:
     // Pixels per inch as the file gives them; 0 when it gives none.
     double GetDpiX() const;
     double GetDpiY() const;
-    // The path it was read from; empty for an empty picture.
+    // The path it was read from, as it was first named; empty for an empty picture.
     const std::wstring& GetPath() const;
 
     // Lets go of every picture kept; pictures handed out stay as they are.
