@@ -39,6 +39,8 @@ const wchar_t* const kFragments[] = {
     L"<math><mi mathvariant=\"double-struck\">R</mi><mi mathvariant=\"bold\">v</mi><mn>3.14</mn></math>",
     L"<math><mfrac linethickness=\"0\"><mi>n</mi><mi>k</mi></mfrac></math>",
     L"<math display=\"block\"><mi>&#x3B1;</mi><mo>&lt;</mo><mi>&#x3B2;</mi></math>",
+    L"<math><mi>x</mi><mglyph src=\"/no/such/picture.png\" alt=\"picture\" width=\"2em\" "
+    L"valign=\"-1ex\"/></math>",
 };
 
 class RoundTrip : public ::testing::TestWithParam<const wchar_t*>

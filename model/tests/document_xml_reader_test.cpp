@@ -6,8 +6,11 @@
 #include <model/DOZ_ZevereDocumentData.h>
 
 #include <platform/paths.h>
+#include <qkernel/CQdeImage.h>
+#include <qkernel/CQdeRecordingEngine.h>
 #include <qkernel/DRMessageManager.h>
 #include <qkernel/LS_CompileXML.h>
+#include <qkernel/QdeStartup.h>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,47 @@ TEST_F(DocumentXmlReader, ImageCellsReadBackAsWritten)
         d = back;
     }
     EXPECT_EQ(messages.getCount(), 0);
+}
+
+TEST_F(DocumentXmlReader, APictureInACellIsDrawnAgainWhenTheDocumentIsOpened)
+{
+    ASSERT_TRUE(StartUpQDE(2));
+    CQdeImage image(40, 30);
+    image.Fill(RGB(0, 128, 255));
+    const std::wstring picture = Wide(dir / "pic ture.png");
+    ASSERT_TRUE(image.SavePNG(picture.c_str()));
+    DOZ_ZevereDocumentData d;
+    Fill(d);
+    d.setMMLData(L"<math><mi>x</mi><mglyph src=\"" + picture +
+                     L"\" alt=\"pic ture.png\" width=\"20px\"/></math>",
+                 0, 0);
+    const unsigned cell = unsigned(d.getDataIdx(0, 0));
+    // What the engine is asked to draw for the cell.
+    auto pictureCall = [](DOZ_ZevereDocumentDataRecord& r) {
+        CQdeRecordingEngine qde;
+        r.draw(qde);
+        for (const QdeRecord& rec : qde.GetRecords())
+            if (rec.op == "DrawPicture")
+                return rec;
+        return QdeRecord{};
+    };
+    const QdeRecord drawn = pictureCall(d[cell]);
+    ASSERT_EQ(drawn.op, "DrawPicture");
+    EXPECT_EQ(drawn.text, picture);
+    EXPECT_EQ(drawn.args[2], 20);
+    EXPECT_EQ(drawn.args[3], 15);
+    for (int encoding : {0, 1}) {
+        SCOPED_TRACE(encoding);
+        const fs::path p = dir / (encoding ? "doc.zare" : "doc.qjsw");
+        ASSERT_EQ(d.StoreXML(Wide(p).c_str(), &collection, messages, 0, encoding), 0);
+        DOZ_ZevereDocumentData back;
+        ASSERT_EQ(back.LoadXML(Wide(p).c_str(), &collection, messages, 0), 0);
+        EXPECT_EQ(back[cell].getMMLText(), d[cell].getMMLText());
+        EXPECT_EQ(pictureCall(back[cell]), drawn);
+        EXPECT_EQ(back[cell].getSize(), d[cell].getSize());
+    }
+    EXPECT_EQ(messages.getCount(), 0);
+    ShutDownQDE();
 }
 
 // A document text of the small template with the given template attributes and content.

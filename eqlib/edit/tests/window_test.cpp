@@ -7,6 +7,8 @@
 
 #include <eqlib/EQUARION__GlobalsStorage.h>
 
+#include <qkernel/CQdeImage.h>
+
 #include <platform/ctlcombobox.h>
 #include <platform/ctllistbox.h>
 #include <platform/dialogs.h>
@@ -14,6 +16,7 @@
 #include <platform/droptesting.h>
 #include <platform/input.h>
 #include <platform/messages.h>
+#include <platform/paths.h>
 #include <platform/windowtesting.h>
 
 #include <afx/afxres.h>
@@ -22,9 +25,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // The source folder, where the test's own files are.
 const wchar_t* SourceDir()
@@ -480,9 +488,36 @@ TEST(Life, TablesAreWalkedCellByCell)
               L"<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable><mo>)</mo></mrow>");
 }
 
-TEST(Life, APictureIsInsertedFromTheFileTheUserPicks)
+TEST(Life, APictureIsInsertedFromTheFileTheUserPicksAndShown)
 {
     Area a;
+    a.wnd.SetScale(1.0);
+    // A picture of 40 by 30 pixels of one colour: at scale 1 the window shows that many of it.
+    const COLORREF green = RGB(0, 160, 0);
+    const fs::path file =
+        fs::temp_directory_path() / ("eqlibedit-picture-" + std::to_string(::getpid()) + ".png");
+    {
+        CQdeImage image(40, 30);
+        image.Fill(green);
+        ASSERT_TRUE(image.SavePNG(platform::WidePath(file.string()).c_str()));
+    }
+    const long before = CountPixels(a, green).of;
+    AnswerNextFileDialog([&](const FileDialogRequest&) {
+        FileDialogAnswer answer;
+        answer.ok = true;
+        answer.path = platform::WidePath(file.string());
+        return answer;
+    });
+    EXPECT_TRUE(a.wnd.InsertNewExternalNode(1));
+    const long shown = CountPixels(a, green).of - before;
+    fs::remove(file);
+    EXPECT_GT(shown, 40 * 30 * 9 / 10);
+    EXPECT_LT(shown, 40 * 30 * 11 / 10);
+    EXPECT_EQ(a.Body(), L"<mglyph src=\"" + platform::WidePath(file.string()) + L"\" alt=\"" +
+                            platform::WidePath(file.filename().string()) + L"\"/>");
+
+    // A file that is no picture is kept as well, shown as an error box.
+    a.Load(L"<math/>");
     AnswerNextFileDialog([](const FileDialogRequest& r) {
         EXPECT_FALSE(r.save);
         FileDialogAnswer answer;

@@ -1,11 +1,12 @@
 #pragma once
 // What the layout leaves on a node: its box, where its origin sits in its parent, and what it paints
-// itself (glyphs, rules, frames). Painting walks these records; it measures nothing.
+// itself (glyphs, rules, frames, pictures). Painting walks these records; it measures nothing.
 //
 // Coordinates are page units at scale 1. A node's origin is the left end of its base line; y grows
 // downwards, so a superscript has a negative y offset.
 
 #include <qkernel/CQdeFont.h>
+#include <qkernel/CQdePicture.h>
 #include <qkernel/QdeGlyphRun.h>
 #include <qkernel/QdeTypes.h>
 
@@ -26,12 +27,13 @@ struct EqPaintItem
 {
     enum Kind
     {
-        Glyphs,    // run at (x, y), its origin on the base line
-        Rule,      // filled rectangle x, y, w, h
-        Line,      // from (x, y) to (x + w, y + h), thickness wide
-        Frame,     // rectangle outline x, y, w, h, thickness wide
-        Ellipse,   // inside the rectangle x, y, w, h, thickness wide
-        Background // filled rectangle under everything else of the node
+        Glyphs,     // run at (x, y), its origin on the base line
+        Rule,       // filled rectangle x, y, w, h
+        Line,       // from (x, y) to (x + w, y + h), thickness wide
+        Frame,      // rectangle outline x, y, w, h, thickness wide
+        Ellipse,    // inside the rectangle x, y, w, h, thickness wide
+        Background, // filled rectangle under everything else of the node
+        Picture     // picture stretched over the rectangle x, y, w, h
     };
     Kind kind = Glyphs;
     double x = 0.0;
@@ -42,6 +44,7 @@ struct EqPaintItem
     COLORREF color = 0;
     CQdeFont font;
     QdeGlyphRun run;
+    CQdePicture picture;
 };
 
 struct EqNodeLayout

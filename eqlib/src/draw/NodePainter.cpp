@@ -47,6 +47,9 @@ void PaintItem(const EqPaintItem& it, CQfmDrawEngine& qde, double x, double y)
         qde.Ellipse(x + it.x, y + it.y, x + it.x + it.w, y + it.y + it.h, &pen);
         break;
     }
+    case EqPaintItem::Picture:
+        qde.DrawPicture(it.picture, x + it.x, y + it.y, it.w, it.h);
+        break;
     }
 }
 

@@ -10,10 +10,15 @@ namespace eqlayout {
 
 EqBox LayoutError(CParentNode& e, EqLayoutEngine& engine, const EqStyle& style)
 {
+    return LayoutErrorRow(e, engine.ChildrenOf(e), engine, style);
+}
+
+EqBox LayoutErrorRow(CParentNode& e, const std::vector<CNode*>& row, EqLayoutEngine& engine,
+                     const EqStyle& style)
+{
     EqNodeLayout& own = e.Layout();
     EqStyle inner = style;
     inner.color = RGB(192, 0, 0);
-    const std::vector<CNode*> row = engine.ChildrenOf(e);
     EqBox c = engine.LayoutRow(row, own, inner);
     if (row.empty()) {
         // An empty error still shows as a small box.

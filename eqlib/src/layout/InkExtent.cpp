@@ -34,8 +34,9 @@ void Walk(const CNode& node, double px, double py, RectQde& r, bool& any)
                 Add(r, any, x + it.x + it.run.ink.left, y + it.y + it.run.ink.top,
                     x + it.x + it.run.ink.right, y + it.y + it.run.ink.bottom);
         } else {
-            const double half =
-                it.kind == EqPaintItem::Rule || it.kind == EqPaintItem::Background ? 0 : it.thickness / 2;
+            const bool filled = it.kind == EqPaintItem::Rule || it.kind == EqPaintItem::Background ||
+                                it.kind == EqPaintItem::Picture;
+            const double half = filled ? 0 : it.thickness / 2;
             const double x1 = std::min(it.x, it.x + it.w), x2 = std::max(it.x, it.x + it.w);
             const double y1 = std::min(it.y, it.y + it.h), y2 = std::max(it.y, it.y + it.h);
             Add(r, any, x + x1 - half, y + y1 - half, x + x2 + half, y + y2 + half);

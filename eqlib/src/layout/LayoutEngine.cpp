@@ -506,6 +506,8 @@ EqBox EqLayoutEngine::Dispatch(CNode& node, const EqStyle& style, int form, cons
         return eqlayout::LayoutPadded(e, *this, style);
     case F::Space:
         return eqlayout::LayoutSpace(e, *this, style);
+    case F::Picture:
+        return eqlayout::LayoutPicture(e, *this, style);
     case F::Semantics:
         return eqlayout::LayoutSemantics(e, *this, style, form, stretch);
     default:

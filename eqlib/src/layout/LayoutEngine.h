@@ -129,6 +129,11 @@ EqBox LayoutTable(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style)
 EqBox LayoutPadded(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
 EqBox LayoutSpace(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
 EqBox LayoutError(CParentNode& e, EqLayoutEngine& engine, const EqStyle& style);
+// The error box of the element around a row of other nodes (nodes made for the layout, kept in its
+// extra nodes).
+EqBox LayoutErrorRow(CParentNode& e, const std::vector<CNode*>& row, EqLayoutEngine& engine,
+                     const EqStyle& style);
+EqBox LayoutPicture(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);
 EqBox LayoutStyle(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style, int form,
                   const EqStretchTarget* stretch);
 EqBox LayoutPhantom(CElementNode& e, EqLayoutEngine& engine, const EqStyle& style);

@@ -38,6 +38,7 @@ const EqTagInfo& TagInfo(const std::wstring& tag)
         {L"mtable", {F::Table}},
         {L"mpadded", {F::Padded, E::Only}},
         {L"mspace", {F::Space, E::No, 0}},
+        {L"mglyph", {F::Picture, E::No, 0}},
         {L"semantics", {F::Semantics, E::First, -2}},
         {L"maction", {F::Semantics}},
         {L"none", {F::Nothing, E::No, 0}},

@@ -30,6 +30,7 @@ enum class EqFamily : unsigned char
     Padded,
     Space,
     Semantics, // semantics and maction
+    Picture,   // mglyph: a picture from a file
     Nothing,   // none, mprescripts, annotation-xml
 };
 

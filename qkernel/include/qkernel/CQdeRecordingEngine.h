@@ -56,6 +56,8 @@ public:
     // Numbers: x, y, colour, font size, glyph count, then each glyph's id, x and y; text: the family.
     void DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, double x, double y,
                       COLORREF color) override;
+    // Numbers: x, y, width, height, the picture's width and height in pixels; text: its path.
+    void DrawPicture(const CQdePicture& picture, double x, double y, double width, double height) override;
     void EndDraw() override;
 
     // The file is read and checked like the drawing engine does, so the result is the same.

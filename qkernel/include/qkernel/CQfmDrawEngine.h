@@ -10,6 +10,7 @@
 #include <qkernel/QdeTypes.h>
 
 class CQdeFont;
+class CQdePicture;
 struct QdeGlyphRun;
 
 class CQfmDrawEngine
@@ -61,6 +62,10 @@ public:
     // Draws shaped glyphs with the run's origin on the base line at (x, y).
     virtual void DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, double x, double y,
                               COLORREF color) = 0;
+
+    // Draws the picture stretched over the rectangle, smoothly scaled and turned with the transform. An
+    // empty picture draws nothing.
+    virtual void DrawPicture(const CQdePicture& picture, double x, double y, double width, double height) = 0;
 
     // Finishes the drawing: the target holds the whole picture, later drawing calls draw nothing.
     virtual void EndDraw() = 0;

@@ -1,6 +1,7 @@
 #include <qkernel/CQdeRecordingEngine.h>
 
 #include <qkernel/CQdeFont.h>
+#include <qkernel/CQdePicture.h>
 
 #include "QdeMatrix.h"
 #include "QdeMetafileReader.h"
@@ -211,6 +212,15 @@ void CQdeRecordingEngine::DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& 
     for (const QdeGlyph& g : run.glyphs)
         args.insert(args.end(), {static_cast<double>(g.id), g.x, g.y});
     Add("DrawGlyphRun", std::move(args), font.GetFamily());
+}
+
+void CQdeRecordingEngine::DrawPicture(const CQdePicture& picture, double x, double y, double width,
+                                      double height)
+{
+    Add("DrawPicture",
+        {x, y, width, height, static_cast<double>(picture.GetWidth()),
+         static_cast<double>(picture.GetHeight())},
+        picture.GetPath());
 }
 
 void CQdeRecordingEngine::EndDraw()

@@ -1,11 +1,13 @@
 #include "CQdeQtEngine.h"
 
 #include <qkernel/CQdeFont.h>
+#include <qkernel/CQdePicture.h>
 
 #include "../draw/QdeMatrix.h"
 #include "../draw/QdeMetafileReader.h"
 #include "QdeFontImpl.h"
 #include "QdeMetafilePainter.h"
+#include "QdePictureImpl.h"
 #include "QdeQtPath.h"
 
 #include <QGlyphRun>
@@ -434,6 +436,37 @@ bool CQdeQtEngine::DrawGlyphsAsText(const CQdeFont& qdeFont, const QdeGlyphRun& 
     m_painter->drawGlyphRun(QPointF(x, y), text);
     m_painter->restore();
     return true;
+}
+
+void CQdeQtEngine::DrawPicture(const CQdePicture& picture, double x, double y, double width, double height)
+{
+    const CQdePicture::Impl* impl = picture.GetImpl();
+    if (!IsActive() || !impl || impl->image.isNull() || !qde::AllFinite({x, y}) ||
+        !PositiveSize(width, height))
+        return;
+    const QRectF target(x, y, width, height);
+    if (!Reasonable(*m_painter, target))
+        return;
+    const QImage& image = impl->image;
+    // A device of pixels gets the picture at about the size it is shown, since filtering between
+    // neighbouring pixels alone samples a much larger picture too sparsely and leaves it grainy. A device
+    // that keeps pictures (a PDF file, a printer) gets every pixel.
+    const QPaintEngine* engine = m_painter->paintEngine();
+    const QPaintDevice* device = m_painter->device();
+    if (engine && engine->type() == QPaintEngine::Raster) {
+        const QTransform t = m_painter->worldTransform();
+        const double ratio = device ? device->devicePixelRatio() : 1.0;
+        const double shownWidth = std::hypot(t.m11(), t.m12()) * width * ratio;
+        const double shownHeight = std::hypot(t.m21(), t.m22()) * height * ratio;
+        if (shownWidth * 2 < image.width() || shownHeight * 2 < image.height()) {
+            const int w = std::clamp(static_cast<int>(std::ceil(shownWidth)), 1, image.width());
+            const int h = std::clamp(static_cast<int>(std::ceil(shownHeight)), 1, image.height());
+            const QImage smaller = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_painter->drawImage(target, smaller, QRectF(smaller.rect()));
+            return;
+        }
+    }
+    m_painter->drawImage(target, image, QRectF(image.rect()));
 }
 
 void CQdeQtEngine::EndDraw()

@@ -56,6 +56,7 @@ public:
                   const BrushQde* brush) override;
     void DrawGlyphRun(const CQdeFont& font, const QdeGlyphRun& run, double x, double y,
                       COLORREF color) override;
+    void DrawPicture(const CQdePicture& picture, double x, double y, double width, double height) override;
     void EndDraw() override;
 
     bool OpenBackground(const wchar_t* path) override;

@@ -1,6 +1,7 @@
 #include <qkernel/QdeStartup.h>
 
 #include <qkernel/CQdeImage.h>
+#include <qkernel/CQdePicture.h>
 
 #include <platform/gdiinterop.h>
 
@@ -26,8 +27,10 @@ BOOL StartUpQDE(int kind)
 
 void ShutDownQDE()
 {
-    if (g_started > 0 && --g_started == 0)
+    if (g_started > 0 && --g_started == 0) {
         qde::QdeFontFace::ClearCache();
+        CQdePicture::ClearCache();
+    }
 }
 
 CQfmDrawEngine* CreateQDE(CQdeImage* image)
