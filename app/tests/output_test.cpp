@@ -2,6 +2,7 @@
 // shows them at several zooms and expression scales, the current page, mirrored pages, the background
 // picture, and the print loop's pages and scales on the PDF printer.
 
+#include "support/PrintingPdf.h"
 #include "support/AppTestSupport.h"
 #include "support/ScopedSettingsFolders.h"
 
@@ -547,19 +548,6 @@ TEST_F(OutputTest, ThePrintLayoutFitsThePageOntoThePaperInRealNumbers)
     EXPECT_NEAR(odd.sx, double(dpiX) / 144, 1e-9);
     EXPECT_NEAR(odd.sy, double(dpiY) / 120, 1e-9);
     printer.DeleteDC();
-}
-
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
 }
 
 int PdfPages(const std::wstring& file)

@@ -2,6 +2,7 @@
 // its preview, emptied when the view is left, and its commands: the page zoom and its cycle, the
 // expression scale and its cycle with the stored setting, and scrolling by keys.
 
+#include "support/PrintingPdf.h"
 #include "support/AppTestSupport.h"
 #include "support/DocumentWindowTesting.h"
 #include "support/ScopedSettingsFolders.h"
@@ -184,19 +185,6 @@ TEST_F(OutputWindowTest, ScrollCommandsMoveThePreviewByPagesAndLines)
 }
 
 // ---- Printing through the document window ------------------------------------------------------------
-
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 int PdfPages(const std::wstring& file)
 {

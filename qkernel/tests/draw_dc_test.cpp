@@ -1,6 +1,8 @@
 // The draw engine painting through device contexts: the DC's mapping and clip are where the engine
 // starts, the DC is as before once the engine is gone, and window DCs show what the engine drew.
 
+#include "support/PrintingPdf.h"
+
 #include <qkernel/CQdeFont.h>
 #include <qkernel/QdeGlyphRun.h>
 #include <qkernel/QdeStartup.h>
@@ -539,19 +541,6 @@ TEST_F(DrawDc, EngineOnAPaintDcPaintsIntoTheWindow)
     platform::testing::PumpUntilIdle();
 }
 
-std::string ToolOutput(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
 TEST_F(DrawDc, GlyphsPrintedIntoAPdfFileStayText)
 {
     const std::filesystem::path file =
@@ -578,8 +567,8 @@ TEST_F(DrawDc, GlyphsPrintedIntoAPdfFileStayText)
     EndPage(printer);
     EndDoc(printer);
     DeleteDC(printer);
-    const std::string text = ToolOutput("pdftotext '" + file.string() + "' -");
-    const std::string fonts = ToolOutput("pdffonts '" + file.string() + "'");
+    const std::string text = RunTool("pdftotext '" + file.string() + "' -");
+    const std::string fonts = RunTool("pdffonts '" + file.string() + "'");
     std::filesystem::remove(file);
     EXPECT_NE(text.find("2718"), std::string::npos) << text;
     EXPECT_NE(fonts.find("TermesMath"), std::string::npos) << fonts;

@@ -1,6 +1,8 @@
 // Pictures from files: their size and resolution, the files they refuse, the cache, and drawing them
 // through the recording engine, onto images (scaled and turned) and into PDF files.
 
+#include "support/PrintingPdf.h"
+
 #include <qkernel/CQdeImage.h>
 #include <qkernel/CQdePicture.h>
 #include <qkernel/CQdeRecordingEngine.h>
@@ -408,19 +410,6 @@ TEST_F(Pictures, EmptyPicturesAndBadRectanglesDrawNothing)
     }
 }
 
-std::string ToolOutput(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
 TEST_F(Pictures, APdfFileKeepsEveryPixelOfAPictureAndShowsItTurned)
 {
     const fs::path path = WriteQuadrants("print.png", 120, 80);
@@ -443,7 +432,7 @@ TEST_F(Pictures, APdfFileKeepsEveryPixelOfAPictureAndShowsItTurned)
     EndPage(printer);
     EndDoc(printer);
     DeleteDC(printer);
-    const std::string list = ToolOutput("pdfimages -list '" + file.string() + "'");
+    const std::string list = RunTool("pdfimages -list '" + file.string() + "'");
     EXPECT_NE(list.find(" 120    80 "), std::string::npos) << list;
 
     // Rendered, as PNG and as JPEG, the page shows the picture turned: its red quadrant (top left) is
@@ -451,7 +440,7 @@ TEST_F(Pictures, APdfFileKeepsEveryPixelOfAPictureAndShowsItTurned)
     for (const char* format : {"png", "jpeg"}) {
         SCOPED_TRACE(format);
         const std::string prefix = (dir / "page").string();
-        ToolOutput("pdftoppm -r 72 -" + std::string(format) + " -singlefile '" + file.string() + "' '" +
+        RunTool("pdftoppm -r 72 -" + std::string(format) + " -singlefile '" + file.string() + "' '" +
                    prefix + "'");
         const CQdePicture page(fs::path(prefix + (format[0] == 'p' ? ".png" : ".jpg")).wstring().c_str());
         ASSERT_FALSE(page.IsEmpty());
