@@ -93,6 +93,7 @@ IMPLEMENT_DYNAMIC(CNodeWindow, CCLScrollWindow)
 
 BEGIN_MESSAGE_MAP(CNodeWindow, CCLScrollWindow)
 ON_WM_CREATE()
+ON_WM_SIZE()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_GETDLGCODE()
@@ -286,6 +287,15 @@ void CNodeWindow::Relayout()
     }
     if (total != GetTotalSize())
         SetScrollSizes(MM_TEXT, total, CSize(), CSize());
+}
+
+void CNodeWindow::OnSize(UINT nType, int cx, int cy)
+{
+    CCLScrollWindow::OnSize(nType, cx, cy);
+    // A window that was made small and then grown (as an area is when its pair opens) keeps the caret in
+    // view, not the place the small window's limits left the view at.
+    if (cx > 0 && cy > 0)
+        EnsureCaretVisible();
 }
 
 void CNodeWindow::EnsureCaretVisible()

@@ -276,6 +276,27 @@ TEST(Mouse, TheViewFollowsTheCaret)
     EXPECT_EQ(a.wnd.GetScrollPosition().x, 0);
 }
 
+TEST(Mouse, AWindowGrownAfterItsFormulaWasLoadedShowsTheCaret)
+{
+    // As the program opens a pair: the area is filled before it has a size, then laid out.
+    Area a;
+    a.wnd.MoveWindow(10, 10, 0, 0);
+    std::wstring text;
+    for (int i = 0; i < 8; ++i)
+        text += L"Matching puzzles from mathematical expressions. ";
+    a.Load(L"<math><mtext>" + text + L"</mtext></math>");
+    PumpUntilIdle();
+    a.wnd.MoveWindow(10, 10, 660, 260);
+    PumpUntilIdle();
+    // The caret is at the end, in view: going there moves nothing, going home shows the start.
+    const CPoint grown = a.wnd.GetScrollPosition();
+    EXPECT_GT(grown.x, 0);
+    Type(L"{End}");
+    EXPECT_EQ(a.wnd.GetScrollPosition().x, grown.x);
+    Type(L"{Home}");
+    EXPECT_EQ(a.wnd.GetScrollPosition().x, 0);
+}
+
 // ---- Context menu -----------------------------------------------------------------------------------------
 
 // Hands the menu's command on to the formula window, as the program's frame does through its route.
