@@ -7,6 +7,7 @@
 #include <eqlib/CTokenNode.h>
 
 #include <qkernel/LS_CompileXML.h>
+#include <qkernel/QKXmlBlanks.h>
 
 #include <cwchar>
 #include <cwctype>
@@ -17,34 +18,16 @@ namespace eqmml {
 
 namespace {
 
-bool IsXmlSpace(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
-}
-
 // Token text as MathML shows it: blanks at the ends dropped, inner runs made one blank.
 std::wstring Collapse(const wchar_t* s, size_t n)
 {
-    std::wstring out;
-    out.reserve(n);
-    bool space = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (IsXmlSpace(s[i])) {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out.push_back(L' ');
-        space = false;
-        out.push_back(s[i]);
-    }
-    return out;
+    return QKCollapseXmlBlanks(std::wstring_view(s, n));
 }
 
 bool IsBlank(const std::wstring& s)
 {
     for (wchar_t c : s)
-        if (!IsXmlSpace(c))
+        if (!QKIsXmlBlank(c))
             return false;
     return true;
 }
@@ -240,7 +223,7 @@ ImportResult ImportMathML(const wchar_t* text)
     if (!text)
         return result;
     const wchar_t* p = text;
-    while (IsXmlSpace(*p))
+    while (QKIsXmlBlank(*p))
         ++p;
     if (!*p)
         return result;

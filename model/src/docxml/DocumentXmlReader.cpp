@@ -11,6 +11,7 @@
 #include <qkernel/DRMessageManager.h>
 #include <qkernel/LS_CompileXML.h>
 #include <qkernel/QKHelpers.h>
+#include <qkernel/QKXmlBlanks.h>
 
 #include <cstring>
 #include <vector>
@@ -23,30 +24,6 @@ constexpr unsigned long kLastKey = 0xFFFF;
 std::wstring textOf(const CString& text)
 {
     return std::wstring(text.GetString(), std::size_t(text.GetLength()));
-}
-
-bool isBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
-}
-
-// Blanks at the ends dropped and inner runs made one space, as the element's text reads.
-std::wstring collapseBlanks(const std::wstring& text)
-{
-    std::wstring out;
-    out.reserve(text.size());
-    bool pending = false;
-    for (wchar_t c : text) {
-        if (isBlank(c)) {
-            pending = !out.empty();
-            continue;
-        }
-        if (pending)
-            out.push_back(L' ');
-        pending = false;
-        out.push_back(c);
-    }
-    return out;
 }
 
 AST_TXML_Tag* asTag(AST_TXML_Node* node)
@@ -66,7 +43,7 @@ bool readProperty(AST_TXML_Tag* root, const wchar_t* name, bool normalise, std::
     // Markup inside the element comes back as its text, comments and all: their blanks are made one
     // as well, so that the text saved reads back the same.
     if (normalise)
-        out = collapseBlanks(out);
+        out = QKCollapseXmlBlanks(out);
     return true;
 }
 

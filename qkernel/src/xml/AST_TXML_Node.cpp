@@ -2,6 +2,7 @@
 
 #include <qkernel/AST_TXML_Tag.h>
 #include <qkernel/AST_TXML_Text.h>
+#include <qkernel/QKXmlBlanks.h>
 
 #include "xml/TreeWalk.h"
 #include "xml/XmlWriter.h"
@@ -27,38 +28,20 @@ void AST_TXML_Node::setLevelThrouhTree(long level)
 
 namespace {
 
-inline bool IsXmlBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
-}
-
-// Collapses runs of blanks into one and trims both ends; true when text is left.
+// Collapses runs of blanks into one and trims both ends; true when text is left. Most texts need
+// nothing done, and keep their buffer.
 bool NormaliseBlanks(CString& text)
 {
     const int length = text.GetLength();
     const wchar_t* src = text.GetString();
-    bool needed = length > 0 && (IsXmlBlank(src[0]) || IsXmlBlank(src[length - 1]));
+    bool needed = length > 0 && (QKIsXmlBlank(src[0]) || QKIsXmlBlank(src[length - 1]));
     for (int i = 0; i < length && !needed; ++i)
-        needed = IsXmlBlank(src[i]) && (src[i] != L' ' || (i + 1 < length && IsXmlBlank(src[i + 1])));
+        needed = QKIsXmlBlank(src[i]) && (src[i] != L' ' || (i + 1 < length && QKIsXmlBlank(src[i + 1])));
     if (!needed)
         return length > 0;
-    CString result;
-    wchar_t* dst = result.GetBufferSetLength(length);
-    int n = 0;
-    bool pendingBlank = false;
-    for (int i = 0; i < length; ++i) {
-        if (IsXmlBlank(src[i])) {
-            pendingBlank = n > 0;
-            continue;
-        }
-        if (pendingBlank)
-            dst[n++] = L' ';
-        pendingBlank = false;
-        dst[n++] = src[i];
-    }
-    result.ReleaseBuffer(n);
-    text = std::move(result);
-    return n > 0;
+    const std::wstring collapsed = QKCollapseXmlBlanks(std::wstring_view(src, static_cast<size_t>(length)));
+    text = CString(collapsed.c_str(), static_cast<int>(collapsed.size()));
+    return !collapsed.empty();
 }
 
 void NormaliseList(AST_TXML_Compound& list)
